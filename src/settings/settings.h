@@ -1,0 +1,55 @@
+// The user's choices (Settings), the colours (ColourScheme), and the
+// Shift-JIS settings file yaxo.ini that holds them between runs.
+//
+// Both records are process-wide and start with their defaults; ReadSettings
+// runs once after the command line, WriteSettings at the dialog's OK.
+#pragma once
+
+#include <cstdint>
+
+namespace yaxo {
+
+// A platform colour value (COLORREF): red in the low byte, then green, blue.
+using Colour = std::uint32_t;
+
+inline constexpr std::int32_t InversionNever = 0x7FFFFFFF;
+
+struct Settings {
+  char problemFile[260];     // empty = no collection
+  char settingsFile[260];
+  char titleFontName[65];
+  std::int32_t titleFontSize;  // tenths of a point
+  std::int32_t titleBold;      // bit 0
+  char pieceFontName[65];
+  std::int32_t pieceFontSize;
+  std::int32_t pieceBold;
+  std::uint32_t moveInterval;      // milliseconds, 0..10000
+  std::int32_t inversionInterval;  // 1..1000 or InversionNever, never 0
+  std::int32_t escOnly;            // nonzero: only Esc ends the saver
+};
+
+struct ColourScheme {
+  Colour fill;
+  Colour textBackground;
+  Colour line;
+  Colour text;
+  Colour normalFill;  // the saved normal set, taken before the first problem
+  Colour normalTextBackground;
+  Colour normalLine;
+  Colour normalText;
+};
+
+extern Settings settings;
+extern ColourScheme colourScheme;
+
+// Back to the values of program start (tests and tools).
+void ResetSettings();
+
+// The first position at or after p that is neither ASCII white space nor part
+// of a full-width space "　".
+const char* SkipBlanks(const char* p);
+
+void ReadSettings();
+void WriteSettings(bool stopOnEscOnly);
+
+}  // namespace yaxo

@@ -1,0 +1,45 @@
+#include "text/text_file.h"
+
+#include <cstring>
+
+namespace yaxo::text {
+
+std::FILE* OpenTextFile(const char* path, const char* mode) {
+  const char* binaryMode = std::strcmp(mode, "r") == 0   ? "rb"
+                           : std::strcmp(mode, "w") == 0 ? "wb"
+                           : std::strcmp(mode, "a") == 0 ? "ab"
+                                                         : nullptr;
+  if (binaryMode == nullptr || path == nullptr) return nullptr;
+  return std::fopen(path, binaryMode);
+}
+
+bool ReadLine(std::FILE* file, char* buffer, int size) {
+  if (size <= 0) return false;
+  int length = 0;
+  while (length < size - 1) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      const int next = std::getc(file);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+    }
+    buffer[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buffer[length] = '\0';
+  return length > 0;
+}
+
+bool WriteText(std::FILE* file, const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '\n' && std::fputc('\r', file) == EOF) return false;
+    if (std::fputc(static_cast<unsigned char>(*p), file) == EOF) return false;
+  }
+  return true;
+}
+
+}  // namespace yaxo::text

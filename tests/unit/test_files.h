@@ -1,0 +1,25 @@
+// Temporary files for the unit tests, removed when the test ends.
+#pragma once
+
+#include <string>
+
+namespace yaxo::test {
+
+class TempFile {
+ public:
+  explicit TempFile(const std::string& contents, const std::string& suffix = ".txt");
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+  std::string Contents() const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+// A fixture under tests/data.
+std::string DataPath(const std::string& name);
+
+}  // namespace yaxo::test

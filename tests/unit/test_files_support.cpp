@@ -1,0 +1,40 @@
+#include "test_files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace yaxo::test {
+
+namespace {
+int counter = 0;
+}
+
+TempFile::TempFile(const std::string& contents, const std::string& suffix) {
+  const auto dir = std::filesystem::temp_directory_path();
+  for (;;) {
+    auto candidate = dir / ("yaxo_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000) + "_" +
+                            std::to_string(++counter) + suffix);
+    if (!std::filesystem::exists(candidate)) {
+      path_ = candidate.string();
+      break;
+    }
+  }
+  std::ofstream out(path_, std::ios::binary);
+  out << contents;
+}
+
+TempFile::~TempFile() { std::remove(path_.c_str()); }
+
+std::string TempFile::Contents() const { return ReadFileBytes(path_); }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string DataPath(const std::string& name) { return std::string(YAXO_TEST_DATA) + "/" + name; }
+
+}  // namespace yaxo::test
