@@ -50,6 +50,9 @@ void ResetSettings();
 const char* SkipBlanks(const char* p);
 
 void ReadSettings();
+// Copies the four working colours into the saved normal set; runs after
+// ReadSettings and before the saver window starts the first problem.
+void SaveNormalColours();
 void WriteSettings(bool stopOnEscOnly);
 
 }  // namespace yaxo

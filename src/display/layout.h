@@ -1,0 +1,33 @@
+// Screen geometry and the four logical fonts, computed from two measured
+// glyphs ("龍" in the title and the piece font) for one drawing area.
+#pragma once
+
+#include "display/canvas.h"
+
+namespace yaxo {
+
+struct Layout {
+  int screenWidth, screenHeight;  // set by the caller before ComputeLayout
+  LogicalFont titleFontUpright, titleFontRotated;
+  LogicalFont pieceFontUpright, pieceFontRotated;
+  Extent titleGlyph;
+  Extent pieceGlyph;  // its height is also the line step of the hand lists
+  int cellWidth, cellHeight;
+  int boardLeft, boardTop;  // top-left corner of the grid (file 9, rank 1)
+  int titleX, titleY;       // titleX is recomputed by every paint
+  int attackerPieceX, attackerPieceY;
+  int defenderPieceX, defenderPieceY;
+  int attackerLabelX, attackerLabelY;
+  int defenderLabelX, defenderLabelY;
+  int attackerHandX, attackerHandY;
+  int defenderHandX, defenderHandY;
+};
+
+extern Layout layout;
+
+LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold);
+// Fills layout from screenWidth/screenHeight and the font settings; may lower
+// the font sizes in settings until the picture fits.
+void ComputeLayout(Canvas& canvas);
+
+}  // namespace yaxo

@@ -1,0 +1,13 @@
+// Draws the whole picture of the saver window from the current Position, the
+// Problem, the Layout and the ColourScheme. It always issues every drawing
+// call; the device clips them to what the playback invalidated.
+#pragma once
+
+#include "display/canvas.h"
+
+namespace yaxo {
+
+// client is the window's client rectangle. Leaves the stock SYSTEM_FONT selected.
+void PaintBoard(Canvas& canvas, const Rect& client);
+
+}  // namespace yaxo

@@ -1,0 +1,42 @@
+// The timer-driven sequencer: start pause, one move per tick, colour
+// inversion, end pause, next problem; after each move only the changed
+// squares and hand lines are invalidated.
+#pragma once
+
+#include "display/window_host.h"
+#include "problem/position.h"
+
+namespace yaxo {
+
+struct Playback {
+  int phase;          // 1 start pause, 2 playing, 3 end pause
+  int countdown;      // ticks left in the pause
+  int moveIndex;      // moves applied to the current Position
+  int inversionTick;  // 1 when the previous tick inverted the colours
+  int schemeToggle;   // odd: normal colours, even: inverted
+};
+
+extern Playback playback;
+
+// Back to the values of program start (tests and tools).
+void ResetPlayback();
+
+void PlaybackTick(WindowHost& window);
+void StartNextProblem(WindowHost& window);
+void AlternateColourScheme();
+void InvertColours(WindowHost& window);
+
+struct HandLines {
+  int first;  // F, counted from 1
+  int count;  // C, 0 = nothing changed
+};
+HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]);
+
+RegionHandle SquareRegion(WindowHost& window, Square square);
+RegionHandle AttackerHandRegion(WindowHost& window, int first, int count);
+RegionHandle DefenderHandRegion(WindowHost& window, int first, int count);
+// The union of a and b (either may be null), or null with *failed set when
+// CombineRgn fails; then the message has been shown.
+RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed);
+
+}  // namespace yaxo
