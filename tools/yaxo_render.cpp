@@ -21,6 +21,7 @@
 #include "problem/reader_report.h"
 #include "settings/settings.h"
 #include "shell/saver_files_x11.h"
+#include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
 
 namespace yaxo {

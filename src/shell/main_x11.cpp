@@ -19,6 +19,7 @@
 #include "settings/settings.h"
 #include "shell/saver_files_x11.h"
 #include "shell/saver_input_x11.h"
+#include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
 

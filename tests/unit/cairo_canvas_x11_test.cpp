@@ -14,6 +14,7 @@
 #include "problem/builtin_problem.h"
 #include "problem/position.h"
 #include "settings/settings.h"
+#include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
 
