@@ -58,7 +58,14 @@ bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 }  // namespace
 
 X11Host::~X11Host() {
+  // Cairo keeps per-display state (its xlib device) until the device is
+  // finished: do it here, before the caller closes the display.
+  cairo_device_t* device = windowSurface_ ? cairo_device_reference(cairo_surface_get_device(windowSurface_)) : nullptr;
   FreeBuffers();
+  if (device) {
+    cairo_device_finish(device);
+    cairo_device_destroy(device);
+  }
   if (display_ && ownWindow_ && window_) XDestroyWindow(display_, window_);
   if (display_) XFlush(display_);
 }
@@ -399,6 +406,9 @@ int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
   Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display_, box, &deleteWindow, 1);
   XMapRaised(display_, box);
+  Window previousFocus;
+  int previousRevert;
+  XGetInputFocus(display_, &previousFocus, &previousRevert);
 
   cairo_surface_t* surface = cairo_xlib_surface_create(display_, box, DefaultVisual(display_, screen), width, height);
   cairo_t* cr = cairo_create(surface);
@@ -469,6 +479,8 @@ int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   if (box) XDestroyWindow(display_, box);
+  // Give the keyboard back to where it was, so the next Esc reaches the saver.
+  if (previousFocus != None && !destroyed_) XSetInputFocus(display_, previousFocus, previousRevert, CurrentTime);
   XFlush(display_);
   return answer ? answer : dismiss;
 }
