@@ -311,7 +311,8 @@ void EscOnly() {
   Check(box != 0, "Esc asks the question in a message box");
   const std::vector<double> frozen = WatchChanges(0.8);
   Check(frozen.empty(), "the playback stands still while it asks");
-  if (box) Xdotool("key --window " + std::to_string(box) + " Escape");
+  // Real key presses: the box has the keyboard focus while it asks.
+  if (box) Xdotool("key Escape");
   Check(WaitMessageBoxGone(3), "Cancel closes the box");
   Check(Running(), "Cancel goes on");
   Check(!WatchChanges(1.5).empty(), "the playback resumes after Cancel");
@@ -319,7 +320,7 @@ void EscOnly() {
   Xdotool("key Escape");
   box = WaitMessageBox(3);
   Check(box != 0, "Esc asks again");
-  if (box) Xdotool("key --window " + std::to_string(box) + " Return");
+  if (box) Xdotool("key Return");
   Check(WaitExit(3) == 0, "OK ends it with exit code 0");
 }
 
