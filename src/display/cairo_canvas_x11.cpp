@@ -141,6 +141,7 @@ void CairoCanvas::SelectFont(const LogicalFont& font) {
     em = cell > 0 ? font.lfHeight * 1000.0 * PANGO_SCALE / cell : font.lfHeight;
   }
   pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+  emPixels_ = static_cast<int>(std::ceil(em));
   if (font_) pango_font_description_free(font_);
   font_ = desc;
   rotated_ = IsRotated(font);
@@ -150,6 +151,7 @@ void CairoCanvas::SelectFont(const LogicalFont& font) {
 void CairoCanvas::SelectSystemFont() {
   PangoFontDescription* desc = pango_font_description_from_string("sans bold");
   pango_font_description_set_absolute_size(desc, 16.0 * PANGO_SCALE);
+  emPixels_ = 16;
   if (font_) pango_font_description_free(font_);
   font_ = desc;
   rotated_ = false;
@@ -194,8 +196,20 @@ void CairoCanvas::SetSource(Colour colour) {
   cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
+// A box that surely holds the text: no CP932 byte is wider than an em, and
+// no line taller than two.
+bool CairoCanvas::OutsideDamage(int x, int y, int length) const {
+  if (!damage_) return false;
+  const int w = length * emPixels_ + 2, h = 2 * emPixels_ + 2;
+  const int left = rotated_ ? x - w : x - 2, top = rotated_ ? y - h : y - 2;
+  const int right = rotated_ ? x + 2 : x + w, bottom = rotated_ ? y + 2 : y + h;
+  for (const Rect& r : *damage_)
+    if (left < r.right && r.left < right && top < r.bottom && r.top < bottom) return false;
+  return true;
+}
+
 void CairoCanvas::DrawText(int x, int y, const char* text, int length) {
-  if (length <= 0) return;
+  if (length <= 0 || OutsideDamage(x, y, length)) return;
   SetLayoutText(text, length);
   const Extent extent = LayoutExtent();
   cairo_save(cr_);

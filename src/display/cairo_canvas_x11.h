@@ -39,6 +39,11 @@ class CairoCanvas final : public Canvas {
   void FrameRect(const Rect& rect, Colour colour, int penWidth) override;
   void DrawLine(int x0, int y0, int x1, int y1, Colour colour, int penWidth) override;
 
+  // The damage that the caller clipped cr to (null: none). Text wholly
+  // outside it is then not even laid out, which is most of a partial
+  // repaint's cost. The rectangles must outlive the setting.
+  void SetDamage(const std::vector<Rect>* damage) { damage_ = damage; }
+
   // The family of the selected font, as Pango was given it (UTF-8).
   std::string SelectedFamily() const;
   bool SelectedRotated() const { return rotated_; }
@@ -47,6 +52,7 @@ class CairoCanvas final : public Canvas {
   void SetLayoutText(const char* text, int length);
   Extent LayoutExtent();
   void SetSource(Colour colour);
+  bool OutsideDamage(int x, int y, int length) const;
   // A pen of width w on the pixel row or column p covers p - w/2 .. p - w/2 + w - 1.
   void PenBand(int p, int w, int* first, int* count) const;
 
@@ -59,6 +65,8 @@ class CairoCanvas final : public Canvas {
   Colour backgroundColour_ = 0xFFFFFF;
   bool opaque_ = true;
   std::string utf8_;
+  const std::vector<Rect>* damage_ = nullptr;
+  int emPixels_ = 16;
 };
 
 // Restricts drawing on cr to the union of the rectangles (an empty list

@@ -216,7 +216,9 @@ void X11Host::PaintDamage() {
   if (damage_.empty() || !backCr_) return;
   cairo_save(backCr_);
   ClipToRects(backCr_, damage_);
+  canvas_->SetDamage(&damage_);
   if (hooks_.paint) hooks_.paint(*canvas_, ClientRect());
+  canvas_->SetDamage(nullptr);
   cairo_restore(backCr_);
   cairo_surface_flush(back_);
   CopyToWindow(damage_);
