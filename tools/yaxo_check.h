@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+namespace yaxo {
+struct Position;
+}
+
 namespace yaxo::check {
 
 // Exit statuses.
@@ -27,6 +31,8 @@ int DumpBuiltIn(bool json);
 // The Problem as one JSON object (no line break).
 std::string ProblemJson(long call);
 std::string Hex(const char* bytes);
+// A text diagram of a Position, UTF-8.
+void PrintPosition(const Position& position);
 
 // Terminal output is UTF-8 on every platform, with LF line ends.
 void PrepareConsole();

@@ -99,8 +99,9 @@ int DumpBuiltIn(bool json) {
   if (json) {
     std::printf("%s\n", ProblemJson(1).c_str());
   } else {
-    std::printf("built-in problem: %s: %d moves\n", text::Cp932ToUtf8(problem.title).c_str(),
+    std::printf("built-in problem: %s, %d moves\n", text::Cp932ToUtf8(problem.title).c_str(),
                 static_cast<int>(problem.moveCount));
+    PrintPosition(problem.initial);
   }
   return kSomethingLoads;
 }
