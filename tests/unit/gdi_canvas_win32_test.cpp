@@ -194,5 +194,63 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
   EXPECT_EQ(image.InkIn(0, l.boardTop, l.boardLeft - 1, bottom), 0);
 }
 
+TEST(GdiCanvasTest, FontBuilderLeavesTheDeviceStateAsItWas) {
+  GdiBitmap image;
+  SetViewportOrgEx(image.dc, 7, 9, nullptr);
+  GdiCanvas canvas(image.dc);
+  const LogicalFont font = BuildLogicalFont(canvas, CP932("ＭＳ 明朝"), 360, 180, 0);
+  EXPECT_EQ(font.lfHeight, -(360 * GetDeviceCaps(image.dc, LOGPIXELSY) / 72 + 5) / 10);
+  POINT origin{};
+  GetViewportOrgEx(image.dc, &origin);
+  EXPECT_EQ(origin.x, 7);
+  EXPECT_EQ(origin.y, 9);
+  EXPECT_EQ(GetGraphicsMode(image.dc), GM_COMPATIBLE);
+}
+
+TEST(Win32WindowHostTest, RegionsAndTheClassBackground) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"yaxo-host-test";
+  wc.hbrBackground = CreateSolidBrush(0x00FF00);
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  // A message-only window: the unit tests run without a display.
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 100, HWND_MESSAGE, nullptr,
+                                wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  Win32WindowHost host(window);
+
+  const Rect client = host.ClientRect();
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+
+  RegionHandle a = host.CreateRectRegion({10, 10, 20, 20});
+  RegionHandle b = host.CreateRectRegion({30, 5, 40, 15});
+  RegionHandle both = host.CreateRectRegion({0, 0, 1, 1});
+  ASSERT_TRUE(host.CombineRegions(both, a, b));
+  RECT box{};
+  GetRgnBox(static_cast<HRGN>(both), &box);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 5);
+  EXPECT_EQ(box.right, 40);
+  EXPECT_EQ(box.bottom, 20);
+  for (RegionHandle r : {a, b, both}) host.DeleteRegion(r);
+
+  host.SetClassBackground(0x123456);
+  auto classBrush = [&] { return reinterpret_cast<HBRUSH>(GetClassLongPtrW(window, GCLP_HBRBACKGROUND)); };
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectW(classBrush(), sizeof brush, &brush), static_cast<int>(sizeof brush));
+  EXPECT_EQ(brush.lbColor, 0x123456u);
+  EXPECT_EQ(GetObjectType(wc.hbrBackground), 0u);  // the replaced brush is deleted
+  HBRUSH first = classBrush();
+  host.SetClassBackground(0xEDCBA9);
+  EXPECT_EQ(GetObjectType(first), 0u);
+
+  host.Destroy();
+  EXPECT_FALSE(IsWindow(window));
+  DeleteObject(classBrush());
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
 }  // namespace
 }  // namespace yaxo
