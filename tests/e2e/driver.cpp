@@ -318,6 +318,13 @@ static std::vector<HWND> ChildWindows(HWND parent) {
 static Icon IconOfStatic(HWND control) {
   RECT rect;
   GetWindowRect(control, &rect);
+  // A box wider than the screen (a long name) starts left of it: bring the
+  // icon into view to see its pixels.
+  if (rect.left < 0 || rect.top < 0) {
+    SetWindowPos(GetParent(control), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(200);
+    GetWindowRect(control, &rect);
+  }
   Image shown;
   if (!CaptureRect(rect, shown) || shown.width <= 0 || shown.height <= 0) return Icon::Unknown;
   const struct {
@@ -359,7 +366,14 @@ static Icon IconOfStatic(HWND control) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   // Only an exact match names the icon.
-  return bestDifference == 0 ? best : Icon::Unknown;
+  if (bestDifference == 0) return best;
+  std::printf("    icon of %dx%d at (%ld, %ld): closest %s, %d pixels differ\n", shown.width, shown.height, rect.left,
+              rect.top, IconName(best), static_cast<int>(bestDifference));
+  Image whole;
+  RECT boxRect;
+  GetWindowRect(GetParent(control), &boxRect);
+  if (CaptureRect(boxRect, whole)) SaveBmp(whole, driver.workRoot + "unknown-icon-box.bmp");
+  return Icon::Unknown;
 }
 
 bool ReadMessageBox(HWND box, MessageBoxInfo& info) {
