@@ -34,8 +34,13 @@ void CheckProblem() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace yaxo;
   if (path.empty()) {
-    char name[] = "/tmp/yaxo_reader_fuzz_XXXXXX";
-    const int fd = mkstemp(name);
+    // Memory-backed when there is /dev/shm: the target writes a file per input.
+    char name[] = "/dev/shm/yaxo_reader_fuzz_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) {
+      std::strcpy(name, "/tmp/yaxo_reader_fuzz_XXXXXX");
+      fd = mkstemp(name);
+    }
     if (fd < 0) std::abort();
     close(fd);
     path = name;
