@@ -25,13 +25,28 @@ struct RecordInfo {
   int moveCount = 0;
 };
 
+// Records are printed as the reader finishes them, so a listing of any
+// length needs the memory of one record.
 struct Listing {
-  std::vector<RecordInfo> records;
+  RecordInfo current;
+  bool haveCurrent = false;
+  long records = 0;
+  long loads = 0;
   bool fileEnded = false;
   bool readError = false;
 };
 
 Listing listing;
+
+void PrintRecord(const RecordInfo& record);
+
+void FlushRecord() {
+  if (!listing.haveCurrent) return;
+  PrintRecord(listing.current);
+  ++listing.records;
+  listing.loads += listing.current.loaded ? 1 : 0;
+  listing.haveCurrent = false;
+}
 
 std::string Utf8(const char* cp932) {
   std::string s = text::Cp932ToUtf8(cp932);
@@ -73,12 +88,14 @@ void OnReport(const ReaderReport& r) {
   // After the first end of the file the reader wraps; that is no longer the listing.
   if (listing.fileEnded) return;
   if (r.event == ReportEvent::kRecordHeader) {
-    listing.records.push_back({});
-    listing.records.back().headerLine = r.line;
+    FlushRecord();
+    listing.current = RecordInfo{};
+    listing.current.headerLine = r.line;
+    listing.haveCurrent = true;
     return;
   }
-  if (listing.records.empty()) return;
-  RecordInfo& record = listing.records.back();
+  if (!listing.haveCurrent) return;
+  RecordInfo& record = listing.current;
   const std::string line = std::to_string(r.line);
   switch (r.event) {
     case ReportEvent::kRecordTexts:
@@ -177,20 +194,17 @@ int ListCollection(const char* path) {
     if (problem.moveCount == 0) break;
   }
   readerReportHook = nullptr;
+  FlushRecord();
   ResetReader();
   ResetProblem();
   if (listing.readError) {
+    std::fflush(stdout);
     std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
     return kCannotRead;
   }
-  int loads = 0;
-  for (const RecordInfo& record : listing.records) {
-    PrintRecord(record);
-    loads += record.loaded ? 1 : 0;
-  }
-  std::printf("%zu record%s, %d load%s\n", listing.records.size(), listing.records.size() == 1 ? "" : "s", loads,
-              loads == 1 ? "s" : "");
-  return loads > 0 ? kSomethingLoads : kNothingLoads;
+  std::printf("%ld record%s, %ld load%s\n", listing.records, listing.records == 1 ? "" : "s", listing.loads,
+              listing.loads == 1 ? "s" : "");
+  return listing.loads > 0 ? kSomethingLoads : kNothingLoads;
 }
 
 }  // namespace yaxo::check
