@@ -12,6 +12,10 @@
 #include "test_files.h"
 #include "text/cp932.h"
 
+// yaxo-check's settings commands are tested here, with the unit they show;
+// the unit-test binary does not link the tool.
+#include "../../tools/yaxo_check_settings.cpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,16 +258,19 @@ std::string Lines(std::initializer_list<const char*> lines) {
   return text;
 }
 
+std::string DefaultFile() {
+  return Lines({CP932("棋譜ファイル="), CP932("題名フォント名=HG正楷書体-PRO"), CP932("題名フォントサイズ=360"),
+                CP932("#題名フォント太字"), CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
+                CP932("#駒フォント太字"), CP932("文字色=0X000000"), CP932("背景色=0XFFFFFF"),
+                CP932("色彩反転タイミング=100"), CP932("表示速度=1000"), CP932("#停止条件=ESC")});
+}
+
 TEST(WriteSettings, TheDefaultsWithTheBoxClear) {
   ResetSettings();
   TempFile file("old contents that must go", ".ini");
   UseSettingsFile(file.path());
   WriteSettings(false);
-  EXPECT_EQ(file.Contents(), Lines({CP932("棋譜ファイル="), CP932("題名フォント名=HG正楷書体-PRO"),
-                                    CP932("題名フォントサイズ=360"), CP932("#題名フォント太字"),
-                                    CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
-                                    CP932("#駒フォント太字"), CP932("文字色=0X000000"), CP932("背景色=0XFFFFFF"),
-                                    CP932("色彩反転タイミング=100"), CP932("表示速度=1000"), CP932("#停止条件=ESC")}));
+  EXPECT_EQ(file.Contents(), DefaultFile());
 }
 
 TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
@@ -341,6 +348,37 @@ TEST(SaveNormalColours, CopiesTheWorkingColours) {
   EXPECT_EQ(colourScheme.normalTextBackground, 2u);
   EXPECT_EQ(colourScheme.normalLine, 3u);
   EXPECT_EQ(colourScheme.normalText, 4u);
+}
+
+TEST(SettingsCheck, PrintsTheRecordsAsOneJsonLine) {
+  TempFile file(CP932("棋譜ファイル=圭.ykz\r\n題名フォント名=Ab\r\n駒フォント太字\r\n表示速度=-1\r\n"
+                      "色彩反転タイミング=0\r\n文字色=0x0000ff\r\n停止条件=ESC\r\n"),
+                ".ini");
+  TempFile out("", ".json");
+  std::FILE* stream = std::fopen(out.path().c_str(), "wb");
+  ASSERT_NE(stream, nullptr);
+  settings.moveInterval = 1;  // the check starts from the defaults
+  EXPECT_EQ(RunSettingsCheck(file.path().c_str(), stream), 0);
+  std::fclose(stream);
+  EXPECT_EQ(out.Contents(),
+            "{\"problemFile\": \"8c5c2e796b7a\", \"titleFontName\": \"4162\", \"titleFontSize\": 360, "
+            "\"titleBold\": 0, \"pieceFontName\": \"484790b39eb28f9191cc2d50524f\", \"pieceFontSize\": 420, "
+            "\"pieceBold\": 1, \"moveInterval\": 10000, \"inversionInterval\": 2147483647, \"escOnly\": -1, "
+            "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255}\n");
+}
+
+TEST(SettingsCheck, AFileThatCannotBeOpenedIsAnError) {
+  const std::string missing = (fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini").string();
+  EXPECT_EQ(RunSettingsCheck(missing.c_str()), 1);
+  EXPECT_EQ(RunWriteDefaultSettings(missing.c_str()), 1);
+  EXPECT_EQ(RunSettingsCheck(std::string(300, 'x').c_str()), 1);
+}
+
+TEST(SettingsCheck, WritesTheDefaultFile) {
+  TempFile file("old", ".ini");
+  settings.titleBold = 1;  // the defaults, whatever the records held
+  EXPECT_EQ(RunWriteDefaultSettings(file.path().c_str()), 0);
+  EXPECT_EQ(file.Contents(), DefaultFile());
 }
 
 }  // namespace
