@@ -75,7 +75,8 @@ const ReadCase kReadCases[] = {
     {"blanks around =", CP932("表示速度 = 500"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
     {"full-width blanks around =", CP932("表示速度　=　500\r\n"),
      [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
-    {"leading blanks and LF breaks", CP932(" \t　表示速度=5\n"), [](Settings& s, ColourScheme&) { s.moveInterval = 5; }},
+    {"leading blanks and LF breaks", CP932(" \t　表示速度=5\n"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 5; }},
     {"digits then other bytes", CP932("表示速度=500ms"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
     {"no digits", CP932("表示速度=abc"), Unchanged},
     {"no =", CP932("表示速度 500"), Unchanged},
@@ -102,8 +103,7 @@ const ReadCase kReadCases[] = {
     {"inversion 0 then 00", CP932("色彩反転タイミング=0\r\n色彩反転タイミング=00\r\n"),
      [](Settings& s, ColourScheme&) { s.inversionInterval = InversionNever; }},
     {"inversion in range", CP932("色彩反転タイミング=1"), [](Settings& s, ColourScheme&) { s.inversionInterval = 1; }},
-    {"sizes are signed and saturate at 32 bits",
-     CP932("題名フォントサイズ=-120\r\n駒フォントサイズ=99999999999\r\n"),
+    {"sizes are signed and saturate at 32 bits", CP932("題名フォントサイズ=-120\r\n駒フォントサイズ=99999999999\r\n"),
      [](Settings& s, ColourScheme&) {
        s.titleFontSize = -120;
        s.pieceFontSize = 0x7FFFFFFF;
@@ -121,8 +121,7 @@ const ReadCase kReadCases[] = {
      [](Settings& s, ColourScheme&) { s.titleBold = 1; }},
     {"bold flag with =", CP932("題名フォント太字=1"), Unchanged},
     {"bold flag switched off", CP932("#題名フォント太字\r\n#駒フォント太字"), Unchanged},
-    {"text colour with 0X", CP932("文字色=0XFF0000"),
-     [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
+    {"text colour with 0X", CP932("文字色=0XFF0000"), [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
     {"text colour bare digits", CP932("文字色=ff0000"), [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
     {"five digits", CP932("文字色=0X12345"), Unchanged},
     {"a hash sign", CP932("文字色=#FF0000"), Unchanged},
@@ -208,7 +207,8 @@ class DefaultCollectionTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings();
     ResetCommandLine();
-    directory_ = fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
+    directory_ =
+        fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
     fs::create_directories(directory_);
     const std::string prefix = directory_.string() + static_cast<char>(fs::path::preferred_separator);
     ASSERT_LT(prefix.size(), sizeof ProgramDirectory);
