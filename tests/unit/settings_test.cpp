@@ -42,10 +42,13 @@ void UseSettingsFile(const std::string& path) {
   std::strcpy(settings.settingsFile, path.c_str());
 }
 
+// Taken before any test runs: the records must hold their defaults from
+// program start, before anything called ResetSettings.
+const std::string kAtProgramStart = DescribeCurrent();
+
 TEST(Settings, DefaultsHoldFromProgramStartAndAfterAReset) {
-  // Nothing before this test reset the records... unless another test ran
-  // first in this process: then ResetSettings must give the same.
   ResetSettings();
+  EXPECT_EQ(DescribeCurrent(), kAtProgramStart);
   EXPECT_STREQ(settings.titleFontName, CP932("HG正楷書体-PRO"));
   EXPECT_STREQ(settings.pieceFontName, CP932("HG正楷書体-PRO"));
   EXPECT_EQ(settings.titleFontSize, 360);
