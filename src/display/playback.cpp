@@ -120,7 +120,7 @@ bool InversionDue(int k) {
          k % interval == 0 && (problem.moveCount - k) > interval / 2;
 }
 
-void RestartAfterPause(WindowHost& window) {
+void StartOver(WindowHost& window) {
   playback.phase = 1;
   playback.countdown = kStartPause;
   StartNextProblem(window);
@@ -130,7 +130,7 @@ void EndPauseTick(WindowHost& window) {
   if (playback.countdown == 0) playback.countdown = kEndPause;
   playback.countdown -= 1;
   if (playback.countdown > 0) return;
-  RestartAfterPause(window);
+  StartOver(window);
 }
 
 void PlayingTick(WindowHost& window) {
@@ -146,7 +146,7 @@ void PlayingTick(WindowHost& window) {
   Move& m = problem.moves[k + 1];
   switch (ApplyMove(m)) {
     case -1:
-      RestartAfterPause(window);
+      StartOver(window);
       return;
     case 1:
       playback.phase = 3;
