@@ -116,8 +116,8 @@ bool InvalidateMove(WindowHost& window, const Move& m) {
 bool InversionDue(int k) {
   const int interval = settings.inversionInterval;
   if (interval <= 0) return false;  // 0 means never; a division by it must not happen
-  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution &&
-         k % interval == 0 && (problem.moveCount - k) > interval / 2;
+  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
+         (problem.moveCount - k) > interval / 2;
 }
 
 void StartOver(WindowHost& window) {
@@ -245,13 +245,15 @@ RegionHandle SquareRegion(WindowHost& window, Square square) {
 RegionHandle AttackerHandRegion(WindowHost& window, int first, int count) {
   const int h = layout.pieceGlyph.cy;
   return window.CreateRectRegion({layout.attackerHandX, layout.attackerHandY + (first - 1) * h,
-                                  layout.attackerHandX + HandHalfWidth(), layout.attackerHandY + (first - 1 + count) * h});
+                                  layout.attackerHandX + HandHalfWidth(),
+                                  layout.attackerHandY + (first - 1 + count) * h});
 }
 
 RegionHandle DefenderHandRegion(WindowHost& window, int first, int count) {
   const int h = layout.pieceGlyph.cy;
-  return window.CreateRectRegion({layout.defenderHandX - HandHalfWidth(), layout.defenderHandY - (first - 1 + count) * h,
-                                  layout.defenderHandX, layout.defenderHandY - (first - 1) * h});
+  return window.CreateRectRegion({layout.defenderHandX - HandHalfWidth(),
+                                  layout.defenderHandY - (first - 1 + count) * h, layout.defenderHandX,
+                                  layout.defenderHandY - (first - 1) * h});
 }
 
 RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed) {
@@ -263,7 +265,8 @@ RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bo
   window.DeleteRegion(b);
   if (ok) return both;
   window.DeleteRegion(both);
-  window.ShowMessage(CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"), kMbIconWarning | kMbOk, false);
+  window.ShowMessage(CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"), kMbIconWarning | kMbOk,
+                     false);
   if (failed != nullptr) *failed = true;
   return nullptr;
 }

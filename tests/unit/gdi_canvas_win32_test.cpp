@@ -188,9 +188,11 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
   // Title, the attacker's labels and "な" "し", nothing where the defender's hand would be.
   EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 200);
   EXPECT_GT(image.InkIn(l.attackerLabelX, l.attackerLabelY, l.attackerLabelX + l.titleGlyph.cx,
-                        l.attackerLabelY + 2 * l.pieceGlyph.cy), 100);
+                        l.attackerLabelY + 2 * l.pieceGlyph.cy),
+            100);
   EXPECT_GT(image.InkIn(l.attackerHandX, l.attackerHandY, l.attackerHandX + l.pieceGlyph.cx,
-                        l.attackerHandY + 2 * l.pieceGlyph.cy), 100);
+                        l.attackerHandY + 2 * l.pieceGlyph.cy),
+            100);
   EXPECT_EQ(image.InkIn(0, l.boardTop, l.boardLeft - 1, bottom), 0);
 }
 
@@ -240,9 +242,11 @@ TEST(GdiCanvasTest, PaintsBothHandsAndTheDefendersLabels) {
   EXPECT_EQ(defenderLine(4), 0);
   // The rotated "持" and "駒" above and to the left of their origins.
   EXPECT_GT(image.InkIn(l.defenderLabelX - l.titleGlyph.cx, l.defenderLabelY - l.titleGlyph.cy, l.defenderLabelX,
-                        l.defenderLabelY), 50);
+                        l.defenderLabelY),
+            50);
   EXPECT_GT(image.InkIn(l.defenderLabelX - l.titleGlyph.cx, l.defenderLabelY - h - l.titleGlyph.cy, l.defenderLabelX,
-                        l.defenderLabelY - h), 50);
+                        l.defenderLabelY - h),
+            50);
 }
 
 TEST(GdiCanvasTest, FontBuilderLeavesTheDeviceStateAsItWas) {
@@ -266,8 +270,8 @@ TEST(Win32WindowHostTest, RegionsAndTheClassBackground) {
   wc.hbrBackground = CreateSolidBrush(0x00FF00);
   ASSERT_NE(RegisterClassW(&wc), 0);
   // A message-only window: the unit tests run without a display.
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 100, HWND_MESSAGE, nullptr,
-                                wc.hInstance, nullptr);
+  HWND window =
+      CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 100, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   Win32WindowHost host(window);
 
