@@ -140,6 +140,8 @@ void Input(X11Host& host, XEvent& event) {
     reaction = ButtonReaction(event.xbutton.button, settings.escOnly);
   else if (event.type == MotionNotify)
     reaction = MotionReaction(event.xmotion.x_root, event.xmotion.y_root, settings.escOnly);
+  else if (event.type == ClientMessage)  // the close box: like Esc when only Esc may end it
+    reaction = KeyReaction(true, settings.escOnly);
   if (reaction == ReactEnd) host.Destroy();
   if (reaction == ReactAskEnd) AskToEnd(host);
 }
@@ -171,6 +173,8 @@ Window CreateOwnWindow(Display* display, const Options& o) {
   classHint.res_name = resName;
   classHint.res_class = resClass;
   XSetClassHint(display, window, &classHint);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
   return window;
 }
 

@@ -251,6 +251,11 @@ void X11Host::HandleEvent(XEvent& event) {
       window_ = 0;
       destroyed_ = true;
       break;
+    case ClientMessage:
+      // The window manager's close box on our own window reads as input.
+      if (!ownWindow_ || static_cast<Atom>(event.xclient.data.l[0]) != XInternAtom(display_, "WM_DELETE_WINDOW", False))
+        break;
+      [[fallthrough]];
     case KeyPress:
     case ButtonPress:
     case MotionNotify:

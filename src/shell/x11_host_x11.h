@@ -25,7 +25,8 @@ struct X11HostHooks {
   void (*paint)(Canvas& canvas, const Rect& client) = nullptr;
   // The drawing area has its first or a new size: lay it out again.
   void (*resized)(X11Host& host, Canvas& canvas) = nullptr;
-  // A KeyPress, ButtonPress or MotionNotify of the window (only with takeInput).
+  // A KeyPress, ButtonPress or MotionNotify of the window (only with
+  // takeInput), or the window manager's WM_DELETE_WINDOW for our own window.
   void (*input)(X11Host& host, XEvent& event) = nullptr;
 };
 

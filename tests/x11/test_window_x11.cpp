@@ -324,6 +324,14 @@ void EscOnly() {
   Check(WaitExit(3) == 0, "OK ends it with exit code 0");
 }
 
+// The owner destroys the lent window (XScreenSaver closing a preview).
+void WindowGone() {
+  Check(WaitDrawn(5), "drawn");
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  Check(WaitExit(3) == 0, "the lent window's destruction ends it with exit code 0");
+}
+
 // settings: 表示速度=0 (10 ms ticks): the built-in problem over and over.
 void LongRun(double seconds) {
   Check(WaitDrawn(5), "drawn");
@@ -352,7 +360,7 @@ void LongRun(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s rhythm|key|button|wheel-drift|esc-only|long-run YAXO SETTINGS [SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|long-run YAXO SETTINGS [SECONDS]\n", argv[0]);
     return 2;
   }
   const std::string scenario = argv[1];
@@ -369,6 +377,7 @@ int main(int argc, char** argv) {
   else if (scenario == "right-button") EndsOn("a right button ends it", "click 3");
   else if (scenario == "wheel-drift") NoEndOnWheelOrDrift();
   else if (scenario == "esc-only") EscOnly();
+  else if (scenario == "window-gone") WindowGone();
   else if (scenario == "long-run") LongRun(argc > 4 ? std::atof(argv[4]) : 30);
   else {
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
