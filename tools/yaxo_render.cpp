@@ -23,6 +23,7 @@
 #include "shell/saver_files_x11.h"
 #include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
+#include "yaxo_render_png.h"
 
 namespace yaxo {
 namespace {
@@ -191,7 +192,7 @@ bool RenderFile(const Options& o, const std::string& name, bool svg) {
   }
   cairo_destroy(cr);
   bool ok = true;
-  if (!svg) ok = cairo_surface_write_to_png(surface, name.c_str()) == CAIRO_STATUS_SUCCESS;
+  if (!svg) ok = WritePng(surface, name.c_str());
   cairo_surface_finish(surface);
   ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);

@@ -18,6 +18,7 @@
 #include "problem/position.h"
 #include "settings/settings.h"
 #include "shell/x11_host_x11.h"
+#include "yaxo_render_png.h"
 
 namespace yaxo {
 namespace {
@@ -85,8 +86,10 @@ BENCHMARK(BM_WholeRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartialRepaint)->Unit(benchmark::kMillisecond);
 
 // yaxo-render --all-moves: a fresh surface, layout and whole paint per
-// move; with png, the encoding to a file as well.
-void AllMoves(benchmark::State& state, bool png) {
+// move; then the encoding to a file by yaxo-render's writer or by Cairo's.
+enum Output { kNoFile, kRenderPng, kCairoPng };
+
+void AllMoves(benchmark::State& state, Output output) {
   Saver saver(0);
   const std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/yaxo_bench.png";
   long frames = 0;
@@ -102,7 +105,8 @@ void AllMoves(benchmark::State& state, bool png) {
         PaintBoard(canvas, Rect{0, 0, kWidth, kHeight});
       }
       cairo_destroy(cr);
-      if (png) cairo_surface_write_to_png(surface, file.c_str());
+      if (output == kRenderPng) WritePng(surface, file.c_str());
+      if (output == kCairoPng) cairo_surface_write_to_png(surface, file.c_str());
       cairo_surface_destroy(surface);
       ++frames;
     }
@@ -111,10 +115,12 @@ void AllMoves(benchmark::State& state, bool png) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderAllMovesPaintOnly(benchmark::State& state) { AllMoves(state, false); }
-void BM_RenderAllMovesToPng(benchmark::State& state) { AllMoves(state, true); }
+void BM_RenderAllMovesPaintOnly(benchmark::State& state) { AllMoves(state, kNoFile); }
+void BM_RenderAllMovesToPng(benchmark::State& state) { AllMoves(state, kRenderPng); }
+void BM_RenderAllMovesToCairoPng(benchmark::State& state) { AllMoves(state, kCairoPng); }
 BENCHMARK(BM_RenderAllMovesPaintOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderAllMovesToPng)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RenderAllMovesToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderAllMovesToCairoPng)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace yaxo
