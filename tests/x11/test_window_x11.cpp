@@ -218,12 +218,21 @@ std::string Describe(const Resources& r) {
 
 bool Same(const Resources& a, const Resources& b) { return std::equal(a.count, a.count + kKinds, b.count); }
 
-void StartYaxo(const char* yaxo, const char* settings) {
+// XScreenSaver's way: --root with the window in XSCREENSAVER_WINDOW; else
+// --window-id, in hex or (decimal) in decimal.
+enum class Naming { kHexId, kDecimalId, kEnvironment };
+
+void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
   char id[32];
-  std::snprintf(id, sizeof id, "0x%lx", window);
+  std::snprintf(id, sizeof id, naming == Naming::kDecimalId ? "%lu" : "0x%lx", window);
   child = fork();
   if (child == 0) {
-    execl(yaxo, yaxo, "--window-id", id, "--settings", settings, static_cast<char*>(nullptr));
+    if (naming == Naming::kEnvironment) {
+      setenv("XSCREENSAVER_WINDOW", id, 1);
+      execl(yaxo, yaxo, "--root", "--settings", settings, static_cast<char*>(nullptr));
+    } else {
+      execl(yaxo, yaxo, "--window-id", id, "--settings", settings, static_cast<char*>(nullptr));
+    }
     std::perror("execl");
     _exit(127);
   }
@@ -324,6 +333,20 @@ void EscOnly() {
   Check(WaitExit(3) == 0, "OK ends it with exit code 0");
 }
 
+// Under XScreenSaver the window comes in XSCREENSAVER_WINDOW and XScreenSaver
+// watches the input itself: keys and clicks reach the hack but do not end it.
+void XScreenSaverWindow() {
+  Check(WaitDrawn(5), "yaxo --root draws into the XSCREENSAVER_WINDOW");
+  Check(!WatchChanges(1.5).empty(), "and plays");
+  Xdotool("mousemove --window " + std::to_string(window) + " 100 100");
+  Xdotool("key x click 1");
+  Xdotool("mousemove --window " + std::to_string(window) + " 300 300");
+  Sleep(0.5);
+  Check(Running(), "input is XScreenSaver's business");
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+}
+
 // The owner destroys the lent window (XScreenSaver closing a preview).
 void WindowGone() {
   Check(WaitDrawn(5), "drawn");
@@ -360,7 +383,7 @@ void LongRun(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|long-run YAXO SETTINGS [SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|long-run YAXO SETTINGS [SECONDS]\n", argv[0]);
     return 2;
   }
   const std::string scenario = argv[1];
@@ -370,7 +393,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   CreateWindow();
-  StartYaxo(argv[2], argv[3]);
+  const Naming naming = scenario == "xscreensaver" ? Naming::kEnvironment
+                        : scenario == "decimal-id"  ? Naming::kDecimalId
+                                                    : Naming::kHexId;
+  StartYaxo(argv[2], argv[3], naming);
   if (scenario == "rhythm") Rhythm();
   else if (scenario == "key") EndsOn("a key ends it", "key x");
   else if (scenario == "button") EndsOn("a left button ends it", "click 1");
@@ -378,6 +404,8 @@ int main(int argc, char** argv) {
   else if (scenario == "wheel-drift") NoEndOnWheelOrDrift();
   else if (scenario == "esc-only") EscOnly();
   else if (scenario == "window-gone") WindowGone();
+  else if (scenario == "decimal-id") EndsOn("a key ends it (window id in decimal)", "key x");
+  else if (scenario == "xscreensaver") XScreenSaverWindow();
   else if (scenario == "long-run") LongRun(argc > 4 ? std::atof(argv[4]) : 30);
   else {
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
