@@ -178,6 +178,8 @@ bool RenderFile(const Options& o, const std::string& name, bool svg) {
     cairo_surface_destroy(surface);
     return false;
   }
+  // The picture is laid out in pixels: say so, or viewers read points.
+  if (svg) cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
   cairo_t* cr = cairo_create(surface);
   {
     CairoCanvas canvas(cr, o.dpi);

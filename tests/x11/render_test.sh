@@ -38,6 +38,7 @@ check "a move past the end" run 1 "move 118 is past the end: the problem has 117
 check "no picture for it" test ! -e "$work/x.png"
 check "SVG" run 0 "" --move 3 --output "$work/three.svg"
 check "an SVG document" grep -q "<svg" "$work/three.svg"
+check "sized in pixels" grep -q 'width="1024px" height="768px"' "$work/three.svg"
 mkdir -p "$work/all"
 check "one picture per move" run 0 "" --all-moves --size 320x240 --output "$work/all/m.png"
 check "118 pictures, move 0 to 117" test "$(ls "$work/all" | wc -l)" -eq 118
