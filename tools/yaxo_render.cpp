@@ -20,8 +20,8 @@
 #include "problem/position.h"
 #include "problem/reader_report.h"
 #include "settings/settings.h"
-#include "shell/saver_files_x11.h"
 #include "shell/lsan_suppressions_x11.h"
+#include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
 #include "yaxo_render_png.h"
 
@@ -124,7 +124,8 @@ bool OutputName(const std::string& output, bool perMove, long move, std::string*
   const std::size_t percent = output.find('%');
   if (percent != std::string::npos) {
     std::size_t i = percent + 1;
-    while (i < output.size() && (output[i] == '0' || output[i] == '-' || std::isdigit(static_cast<unsigned char>(output[i]))))
+    while (i < output.size() &&
+           (output[i] == '0' || output[i] == '-' || std::isdigit(static_cast<unsigned char>(output[i]))))
       ++i;
     if (i >= output.size() || output[i] != 'd' || output.find('%', i) != std::string::npos) return false;
     char buffer[4096];

@@ -23,7 +23,8 @@ bool WritePng(cairo_surface_t* image, const char* path) {
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
   bool ok = png && info;
   // libpng reports its errors by longjmp; nothing with a destructor is made after this point.
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  if (ok && setjmp(png_jmpbuf(png)))
+    ok = false;
   else if (ok) {
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,

@@ -15,8 +15,8 @@ namespace {
 
 // Faces tried in this order when the settings name one that is not installed.
 // A Mincho face comes first: the default face is a brush-style Mincho.
-constexpr const char* kFallbackFamilies[] = {"IPAMincho", "IPAPMincho", "IPAGothic", "IPAPGothic",
-                                             "Noto Serif CJK JP", "Noto Sans CJK JP"};
+constexpr const char* kFallbackFamilies[] = {"IPAMincho",  "IPAPMincho",        "IPAGothic",
+                                             "IPAPGothic", "Noto Serif CJK JP", "Noto Sans CJK JP"};
 
 bool FontconfigHasFamily(const std::string& family) {
   if (family.empty()) return false;

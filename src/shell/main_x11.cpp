@@ -17,9 +17,9 @@
 #include "display/painter.h"
 #include "display/playback.h"
 #include "settings/settings.h"
+#include "shell/lsan_suppressions_x11.h"
 #include "shell/saver_files_x11.h"
 #include "shell/saver_input_x11.h"
-#include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
 

@@ -382,11 +382,11 @@ int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
   const int buttonTop = height - buttonHeight - 14;
   if (okCancel) {
     buttons.push_back({"OK", kIdOk, {width / 2 - buttonWidth - 8, buttonTop, width / 2 - 8, buttonTop + buttonHeight}});
-    buttons.push_back({"キャンセル", kIdCancel,
-                       {width / 2 + 8, buttonTop, width / 2 + 8 + buttonWidth, buttonTop + buttonHeight}});
+    buttons.push_back(
+        {"キャンセル", kIdCancel, {width / 2 + 8, buttonTop, width / 2 + 8 + buttonWidth, buttonTop + buttonHeight}});
   } else {
-    buttons.push_back({"OK", kIdOk, {(width - buttonWidth) / 2, buttonTop, (width + buttonWidth) / 2,
-                                     buttonTop + buttonHeight}});
+    buttons.push_back(
+        {"OK", kIdOk, {(width - buttonWidth) / 2, buttonTop, (width + buttonWidth) / 2, buttonTop + buttonHeight}});
   }
 
   const int screen = DefaultScreen(display_);

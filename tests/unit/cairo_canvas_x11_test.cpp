@@ -94,7 +94,7 @@ TEST(CairoCanvas, LinesCoverWholePixelsAndStopBeforeTheirEnd) {
 TEST(CairoCanvas, FrameOutlinesLeftToRightMinusOne) {
   Image image(40, 40);
   CairoCanvas canvas(image.cr);
-  canvas.FrameRect({5, 5, 15, 15}, kBlack, 1);   // outline through 5..14
+  canvas.FrameRect({5, 5, 15, 15}, kBlack, 1);    // outline through 5..14
   canvas.FrameRect({20, 20, 35, 35}, kBlack, 2);  // straddles 20 and 34: 19..20 and 33..34
   EXPECT_EQ(image.At(5, 5), kBlack);
   EXPECT_EQ(image.At(14, 14), kBlack);

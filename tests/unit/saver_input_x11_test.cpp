@@ -26,10 +26,10 @@ struct MotionCase {
 
 TEST(SaverInputX11, PointerJumpsOfThirtyPixels) {
   const MotionCase cases[] = {
-      {"29 right", 100, 100, 129, 100, ReactIgnore},   {"30 right", 100, 100, 130, 100, ReactEnd},
-      {"30 left", 100, 100, 70, 100, ReactEnd},        {"29 up", 100, 100, 100, 71, ReactIgnore},
-      {"30 down", 100, 100, 100, 130, ReactEnd},       {"29 both", 100, 100, 129, 129, ReactIgnore},
-      {"from the corner", 0, 0, 30, 0, ReactEnd},      {"from -1,-1", -1, -1, 500, 500, ReactIgnore},
+      {"29 right", 100, 100, 129, 100, ReactIgnore}, {"30 right", 100, 100, 130, 100, ReactEnd},
+      {"30 left", 100, 100, 70, 100, ReactEnd},      {"29 up", 100, 100, 100, 71, ReactIgnore},
+      {"30 down", 100, 100, 100, 130, ReactEnd},     {"29 both", 100, 100, 129, 129, ReactIgnore},
+      {"from the corner", 0, 0, 30, 0, ReactEnd},    {"from -1,-1", -1, -1, 500, 500, ReactIgnore},
   };
   for (const MotionCase& c : cases) {
     ResetSaverInput();

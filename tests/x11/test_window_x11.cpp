@@ -170,8 +170,8 @@ long ResidentKb(pid_t pid) {
 }
 
 // The X resources of every client but xrestop itself, summed per kind.
-constexpr const char* kResourceKinds[] = {"windows", "GCs", "fonts", "pixmaps", "pictures", "glyphsets", "cursors",
-                                          "pixmap bytes"};
+constexpr const char* kResourceKinds[] = {"windows",  "GCs",       "fonts",   "pixmaps",
+                                          "pictures", "glyphsets", "cursors", "pixmap bytes"};
 constexpr int kKinds = 8;
 struct Resources {
   long count[kKinds] = {};
@@ -212,7 +212,8 @@ Resources SteadyResources() {
 
 std::string Describe(const Resources& r) {
   std::string s;
-  for (int k = 0; k < kKinds; ++k) s += std::string(k ? ", " : "") + kResourceKinds[k] + " " + std::to_string(r.count[k]);
+  for (int k = 0; k < kKinds; ++k)
+    s += std::string(k ? ", " : "") + kResourceKinds[k] + " " + std::to_string(r.count[k]);
   return s;
 }
 
@@ -297,7 +298,8 @@ void NoEndOnWheelOrDrift() {
   Check(WaitDrawn(5), "drawn");
   Xdotool("mousemove --window " + std::to_string(window) + " 100 100");
   Xdotool("click 4 click 5");
-  for (int x = 110; x <= 400; x += 20) Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " 100");
+  for (int x = 110; x <= 400; x += 20)
+    Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " 100");
   Sleep(0.5);
   Check(Running(), "the wheel and a slow drift do not end it");
   Xdotool("mousemove --window " + std::to_string(window) + " 440 100");
@@ -383,7 +385,11 @@ void LongRun(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|long-run YAXO SETTINGS [SECONDS]\n", argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|long-run "
+        "YAXO SETTINGS [SECONDS]\n",
+        argv[0]);
     return 2;
   }
   const std::string scenario = argv[1];
@@ -394,19 +400,29 @@ int main(int argc, char** argv) {
   }
   CreateWindow();
   const Naming naming = scenario == "xscreensaver" ? Naming::kEnvironment
-                        : scenario == "decimal-id"  ? Naming::kDecimalId
-                                                    : Naming::kHexId;
+                        : scenario == "decimal-id" ? Naming::kDecimalId
+                                                   : Naming::kHexId;
   StartYaxo(argv[2], argv[3], naming);
-  if (scenario == "rhythm") Rhythm();
-  else if (scenario == "key") EndsOn("a key ends it", "key x");
-  else if (scenario == "button") EndsOn("a left button ends it", "click 1");
-  else if (scenario == "right-button") EndsOn("a right button ends it", "click 3");
-  else if (scenario == "wheel-drift") NoEndOnWheelOrDrift();
-  else if (scenario == "esc-only") EscOnly();
-  else if (scenario == "window-gone") WindowGone();
-  else if (scenario == "decimal-id") EndsOn("a key ends it (window id in decimal)", "key x");
-  else if (scenario == "xscreensaver") XScreenSaverWindow();
-  else if (scenario == "long-run") LongRun(argc > 4 ? std::atof(argv[4]) : 30);
+  if (scenario == "rhythm")
+    Rhythm();
+  else if (scenario == "key")
+    EndsOn("a key ends it", "key x");
+  else if (scenario == "button")
+    EndsOn("a left button ends it", "click 1");
+  else if (scenario == "right-button")
+    EndsOn("a right button ends it", "click 3");
+  else if (scenario == "wheel-drift")
+    NoEndOnWheelOrDrift();
+  else if (scenario == "esc-only")
+    EscOnly();
+  else if (scenario == "window-gone")
+    WindowGone();
+  else if (scenario == "decimal-id")
+    EndsOn("a key ends it (window id in decimal)", "key x");
+  else if (scenario == "xscreensaver")
+    XScreenSaverWindow();
+  else if (scenario == "long-run")
+    LongRun(argc > 4 ? std::atof(argv[4]) : 30);
   else {
     std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
     ++failures;
