@@ -1,4 +1,5 @@
 #include "yaxo_check.h"
+#include "yaxo_check_settings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,16 @@ struct Options {
   bool builtin = false;
   long calls = 0;  // 0: not given
   const char* file = nullptr;
+  const char* settingsFile = nullptr;   // --settings
+  const char* defaultsOut = nullptr;    // --write-default-settings
 };
 
 const char kUsage[] =
     "usage: yaxo-check FILE                   list the records, say which load and why the others fail\n"
     "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
-    "       yaxo-check [--json] --builtin     the built-in problem\n";
+    "       yaxo-check [--json] --builtin     the built-in problem\n"
+    "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
+    "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n";
 
 bool ParseCount(const char* text, long& value) {
   char* end = nullptr;
@@ -35,6 +40,8 @@ const OptionSpec kOptions[] = {
     {"--json", false, [](Options& o, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*) { return o.builtin = true; }},
     {"--calls", true, [](Options& o, const char* v) { return ParseCount(v, o.calls); }},
+    {"--settings", true, [](Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }},
+    {"--write-default-settings", true, [](Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }},
 };
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -70,6 +77,12 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }
 
 int Run(const Options& options) {
+  if (options.settingsFile != nullptr || options.defaultsOut != nullptr) {
+    if (options.file != nullptr || options.builtin || options.json || options.calls != 0) return -1;
+    if (options.settingsFile != nullptr && options.defaultsOut != nullptr) return -1;
+    return options.settingsFile != nullptr ? RunSettingsCheck(options.settingsFile)
+                                           : RunWriteDefaultSettings(options.defaultsOut);
+  }
   if (options.builtin) {
     if (options.file != nullptr || options.calls != 0) return -1;
     return DumpBuiltIn(options.json);

@@ -27,7 +27,7 @@ bool CopyPath(const char* path, char* out, std::size_t capacity) {
 }  // namespace
 
 int FileExists(const char* path) {
-  const int fd = open(path, O_RDONLY);
+  const int fd = open(path, O_RDONLY | O_NONBLOCK);  // a FIFO must not block the test
   if (fd < 0) return 0;
   struct stat info;
   const bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);

@@ -23,11 +23,20 @@ std::vector<ScenarioEntry>& Scenarios() {
 }
 
 static void Report(const char* format, va_list args) {
+  bool first = driver.failures == driver.failuresBefore;
+  ++driver.failures;
   std::printf("  FAIL %s: ", driver.scenario.c_str());
   std::vprintf(format, args);
   std::printf("\n");
   std::fflush(stdout);
-  ++driver.failures;
+  // The screen as it was at the scenario's first failure, for a look later
+  // (scripts/e2e.sh keeps it with YAXO_E2E_KEEP=1).
+  if (first && !driver.workRoot.empty()) {
+    std::string name = driver.scenario;
+    std::replace(name.begin(), name.end(), '/', '-');
+    Image screen;
+    if (CaptureScreen(nullptr, screen)) SaveBmp(screen, driver.workRoot + name + "-failed.bmp");
+  }
 }
 
 void Fail(const char* format, ...) {
