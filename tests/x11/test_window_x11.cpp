@@ -232,7 +232,10 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
       setenv("XSCREENSAVER_WINDOW", id, 1);
       execl(yaxo, yaxo, "--root", "--settings", settings, static_cast<char*>(nullptr));
     } else {
-      execl(yaxo, yaxo, "--window-id", id, "--settings", settings, static_cast<char*>(nullptr));
+      if (std::strcmp(settings, "-") == 0)
+        execl(yaxo, yaxo, "--window-id", id, static_cast<char*>(nullptr));
+      else
+        execl(yaxo, yaxo, "--window-id", id, "--settings", settings, static_cast<char*>(nullptr));
     }
     std::perror("execl");
     _exit(127);
@@ -349,6 +352,33 @@ void XScreenSaverWindow() {
   Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
 }
 
+// No file named: yaxo.ini and yaxo.ykz from ~/.config/yaxo/, which here
+// ask for red paper and hold a problem that shows the defender's hand (the
+// built-in one does not), drawn left of the board.
+void ConfigDirectory() {
+  const double end = Now() + 5;
+  long red = 0, leftInk = 0;
+  while (Now() < end) {
+    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    red = leftInk = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+        if (pixel == 0xFF0000) ++red;
+        // The defender's labels stand left of x = 130 at this size, the board right of it.
+        if (x < 130 && ((pixel >> 16) & 0xFF) < 100) ++leftInk;
+      }
+    XDestroyImage(image);
+    if (red > kWidth * kHeight / 2 && leftInk > 50) break;
+    Sleep(0.05);
+  }
+  std::printf("red pixels %ld, black pixels left of the board %ld\n", red, leftInk);
+  Check(red > kWidth * kHeight / 2, "the colours of ~/.config/yaxo/yaxo.ini");
+  Check(leftInk > 50, "the problem of ~/.config/yaxo/yaxo.ykz");
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+}
+
 // The owner destroys the lent window (XScreenSaver closing a preview).
 void WindowGone() {
   Check(WaitDrawn(5), "drawn");
@@ -387,7 +417,8 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(
         stderr,
-        "usage: %s rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|long-run "
+        "usage: %s "
+        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|config-dir|long-run "
         "YAXO SETTINGS [SECONDS]\n",
         argv[0]);
     return 2;
@@ -421,6 +452,8 @@ int main(int argc, char** argv) {
     EndsOn("a key ends it (window id in decimal)", "key x");
   else if (scenario == "xscreensaver")
     XScreenSaverWindow();
+  else if (scenario == "config-dir")
+    ConfigDirectory();
   else if (scenario == "long-run")
     LongRun(argc > 4 ? std::atof(argv[4]) : 30);
   else {

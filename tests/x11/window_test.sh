@@ -12,11 +12,17 @@ export HOME="$work" XDG_CONFIG_HOME="$work/config"
 # A long run measures memory: keep ASan's quarantine of freed blocks small.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4"
 
+settings="$work/yaxo.ini"
 case "$scenario" in
+  config-dir)
+    mkdir -p "$XDG_CONFIG_HOME/yaxo"
+    write_settings "$XDG_CONFIG_HOME/yaxo/yaxo.ini" "背景色=0X0000FF" "表示速度=250"
+    iconv -f UTF-8 -t CP932 "$here/collection.utf8.txt" > "$XDG_CONFIG_HOME/yaxo/yaxo.ykz"
+    settings=- ;;
   esc-only) write_settings "$work/yaxo.ini" "表示速度=250" "停止条件=ESC" ;;
   long-run) write_settings "$work/yaxo.ini" "表示速度=0" ;;
   *) write_settings "$work/yaxo.ini" "表示速度=250" ;;
 esac
 
 start_xvfb "$work"
-"$driver" "$scenario" "$yaxo" "$work/yaxo.ini" "$seconds"
+"$driver" "$scenario" "$yaxo" "$settings" "$seconds"
