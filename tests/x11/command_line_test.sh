@@ -38,6 +38,11 @@ expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff
 expect 1 "window 0x7ffffff does not exist" --window-id 134217727
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
+# The arguments that yaxo.xml gives XScreenSaver are accepted.
+xml="$here/../../resources/yaxo.xml"
+args=$(sed -n 's/.*arg="\([^"]*\)".*/\1/p' "$xml" | sed "s|%|$work/none|")
+# shellcheck disable=SC2086
+XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" $args
 XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --root
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
