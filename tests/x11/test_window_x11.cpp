@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
+int width = kWidth, height = kHeight;  // the window's size now
 constexpr unsigned long kMagenta = 0xFF00FF;  // the window's own background: "not drawn yet"
 
 Display* display;
@@ -56,11 +57,11 @@ struct Picture {
 
 Picture Grab() {
   Picture p;
-  XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
   if (!image) return p;
   std::uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
       h = (h ^ pixel) * 1099511628211ull;
       if (pixel == kMagenta) ++p.magenta;
@@ -379,6 +380,27 @@ void ConfigDirectory() {
   Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
 }
 
+// The owner makes the window larger, covers it and uncovers it: yaxo lays
+// the picture out again and restores what was covered.
+void ResizeAndExpose() {
+  Check(WaitDrawn(5), "drawn");
+  width = 900;
+  height = 700;
+  XResizeWindow(display, window, width, height);
+  XSync(display, False);
+  Check(WaitDrawn(3), "the larger window is drawn all over");
+  const int screen = DefaultScreen(display);
+  Window cover = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 400, 300, 0, 0, kMagenta);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  Sleep(0.3);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+  Check(WaitDrawn(2), "what was covered is drawn again");
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+}
+
 // The owner destroys the lent window (XScreenSaver closing a preview).
 void WindowGone() {
   Check(WaitDrawn(5), "drawn");
@@ -418,7 +440,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: %s "
-        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|config-dir|long-run "
+        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|config-dir|resize-expose|long-run "
         "YAXO SETTINGS [SECONDS]\n",
         argv[0]);
     return 2;
@@ -452,6 +474,8 @@ int main(int argc, char** argv) {
     EndsOn("a key ends it (window id in decimal)", "key x");
   else if (scenario == "xscreensaver")
     XScreenSaverWindow();
+  else if (scenario == "resize-expose")
+    ResizeAndExpose();
   else if (scenario == "config-dir")
     ConfigDirectory();
   else if (scenario == "long-run")
