@@ -179,6 +179,11 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 }
 
 int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (IsOption(argv[i], "help") || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::fputs(kUsage, stderr);
