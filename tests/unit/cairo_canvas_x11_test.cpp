@@ -108,10 +108,11 @@ TEST(CairoCanvas, FrameOutlinesLeftToRightMinusOne) {
   for (int y : {18, 21, 32, 35}) EXPECT_EQ(image.At(27, y), kWhite) << y;
 }
 
-TEST(CairoCanvas, NegativeHeightIsTheCharacterHeight) {
+TEST(CairoCanvas, HeightsFollowTheLogicalFontRule) {
   Image image(10, 10);
   CairoCanvas canvas(image.cr);
-  // A full-width character advances by one em, whatever the face's line spacing.
+  // Negative: the em. A full-width character advances by one em, whatever
+  // the face's line spacing.
   for (int h : {-32, -48, -56}) {
     canvas.SelectFont(Font("IPAMincho", h, 0));
     const Extent e = canvas.MeasureText(CP932("龍"), 2);
@@ -121,6 +122,12 @@ TEST(CairoCanvas, NegativeHeightIsTheCharacterHeight) {
   }
   canvas.SelectFont(Font("IPAMincho", -40, 0));
   EXPECT_EQ(canvas.MeasureText(CP932("歩歩"), 4).cx, 80);
+  // Positive: the cell height, ascent plus descent.
+  for (int h : {30, 60}) {
+    canvas.SelectFont(Font("IPAMincho", h, 0));
+    const Extent e = canvas.MeasureText(CP932("龍"), 2);
+    EXPECT_NEAR(e.cy, h, 1) << h;
+  }
 }
 
 TEST(CairoCanvas, MissingFaceFallsBackToAJapaneseFace) {
