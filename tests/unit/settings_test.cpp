@@ -216,9 +216,8 @@ class DefaultCollectionTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings();
     ResetCommandLine();
-    directory_ =
-        fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-    fs::create_directories(directory_);
+    directory_ = yaxo::test::FreshDirectory("yaxo_dc_");
+    ASSERT_FALSE(directory_.empty());
     const std::string prefix = directory_.string() + static_cast<char>(fs::path::preferred_separator);
     ASSERT_LT(prefix.size(), sizeof ProgramDirectory);
     std::strcpy(ProgramDirectory, prefix.c_str());
