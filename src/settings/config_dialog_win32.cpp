@@ -86,6 +86,10 @@ std::int32_t ParseSigned(const char* p) {
   return static_cast<std::int32_t>(value);
 }
 
+void CopyText(char* dest, std::size_t capacity, const char* source) {
+  std::snprintf(dest, capacity, "%s", source);
+}
+
 void SetControlNumber(HWND dialog, int id, const char* format, long long value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
@@ -122,26 +126,6 @@ UINT_PTR CALLBACK ChooserHook(HWND chooser, UINT message, WPARAM, LPARAM) {
   return 1;
 }
 
-LOGFONTW WideLogFont(const LogicalFont& font) {
-  LOGFONTW wide{};
-  wide.lfHeight = font.lfHeight;
-  wide.lfWidth = font.lfWidth;
-  wide.lfEscapement = font.lfEscapement;
-  wide.lfOrientation = font.lfOrientation;
-  wide.lfWeight = font.lfWeight;
-  wide.lfItalic = font.lfItalic;
-  wide.lfUnderline = font.lfUnderline;
-  wide.lfStrikeOut = font.lfStrikeOut;
-  wide.lfCharSet = font.lfCharSet;
-  wide.lfOutPrecision = font.lfOutPrecision;
-  wide.lfClipPrecision = font.lfClipPrecision;
-  wide.lfQuality = font.lfQuality;
-  wide.lfPitchAndFamily = font.lfPitchAndFamily;
-  const std::wstring face = WideFromCp932(font.lfFaceName);
-  wcsncpy(wide.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  return wide;
-}
-
 LOGFONTA AnsiLogFont(const LogicalFont& font) {
   LOGFONTA ansi{};
   ansi.lfHeight = font.lfHeight;
@@ -162,56 +146,35 @@ LOGFONTA AnsiLogFont(const LogicalFont& font) {
   return ansi;
 }
 
-void DrawCp932(HDC dc, int x, int y, const char* text) {
-  const std::wstring wide = WideFromCp932(text);
-  TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+// The two sample squares, normal and inverted colours, each drawn as one
+// opaque full-width character.
+void DrawSamplePair(Canvas& canvas, int normalX, int invertedX, int y, const char* text) {
+  canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
+  canvas.DrawText(normalX, y, text, static_cast<int>(std::strlen(text)));
+  canvas.SetTextColours(colourScheme.text ^ 0xFFFFFF, colourScheme.textBackground ^ 0xFFFFFF, true);
+  canvas.DrawText(invertedX, y, text, static_cast<int>(std::strlen(text)));
 }
 
-// The sample square and its bishop, once in the normal and once in the
-// inverted colours; the font is replaced and the old one deleted.
-void DrawSampleStep(HDC dc, HFONT& font, const LogicalFont& description, int normalX, int invertedX, int y,
-                    const char* text) {
-  const LOGFONTW wide = WideLogFont(description);
-  HFONT next = CreateFontIndirectW(&wide);
-  SelectObject(dc, next);
-  if (font) DeleteObject(font);
-  font = next;
-  SetTextColor(dc, colourScheme.text);
-  SetBkColor(dc, colourScheme.textBackground);
-  SetBkMode(dc, OPAQUE);
-  DrawCp932(dc, normalX, y, text);
-  SetTextColor(dc, colourScheme.text ^ 0xFFFFFF);
-  SetBkColor(dc, colourScheme.textBackground ^ 0xFFFFFF);
-  DrawCp932(dc, invertedX, y, text);
-}
-
+// The canvas creates each font and deletes the one it replaces.
 void PaintColourSample(HDC dc) {
   HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
-  LogicalFont squareFont, bishopFont;
   {
     GdiCanvas canvas(dc);
-    squareFont = BuildLogicalFont(canvas, CP932("ＭＳ 明朝"), 300, 0, 0);
-    bishopFont = BuildLogicalFont(canvas, CP932("ＭＳ ゴシック"), 240, 0, 1);
+    canvas.SelectFont(BuildLogicalFont(canvas, CP932("ＭＳ 明朝"), 300, 0, 0));
+    DrawSamplePair(canvas, 41, 114, 122, CP932("　"));
+    canvas.SelectFont(BuildLogicalFont(canvas, CP932("ＭＳ ゴシック"), 240, 0, 1));
+    DrawSamplePair(canvas, 45, 118, 126, CP932("角"));
+
+    LogicalFont nameFont{};
+    nameFont.lfHeight = -36;
+    nameFont.lfWeight = 500;
+    nameFont.lfItalic = 1;
+    CopyText(nameFont.lfFaceName, sizeof nameFont.lfFaceName, "Times New Roman");
+    canvas.SelectFont(nameFont);
+    canvas.SetTextColours(GetSysColor(COLOR_WINDOWTEXT), 0, false);
+    canvas.DrawText(386, 14, "yaxo", 4);
   }
-  HFONT font = nullptr;
-  DrawSampleStep(dc, font, squareFont, 41, 114, 122, CP932("　"));
-  DrawSampleStep(dc, font, bishopFont, 45, 118, 126, CP932("角"));
-
-  LOGFONTW nameFont{};
-  nameFont.lfHeight = -36;
-  nameFont.lfWeight = 500;
-  nameFont.lfItalic = 1;
-  wcscpy(nameFont.lfFaceName, L"Times New Roman");
-  HFONT next = CreateFontIndirectW(&nameFont);
-  SelectObject(dc, next);
-  DeleteObject(font);
-  font = next;
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  SetBkMode(dc, TRANSPARENT);
-  TextOutW(dc, 386, 14, L"yaxo", 4);
-
   SelectObject(dc, previousFont);
-  DeleteObject(font);
 }
 
 void OnPaint(HWND dialog) {
@@ -279,10 +242,6 @@ void OnChooseColour(HWND dialog, int command) {
       colourScheme.fill = colourScheme.textBackground = chooser.rgbResult;
   }
   InvalidateRect(dialog, nullptr, TRUE);
-}
-
-void CopyText(char* dest, std::size_t capacity, const char* source) {
-  std::snprintf(dest, capacity, "%s", source);
 }
 
 void OnChooseFont(HWND dialog, int command) {
