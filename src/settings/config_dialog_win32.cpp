@@ -14,6 +14,7 @@
 
 #include "display/gdi_win32.h"
 #include "display/layout.h"
+#include "settings/config_choices.h"
 #include "settings/settings.h"
 #include "shell/file_services.h"
 #include "text/cp932.h"
@@ -35,8 +36,6 @@ constexpr int kIdInversionSpin = 1004;
 constexpr int kIdMoveEdit = 1005;
 constexpr int kIdEscOnlyBox = 1007;
 
-constexpr std::uint32_t kMoveIntervalMax = 10000;
-constexpr std::uint32_t kMoveIntervalStep = 100;
 constexpr int kInversionIntervalMax = 1000;
 
 // State of the one dialog of the run.
@@ -48,43 +47,6 @@ COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFF
 COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                         0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// As strtoul: blanks, a sign, digits up to the first other byte. A negative
-// number wraps as unsigned and an overflow saturates, so both clamp to the
-// maximum afterwards, as they do with strtoul on either width of long.
-std::uint32_t ParseUnsigned(const char* p) {
-  while (IsBlank(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  std::uint64_t value = 0;
-  bool overflow = false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > 0xFFFFFFFFu) overflow = true, value = 0xFFFFFFFFu;
-  }
-  if (overflow) return 0xFFFFFFFFu;
-  const auto result = static_cast<std::uint32_t>(value);
-  return negative ? 0u - result : result;
-}
-
-// As strtol, saturating at the 32-bit limits.
-std::int32_t ParseSigned(const char* p) {
-  while (IsBlank(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  std::int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > 0x80000000LL) value = 0x80000000LL;
-  }
-  if (negative) value = -value;
-  if (value > 0x7FFFFFFFLL) value = 0x7FFFFFFFLL;
-  return static_cast<std::int32_t>(value);
-}
 
 void CopyText(char* dest, std::size_t capacity, const char* source) {
   std::snprintf(dest, capacity, "%s", source);
@@ -186,12 +148,8 @@ void OnPaint(HWND dialog) {
 
 void OnMoveSpin(HWND dialog, const NMUPDOWN& change) {
   if (change.iDelta == 0) return;
-  std::uint32_t& interval = settings.moveInterval;
-  if (change.iDelta < 0)
-    interval = interval >= kMoveIntervalMax - kMoveIntervalStep ? kMoveIntervalMax : interval + kMoveIntervalStep;
-  else
-    interval = interval <= kMoveIntervalStep ? 0 : interval - kMoveIntervalStep;
-  SetControlNumber(dialog, kIdMoveEdit, "%lld", interval);
+  settings.moveInterval = SteppedMoveInterval(settings.moveInterval, change.iDelta);
+  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
 }
 
 bool OnNotify(HWND dialog, const NMHDR& header) {
@@ -203,19 +161,14 @@ bool OnNotify(HWND dialog, const NMHDR& header) {
 void TakeMoveInterval(HWND dialog) {
   char text[257] = "";
   GetDlgItemTextA(dialog, kIdMoveEdit, text, sizeof text);
-  std::uint32_t interval = ParseUnsigned(text);
-  if (interval > kMoveIntervalMax) interval = kMoveIntervalMax;
-  settings.moveInterval = interval;
-  SetControlNumber(dialog, kIdMoveEdit, "%lld", interval);
+  settings.moveInterval = MoveIntervalFromText(text);
+  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
 }
 
 void TakeInversionInterval(HWND dialog) {
   char text[257] = "";
   GetDlgItemTextA(dialog, kIdInversionEdit, text, sizeof text);
-  std::int32_t interval = ParseSigned(text);
-  if (interval > kInversionIntervalMax) interval = kInversionIntervalMax;
-  if (interval <= 0) interval = InversionNever;
-  settings.inversionInterval = interval;
+  settings.inversionInterval = InversionIntervalFromText(text);
 }
 
 void OnOk(HWND dialog) {
@@ -247,9 +200,7 @@ void OnChooseColour(HWND dialog, int command) {
 void OnChooseFont(HWND dialog, int command) {
   openChooser = command;
   const bool title = command == kIdTitleFont;
-  LogicalFont& upright = title ? layout.titleFontUpright : layout.pieceFontUpright;
-  LogicalFont& rotated = title ? layout.titleFontRotated : layout.pieceFontRotated;
-  LOGFONTA font = AnsiLogFont(upright);
+  LOGFONTA font = AnsiLogFont(title ? layout.titleFontUpright : layout.pieceFontUpright);
   CHOOSEFONTA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
@@ -258,16 +209,8 @@ void OnChooseFont(HWND dialog, int command) {
   chooser.lpfnHook = ChooserHook;
   if (!ChooseFontA(&chooser)) return;
 
-  for (LogicalFont* pair : {&upright, &rotated}) {
-    pair->lfHeight = font.lfHeight;
-    pair->lfWidth = font.lfWidth;
-    pair->lfWeight = font.lfWeight;
-    CopyText(pair->lfFaceName, sizeof pair->lfFaceName, font.lfFaceName);
-  }
-  char* name = title ? settings.titleFontName : settings.pieceFontName;
-  CopyText(name, sizeof settings.titleFontName, font.lfFaceName);
-  (title ? settings.titleFontSize : settings.pieceFontSize) = chooser.iPointSize;
-  (title ? settings.titleBold : settings.pieceBold) = font.lfWeight > 500 ? 1 : 0;
+  TakeChosenFont(title ? FontKind::Title : FontKind::Piece,
+                 {font.lfHeight, font.lfWidth, font.lfWeight, font.lfFaceName, chooser.iPointSize});
 }
 
 // The directory part of a CP932 path: up to its last backslash, stepping over
@@ -372,6 +315,10 @@ ATOM RegisterConfigClass(HINSTANCE instance) {
 }
 
 int OpenConfigDialog(HINSTANCE instance) {
+  // The template's up-down controls need their class registered (and
+  // comctl32 loaded) before the dialog is created.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
   HWND dialog = CreateDialogParamA(instance, "CONFIG", nullptr, nullptr, 0);
   if (!dialog) return 0;
   InitialiseControls(dialog);
