@@ -61,6 +61,7 @@ struct Move {
   PieceCode captured;    // what was taken, 0 = none (read by the partial repaint only)
   PieceCode pieceAfter;  // what stands on `to` afterwards
   Square rebirth;        // where the captured piece is put back, 0 = none
+  friend bool operator==(const Move&, const Move&) = default;
 };
 static_assert(sizeof(Move) == 6);
 
@@ -73,7 +74,9 @@ struct Problem {
   char title[257];  // CP932, NUL-terminated
 };
 
-// Process-wide records; see problem.cpp for who writes them.
+// Process-wide records (position.cpp). The collection reader or the built-in
+// problem fills `problem`; the notation parser and the playback move pieces
+// on `currentPosition`.
 extern Problem problem;
 extern Position currentPosition;
 extern const Position PositionTemplate;
