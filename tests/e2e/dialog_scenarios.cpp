@@ -279,8 +279,8 @@ void RunSpinCase(const void* data) {
   SetForegroundWindow(run.dialog);
   for (size_t i = 0; i < c.shown.size(); ++i) {
     ClickArrow(run, c.up);
-    e2e::Check(run.Text(kMoveEdit) == c.shown[i], "after click %zu the move interval shows \"%s\", expected \"%s\"",
-               i + 1, run.Text(kMoveEdit).c_str(), c.shown[i]);
+    e2e::Check(run.Text(kMoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
+               static_cast<int>(i + 1), run.Text(kMoveEdit).c_str(), c.shown[i]);
   }
   run.End(kOk);
   ini.move = static_cast<unsigned>(std::stoul(c.shown.back()));
