@@ -18,10 +18,11 @@ constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont
               kEscOnly = 1007;
 // Ids inside the common dialogs of the chooser: the red, green and blue
 // fields of the colour chooser; face, style and size of the font chooser;
-// the file-name field of the open-file dialog.
+// the file-name field of the open-file dialog (a combo box in the Explorer
+// style, an edit in the old one).
 constexpr int kRedEdit = 0x2C2, kGreenEdit = 0x2C3, kBlueEdit = 0x2C4;
 constexpr int kFaceCombo = 0x470, kStyleCombo = 0x471, kSizeCombo = 0x472;
-constexpr int kFileNameEdit = 0x480;
+constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
 
 std::string Cp932(const char8_t* utf8) { return e2e::Cp932(e2e::Wide(utf8)); }
 std::string Cp932(const std::string& utf8) { return Cp932(reinterpret_cast<const char8_t*>(utf8.c_str())); }
@@ -359,20 +360,26 @@ bool AnyPixel(const e2e::Image& image, int left, int top, int right, int bottom,
 }
 
 // The sample in the dialog's client area: the normal square at (41, 122) and
-// the inverted one at (114, 122), a bishop on each.
+// the inverted one at (114, 122), a bishop on each from x + 4. The buttons
+// above overlap the squares' top rows, so the squares are looked at lower down.
 void CheckSample(const DialogRun& run, unsigned text, unsigned background, const char* what) {
   POINT origin{0, 0};
   ClientToScreen(run.dialog, &origin);
   e2e::Image image;
   if (!e2e::Check(e2e::CaptureRect({origin.x, origin.y, origin.x + 200, origin.y + 180}, image), "capture")) return;
   const DWORD normalBack = ScreenColour(background), invertedBack = ScreenColour(background ^ 0xFFFFFF);
-  e2e::Check(Pixel(image, 42, 123) == normalBack, "%s: normal square %06lX, expected %06lX", what,
-             Pixel(image, 42, 123), normalBack);
-  e2e::Check(Pixel(image, 115, 123) == invertedBack, "%s: inverted square %06lX, expected %06lX", what,
-             Pixel(image, 115, 123), invertedBack);
-  e2e::Check(AnyPixel(image, 45, 126, 77, 158, ScreenColour(text)), "%s: no bishop in the text colour", what);
-  e2e::Check(AnyPixel(image, 118, 126, 150, 158, ScreenColour(text ^ 0xFFFFFF)), "%s: no bishop in the inverted text colour",
-             what);
+  bool ok = e2e::Check(Pixel(image, 42, 145) == normalBack, "%s: normal square %06lX, expected %06lX", what,
+                       Pixel(image, 42, 145), normalBack);
+  ok &= e2e::Check(Pixel(image, 115, 145) == invertedBack, "%s: inverted square %06lX, expected %06lX", what,
+                   Pixel(image, 115, 145), invertedBack);
+  ok &= e2e::Check(AnyPixel(image, 45, 126, 77, 158, ScreenColour(text)), "%s: no bishop in the text colour", what);
+  ok &= e2e::Check(AnyPixel(image, 118, 126, 150, 158, ScreenColour(text ^ 0xFFFFFF)),
+                   "%s: no bishop in the inverted text colour", what);
+  if (!ok) {
+    const std::string path = run.box.root + "sample.bmp";
+    e2e::SaveBmp(image, path);
+    std::printf("    the sample is in %s\n", path.c_str());
+  }
 }
 
 E2E_SCENARIO(chosen_colours_repaint_the_sample_and_are_saved) {
@@ -495,7 +502,10 @@ void ChooseFile(DialogRun& run, int command, const std::string& path) {
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
   const std::wstring wide(path.begin(), path.end());
-  SendMessageW(GetDlgItem(chooser, kFileNameEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  HWND field = GetDlgItem(chooser, kFileNameCombo);
+  if (!field) field = GetDlgItem(chooser, kFileNameEdit);
+  if (!e2e::Check(field != nullptr, "the file chooser has no file-name field")) return;
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   e2e::PumpFor(200);
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
   for (DWORD start = GetTickCount(); IsWindow(chooser) && GetTickCount() - start < kWaitMs;) e2e::PumpFor(50);
