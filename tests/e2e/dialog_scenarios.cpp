@@ -3,6 +3,7 @@
 // their captions, and appending one collection to another. What OK saved is
 // compared byte for byte with the settings file that the dialog must write.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -455,8 +456,8 @@ void RunFontCase(const void* data) {
   const LRESULT count = SendMessageW(faces, CB_GETCOUNT, 0, 0);
   LRESULT faceIndex = -1;
   std::wstring face;
-  // A Japanese TrueType face when there is one, else Wine's own Tahoma; both have every size and bold.
-  for (const wchar_t* wanted : {L"IPA", L"Tahoma"}) {
+  // A Japanese TrueType face of the rig, else another scalable one: every size and bold.
+  for (const wchar_t* wanted : {L"IPA", L"DejaVu Sans"}) {
     for (LRESULT i = 0; i < count && faceIndex < 0; ++i) {
       face = ComboItem(faces, i);
       if (face.rfind(wanted, 0) == 0) faceIndex = i;
@@ -495,6 +496,50 @@ const bool fontRegistered = [] {
   for (const FontCase& c : fontCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunFontCase, &c);
   return true;
 }();
+
+// The chooser starts from the layout's upright piece font: its face, its
+// size and its weight; OK there changes nothing that the file holds.
+E2E_SCENARIO(font_chooser_starts_from_the_layout_font) {
+  DialogRun run;
+  Ini ini;
+  ini.pieceFont = "IPAゴシック";
+  ini.pieceSize = 140;
+  ini.pieceBold = true;
+  if (!run.Start(ini)) return;
+  run.Press(kPieceFont);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  const std::string face = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kFaceCombo)));
+  const std::string size = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kSizeCombo)));
+  HWND styles = GetDlgItem(chooser, kStyleCombo);
+  const LRESULT style = SendMessageW(styles, CB_GETITEMDATA, SendMessageW(styles, CB_GETCURSEL, 0, 0), 0);
+  e2e::Check(face == ini.pieceFont, "the chooser starts with the face \"%s\"", face.c_str());
+  e2e::Check(size == "14", "the chooser starts with the size \"%s\"", size.c_str());
+  e2e::Check(LOWORD(style) == 700, "the chooser starts with the weight %d", LOWORD(style));
+  PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+  e2e::PumpFor(800);
+  run.End(kOk);
+  run.CheckIni(IniText(ini), "the font chooser's OK on the start font");
+}
+
+// Fonts too large for the screen are made smaller when the dialog lays out
+// its screen, and OK saves the smaller sizes, in the same proportion.
+E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
+  DialogRun run;
+  Ini ini;
+  ini.titleSize = 3600;
+  ini.pieceSize = 4200;
+  if (!run.Start(ini)) return;
+  run.End(kOk);
+  const std::string written = run.Ini();
+  int title = 0, piece = 0;
+  const std::string titleKey = Cp932(u8"題名フォントサイズ="), pieceKey = Cp932(u8"駒フォントサイズ=");
+  if (size_t at = written.find(titleKey); at != std::string::npos) title = std::atoi(written.c_str() + at + titleKey.size());
+  if (size_t at = written.find(pieceKey); at != std::string::npos) piece = std::atoi(written.c_str() + at + pieceKey.size());
+  e2e::Check(title > 0 && title < 1000, "title font size %d saved", title);
+  e2e::Check(piece > 0 && piece < 1200, "piece font size %d saved", piece);
+  e2e::Check(piece * 36 / 42 - title <= 2 && title - piece * 36 / 42 <= 2, "sizes %d and %d not in proportion", title, piece);
+}
 
 // Types a path into the open-file dialog and presses its OK.
 void ChooseFile(DialogRun& run, int command, const std::string& path) {
