@@ -13,9 +13,7 @@ constexpr std::uint32_t kMoveIntervalMax = 10000;
 constexpr std::uint32_t kMoveIntervalStep = 100;
 constexpr std::int32_t kInversionIntervalMax = 1000;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Blanks, a sign and the digits, as strtoul and strtol see them; the
 // magnitude saturates, so an overflow stays above every limit.
@@ -53,7 +51,8 @@ std::int32_t InversionIntervalFromText(const char* text) {
 }
 
 std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta) {
-  if (delta < 0) return interval >= kMoveIntervalMax - kMoveIntervalStep ? kMoveIntervalMax : interval + kMoveIntervalStep;
+  if (delta < 0)
+    return interval >= kMoveIntervalMax - kMoveIntervalStep ? kMoveIntervalMax : interval + kMoveIntervalStep;
   if (delta > 0) return interval <= kMoveIntervalStep ? 0 : interval - kMoveIntervalStep;
   return interval;
 }

@@ -24,7 +24,7 @@ struct ChosenFont {
   std::int32_t height;
   std::int32_t width;
   std::int32_t weight;
-  const char* faceName;        // CP932
+  const char* faceName;       // CP932
   std::int32_t sizeInTenths;  // the chooser's point size, in tenths of a point
 };
 

@@ -34,6 +34,7 @@ constexpr int kIdBackgroundColour = 8;
 constexpr int kIdInversionEdit = 1003;
 constexpr int kIdInversionSpin = 1004;
 constexpr int kIdMoveEdit = 1005;
+constexpr int kIdMoveSpin = 1006;
 constexpr int kIdEscOnlyBox = 1007;
 
 constexpr int kInversionIntervalMax = 1000;
@@ -41,16 +42,12 @@ constexpr int kInversionIntervalMax = 1000;
 // State of the one dialog of the run.
 HWND moveSpin = nullptr;  // up-down 1006, to recognise its notifications
 int openChooser = 0;      // command of the open chooser, read by the hooks
-COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 
-void CopyText(char* dest, std::size_t capacity, const char* source) {
-  std::snprintf(dest, capacity, "%s", source);
-}
+void CopyText(char* dest, std::size_t capacity, const char* source) { std::snprintf(dest, capacity, "%s", source); }
 
 void SetControlNumber(HWND dialog, int id, const char* format, long long value) {
   char text[32];
@@ -59,7 +56,7 @@ void SetControlNumber(HWND dialog, int id, const char* format, long long value) 
 }
 
 void InitialiseControls(HWND dialog) {
-  moveSpin = GetDlgItem(dialog, 1006);
+  moveSpin = GetDlgItem(dialog, kIdMoveSpin);
   SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
   SendDlgItemMessageA(dialog, kIdInversionSpin, UDM_SETRANGE, 0, MAKELPARAM(kInversionIntervalMax, 0));
   SetControlNumber(dialog, kIdInversionEdit, "%lld",
@@ -67,16 +64,18 @@ void InitialiseControls(HWND dialog) {
   if (settings.escOnly) CheckDlgButton(dialog, kIdEscOnlyBox, BST_CHECKED);
 }
 
-void SetCaption(HWND window, const char* cp932Caption) {
-  SetWindowTextW(window, WideFromCp932(cp932Caption).c_str());
-}
+void SetCaption(HWND window, const char* cp932Caption) { SetWindowTextW(window, WideFromCp932(cp932Caption).c_str()); }
 
 const char* ChooserCaption(int command) {
   switch (command) {
-    case kIdTitleFont: return CP932("ﾀｲﾄﾙﾌｫﾝﾄの指定");
-    case kIdPieceFont: return CP932("駒ﾌｫﾝﾄの指定");
-    case kIdTextColour: return CP932("文字の色彩の指定");
-    case kIdBackgroundColour: return CP932("背景の色彩の指定");
+    case kIdTitleFont:
+      return CP932("ﾀｲﾄﾙﾌｫﾝﾄの指定");
+    case kIdPieceFont:
+      return CP932("駒ﾌｫﾝﾄの指定");
+    case kIdTextColour:
+      return CP932("文字の色彩の指定");
+    case kIdBackgroundColour:
+      return CP932("背景の色彩の指定");
   }
   return nullptr;
 }
@@ -214,7 +213,8 @@ void OnChooseFont(HWND dialog, int command) {
 }
 
 // The directory part of a CP932 path: up to its last backslash, stepping over
-// double-byte characters, whose trail byte may be 0x5C.
+// double-byte characters, whose trail byte may be 0x5C. A drive's root keeps
+// its backslash: "C:" alone would be the drive's current directory.
 bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   const char* lastBackslash = nullptr;
   for (const char* p = path; *p; ++p) {
@@ -224,7 +224,8 @@ bool PathDirectory(const char* path, char* out, std::size_t capacity) {
       lastBackslash = p;
   }
   if (!lastBackslash) return false;
-  const std::size_t length = static_cast<std::size_t>(lastBackslash - path);
+  std::size_t length = static_cast<std::size_t>(lastBackslash - path);
+  if (length == 2 && path[1] == ':') ++length;
   if (length >= capacity) return false;
   std::memcpy(out, path, length);
   out[length] = '\0';
@@ -243,14 +244,17 @@ void AppendCollection(const char* chosenPath) {
     ShowFileMessage("%s open error", settings.problemFile);
     return;
   }
+  // A failed write is reported with the close error: the problem file then
+  // does not hold all that was appended.
+  bool written = true;
   if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
     char line[256];
-    while (text::ReadLine(source, line, sizeof line)) text::WriteText(target, line);
+    while (written && text::ReadLine(source, line, sizeof line)) written = text::WriteText(target, line);
     std::fclose(source);
   } else {
     ShowFileMessage("%s open error", chosenPath);
   }
-  if (std::fclose(target) != 0) ShowFileMessage("%s close error", settings.problemFile);
+  if (std::fclose(target) != 0 || !written) ShowFileMessage("%s close error", settings.problemFile);
 }
 
 void OnChooseFile(HWND dialog, int command) {
@@ -285,14 +289,24 @@ void OnChooseFile(HWND dialog, int command) {
 
 bool OnCommand(HWND dialog, int command) {
   switch (command) {
-    case kIdOkButton: OnOk(dialog); return true;
-    case kIdCancelButton: DestroyWindow(dialog); return true;
+    case kIdOkButton:
+      OnOk(dialog);
+      return true;
+    case kIdCancelButton:
+      DestroyWindow(dialog);
+      return true;
     case kIdChooseFile:
-    case kIdAppendFile: OnChooseFile(dialog, command); return true;
+    case kIdAppendFile:
+      OnChooseFile(dialog, command);
+      return true;
     case kIdTitleFont:
-    case kIdPieceFont: OnChooseFont(dialog, command); return true;
+    case kIdPieceFont:
+      OnChooseFont(dialog, command);
+      return true;
     case kIdTextColour:
-    case kIdBackgroundColour: OnChooseColour(dialog, command); return true;
+    case kIdBackgroundColour:
+      OnChooseColour(dialog, command);
+      return true;
   }
   return false;
 }
@@ -336,8 +350,12 @@ int OpenConfigDialog(HINSTANCE instance) {
 
 LRESULT CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_DESTROY: PostQuitMessage(0); break;
-    case WM_PAINT: OnPaint(window); break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      break;
+    case WM_PAINT:
+      OnPaint(window);
+      break;
     case WM_NOTIFY:
       if (OnNotify(window, *reinterpret_cast<const NMHDR*>(lParam))) return 0;
       break;

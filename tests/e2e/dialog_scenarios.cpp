@@ -14,9 +14,8 @@ namespace {
 constexpr DWORD kWaitMs = 20000;
 
 // Ids of the dialog's controls.
-constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont = 5, kPieceFont = 6,
-              kTextColour = 7, kBackgroundColour = 8, kInversionEdit = 1003, kMoveEdit = 1005, kMoveSpin = 1006,
-              kEscOnly = 1007;
+constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont = 5, kPieceFont = 6, kTextColour = 7,
+              kBackgroundColour = 8, kInversionEdit = 1003, kMoveEdit = 1005, kMoveSpin = 1006, kEscOnly = 1007;
 // Ids inside the common dialogs of the chooser: the red, green and blue
 // fields of the colour chooser; face, style and size of the font chooser;
 // the file-name field of the open-file dialog (a combo box in the Explorer
@@ -32,7 +31,7 @@ std::string Cp932(const std::string& utf8) { return Cp932(reinterpret_cast<const
 // makes of them. Small fonts, so that the dialog's layout of the screen never
 // has to shrink them and the saved sizes are the ones given.
 struct Ini {
-  std::string problemFile;  // CP932
+  std::string problemFile;                   // CP932
   std::string titleFont = "HG正楷書体-PRO";  // UTF-8
   int titleSize = 120;
   bool titleBold = false;
@@ -48,12 +47,11 @@ struct Ini {
 
 std::string IniText(const Ini& ini) {
   char numbers[512];
-  std::snprintf(numbers, sizeof numbers,
-                "文字色=0X%06X\r\n背景色=0X%06X\r\n色彩反転タイミング=%d\r\n表示速度=%u\r\n", ini.text,
-                ini.background, ini.inversion, ini.move);
+  std::snprintf(numbers, sizeof numbers, "文字色=0X%06X\r\n背景色=0X%06X\r\n色彩反転タイミング=%d\r\n表示速度=%u\r\n",
+                ini.text, ini.background, ini.inversion, ini.move);
   return Cp932(u8"棋譜ファイル=") + ini.problemFile + "\r\n" +
-         Cp932("題名フォント名=" + ini.titleFont + "\r\n題名フォントサイズ=" + std::to_string(ini.titleSize) +
-               "\r\n" + (ini.titleBold ? "" : "#") + "題名フォント太字\r\n") +
+         Cp932("題名フォント名=" + ini.titleFont + "\r\n題名フォントサイズ=" + std::to_string(ini.titleSize) + "\r\n" +
+               (ini.titleBold ? "" : "#") + "題名フォント太字\r\n") +
          Cp932("駒フォント名=" + ini.pieceFont + "\r\n駒フォントサイズ=" + std::to_string(ini.pieceSize) + "\r\n" +
                (ini.pieceBold ? "" : "#") + "駒フォント太字\r\n" + numbers + (ini.escOnly ? "" : "#") +
                "停止条件=ESC\r\n");
@@ -125,9 +123,17 @@ struct DialogRun {
 
 // The texts of the dialog's controls, in template order.
 const char8_t* const controlTexts[] = {
-    u8"OK",   u8"ｷｬﾝｾﾙ", u8"棋譜ﾌｧｲﾙ",        u8"指定", u8"追加",     u8"ﾌｫﾝﾄ",     u8"ﾀｲﾄﾙ", u8"駒",
-    u8"色彩", u8"文字",  u8"背景",            u8"色彩反転ﾀｲﾐﾝｸﾞ", u8"",   u8"Spin1",    u8"手",   u8"表示速度",
-    u8"",     u8"Spin1", u8"ﾐﾘ秒",            u8"停止方法", u8" ESCｷｰのみ", u8"通常表示および反転表示例",
+    u8"OK",         u8"ｷｬﾝｾﾙ",
+    u8"棋譜ﾌｧｲﾙ",   u8"指定",
+    u8"追加",       u8"ﾌｫﾝﾄ",
+    u8"ﾀｲﾄﾙ",       u8"駒",
+    u8"色彩",       u8"文字",
+    u8"背景",       u8"色彩反転ﾀｲﾐﾝｸﾞ",
+    u8"",           u8"Spin1",
+    u8"手",         u8"表示速度",
+    u8"",           u8"Spin1",
+    u8"ﾐﾘ秒",       u8"停止方法",
+    u8" ESCｷｰのみ", u8"通常表示および反転表示例",
 };
 
 void CheckDialogTexts(const DialogRun& run, const Ini& ini) {
@@ -246,7 +252,8 @@ E2E_SCENARIO(inversion_saved_as_never_shows_as_0_next_time) {
   }
   DialogRun next;
   if (!next.Start(ini)) return;
-  e2e::Check(next.Text(kInversionEdit) == "0", "inversion shown as \"%s\", expected \"0\"", next.Text(kInversionEdit).c_str());
+  e2e::Check(next.Text(kInversionEdit) == "0", "inversion shown as \"%s\", expected \"0\"",
+             next.Text(kInversionEdit).c_str());
   next.End(kCancel);
 }
 
@@ -445,7 +452,7 @@ void RunFontCase(const void* data) {
   DialogRun run;
   Ini ini;
   const bool title = c.command == kTitleFont;
-  (title ? ini.pieceBold : ini.titleBold) = true;  // the other kind keeps its flag
+  (title ? ini.pieceBold : ini.titleBold) = true;             // the other kind keeps its flag
   (title ? ini.titleBold : ini.pieceBold) = c.weight <= 500;  // and this one must change
   if (!run.Start(ini)) return;
   run.Press(c.command);
@@ -534,11 +541,14 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   const std::string written = run.Ini();
   int title = 0, piece = 0;
   const std::string titleKey = Cp932(u8"題名フォントサイズ="), pieceKey = Cp932(u8"駒フォントサイズ=");
-  if (size_t at = written.find(titleKey); at != std::string::npos) title = std::atoi(written.c_str() + at + titleKey.size());
-  if (size_t at = written.find(pieceKey); at != std::string::npos) piece = std::atoi(written.c_str() + at + pieceKey.size());
+  if (size_t at = written.find(titleKey); at != std::string::npos)
+    title = std::atoi(written.c_str() + at + titleKey.size());
+  if (size_t at = written.find(pieceKey); at != std::string::npos)
+    piece = std::atoi(written.c_str() + at + pieceKey.size());
   e2e::Check(title > 0 && title < 1000, "title font size %d saved", title);
   e2e::Check(piece > 0 && piece < 1200, "piece font size %d saved", piece);
-  e2e::Check(piece * 36 / 42 - title <= 2 && title - piece * 36 / 42 <= 2, "sizes %d and %d not in proportion", title, piece);
+  e2e::Check(piece * 36 / 42 - title <= 2 && title - piece * 36 / 42 <= 2, "sizes %d and %d not in proportion", title,
+             piece);
 }
 
 // Types a path into the open-file dialog and presses its OK.
@@ -568,6 +578,43 @@ E2E_SCENARIO(chosen_problem_file_is_saved) {
   ini.problemFile = chosen;
   run.CheckIni(IniText(ini), "chosen problem file");
 }
+
+// A bare name typed into the chooser is taken in the folder it starts in:
+// the problem file's folder, or the current folder when there is none.
+struct StartFolderCase {
+  const char* name;
+  const char* problemFolder;  // below the sandbox; nullptr: no problem file
+};
+
+const StartFolderCase startFolderCases[] = {
+    {"file_chooser_starts_in_the_problem_file_folder", "data\\"},
+    // 表 is 0x95 0x5C: its trail byte is a backslash that does not end the folder.
+    {"file_chooser_starts_in_a_folder_with_a_backslash_trail_byte", "\x95\x5C\\"},
+    {"file_chooser_starts_in_the_current_folder_without_problem_file", nullptr},
+};
+
+void RunStartFolderCase(const void* data) {
+  const StartFolderCase& c = *static_cast<const StartFolderCase*>(data);
+  DialogRun run;
+  Ini ini;
+  std::string folder = run.box.workDir;
+  if (c.problemFolder) {
+    folder = run.box.root + c.problemFolder;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ini.problemFile = folder + "p.ykz";
+    e2e::WriteFileBytes(ini.problemFile, "");
+  }
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kChooseFile, "q.ykz");
+  run.End(kOk);
+  ini.problemFile = folder + "q.ykz";
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool startFolderRegistered = [] {
+  for (const StartFolderCase& c : startFolderCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunStartFolderCase, &c);
+  return true;
+}();
 
 E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
   DialogRun run;

@@ -16,9 +16,11 @@ TEST(ConfigChoices, MoveIntervalReadsLikeStrtoulAndStopsAt10000) {
     const char* text;
     std::uint32_t expected;
   } cases[] = {
-      {"1000", 1000},      {"", 0},       {"abc", 0},        {"  +500ms", 500}, {"\t250", 250},
-      {"10000", 10000},    {"10001", 10000}, {"20000", 10000}, {"99999999999999999999", 10000},
-      {"-1", 10000},       {"-0", 0},     {"- 5", 0},        {"0x10", 0},       {"007", 7},
+      {"1000", 1000},    {"", 0},          {"abc", 0},
+      {"  +500ms", 500}, {"\t250", 250},   {"10000", 10000},
+      {"10001", 10000},  {"20000", 10000}, {"99999999999999999999", 10000},
+      {"-1", 10000},     {"-0", 0},        {"- 5", 0},
+      {"0x10", 0},       {"007", 7},
   };
   for (const auto& c : cases) EXPECT_EQ(MoveIntervalFromText(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -28,10 +30,19 @@ TEST(ConfigChoices, InversionIntervalNeverInvertsForZeroNegativeOrText) {
     const char* text;
     std::int32_t expected;
   } cases[] = {
-      {"100", 100},   {"1", 1},        {"1000", 1000}, {"1001", 1000}, {"5000", 1000},
-      {"99999999999", 1000},           {" 7x", 7},     {"+8", 8},
-      {"0", InversionNever},           {"-5", InversionNever},         {"-99999999999", InversionNever},
-      {"abc", InversionNever},         {"", InversionNever},
+      {"100", 100},
+      {"1", 1},
+      {"1000", 1000},
+      {"1001", 1000},
+      {"5000", 1000},
+      {"99999999999", 1000},
+      {" 7x", 7},
+      {"+8", 8},
+      {"0", InversionNever},
+      {"-5", InversionNever},
+      {"-99999999999", InversionNever},
+      {"abc", InversionNever},
+      {"", InversionNever},
   };
   for (const auto& c : cases) EXPECT_EQ(InversionIntervalFromText(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -53,8 +64,8 @@ class ChosenFontTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings();
     layout = Layout{};
-    for (LogicalFont* f : {&layout.titleFontUpright, &layout.titleFontRotated, &layout.pieceFontUpright,
-                           &layout.pieceFontRotated}) {
+    for (LogicalFont* f :
+         {&layout.titleFontUpright, &layout.titleFontRotated, &layout.pieceFontUpright, &layout.pieceFontRotated}) {
       f->lfHeight = -48;
       f->lfCharSet = kShiftJisCharset;
       std::strcpy(f->lfFaceName, "old");
