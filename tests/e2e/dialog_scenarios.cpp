@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "driver_state.h"
 
 namespace {
 
@@ -65,6 +66,40 @@ std::string Shown(const std::string& cp932) {
   return e2e::Printable(wide);
 }
 
+// Runs the Windows build of yaxo-check (beside yaxo.scr) with arguments and
+// gives what it printed; false when it did not end with 0.
+bool RunYaxoCheck(const std::string& arguments, const std::string& outputPath, std::string& output) {
+  const std::string program =
+      e2e::driver.yaxoPath.substr(0, e2e::driver.yaxoPath.find_last_of('\\') + 1) + "yaxo-check.exe";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (!e2e::Check(out != INVALID_HANDLE_VALUE, "cannot make %s", outputPath.c_str())) return false;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  std::string line = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION info{};
+  const bool started =
+      CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+  CloseHandle(out);
+  if (!e2e::Check(started, "cannot start %s (error %lu)", program.c_str(), GetLastError())) return false;
+  DWORD exitCode = 1;
+  if (WaitForSingleObject(info.hProcess, kWaitMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &exitCode);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  e2e::ReadFileBytes(outputPath, output);
+  return e2e::Check(exitCode == 0, "yaxo-check %s ended with %lu: %s", arguments.c_str(), exitCode, output.c_str());
+}
+
+// A number field of yaxo-check's JSON line; -1 when it is missing.
+long long JsonNumber(const std::string& json, const char* field) {
+  const std::string key = std::string("\"") + field + "\": ";
+  const size_t at = json.find(key);
+  return at == std::string::npos ? -1 : std::atoll(json.c_str() + at + key.size());
+}
+
 // One run of the dialog on a settings file beside the program.
 struct DialogRun {
   e2e::Sandbox box = e2e::MakeSandbox();
@@ -76,6 +111,9 @@ struct DialogRun {
   bool Start(const Ini& ini, const std::string& arguments = "/C") {
     iniBefore = IniText(ini);
     e2e::WriteFileBytes(iniPath, iniBefore);
+    return Open(arguments);
+  }
+  bool Open(const std::string& arguments) {
     if (!e2e::StartYaxo(box, arguments, process)) return false;
     dialog = e2e::WaitForTopWindow(process, "CONFIG", kWaitMs);
     if (!e2e::Check(dialog != nullptr, "no CONFIG dialog for \"%s\"", arguments.c_str())) return false;
@@ -192,6 +230,53 @@ E2E_SCENARIO(ok_writes_the_settings_unchanged) {
   run.CheckIni(run.iniBefore, "after OK");
 }
 
+// The size that a settings text gives for a key; -1 when it has none.
+int SizeOf(const std::string& file, const char8_t* key) {
+  const std::string bytes = Cp932(key);
+  const size_t at = file.find(bytes);
+  return at == std::string::npos ? -1 : std::atoi(file.c_str() + at + bytes.size());
+}
+
+// Fonts too large for the screen are made smaller when the dialog lays out
+// its screen; OK saves the smaller sizes, both by the same factor.
+bool CheckShrunkSizes(const std::string& written, int titleBefore, int pieceBefore) {
+  const int title = SizeOf(written, u8"題名フォントサイズ="), piece = SizeOf(written, u8"駒フォントサイズ=");
+  const int titleInProportion = static_cast<int>(static_cast<long long>(piece) * titleBefore / pieceBefore);
+  return e2e::Check(
+      title > 0 && title < titleBefore && piece > 0 && piece < pieceBefore && std::abs(title - titleInProportion) <= 2,
+      "font sizes %d and %d saved for %d and %d", title, piece, titleBefore, pieceBefore);
+}
+
+// Without a settings file the dialog starts from the defaults, and OK writes
+// yaxo-check's file of the defaults, with font sizes that fit the screen.
+E2E_SCENARIO(ok_without_settings_file_writes_the_defaults) {
+  DialogRun run;
+  if (!run.Open("/C")) return;
+  e2e::Check(run.Text(kMoveEdit) == "1000" && run.Text(kInversionEdit) == "100", "defaults shown: %s, %s",
+             run.Text(kMoveEdit).c_str(), run.Text(kInversionEdit).c_str());
+  run.End(kOk);
+  std::string defaults, printed;
+  const std::string defaultsPath = run.box.root + "defaults.ini";
+  if (!RunYaxoCheck("--write-default-settings " + defaultsPath, run.box.root + "check.txt", printed)) return;
+  e2e::ReadFileBytes(defaultsPath, defaults);
+  std::string written = run.Ini();
+  // The 1024 x 768 screen of the rig is too low for the default fonts.
+  if (SizeOf(written, u8"題名フォントサイズ=") != 360 || SizeOf(written, u8"駒フォントサイズ=") != 420) {
+    CheckShrunkSizes(written, 360, 420);
+    const struct {
+      const char8_t* key;
+      int size;
+    } fonts[] = {{u8"題名フォントサイズ=", 360}, {u8"駒フォントサイズ=", 420}};
+    for (const auto& font : fonts) {
+      const std::string from = Cp932(font.key) + std::to_string(SizeOf(written, font.key)) + "\r\n";
+      if (size_t at = written.find(from); at != std::string::npos)
+        written.replace(at, from.size(), Cp932(font.key) + std::to_string(font.size) + "\r\n");
+    }
+  }
+  if (!e2e::Check(written == defaults, "OK on the defaults: the settings file differs"))
+    std::printf("    expected: %s\n    written:  %s\n", Shown(defaults).c_str(), Shown(written).c_str());
+}
+
 E2E_SCENARIO(ok_takes_the_stop_condition_from_the_check_box) {
   DialogRun run;
   Ini ini;
@@ -233,6 +318,12 @@ void RunTypedCase(const void* data) {
   ini.move = c.savedMove;
   ini.inversion = c.savedInversion;
   run.CheckIni(IniText(ini), c.name);
+  // And what the next run reads from it: 0 there is never.
+  std::string json;
+  if (!RunYaxoCheck("--settings " + run.iniPath, run.box.root + "check.json", json)) return;
+  const long long readInversion = c.savedInversion == 0 ? 0x7FFFFFFF : c.savedInversion;
+  e2e::Check(JsonNumber(json, "moveInterval") == c.savedMove, "read back: %s", json.c_str());
+  e2e::Check(JsonNumber(json, "inversionInterval") == readInversion, "read back: %s", json.c_str());
 }
 
 const bool typedRegistered = [] {
@@ -529,8 +620,6 @@ E2E_SCENARIO(font_chooser_starts_from_the_layout_font) {
   run.CheckIni(IniText(ini), "the font chooser's OK on the start font");
 }
 
-// Fonts too large for the screen are made smaller when the dialog lays out
-// its screen, and OK saves the smaller sizes, in the same proportion.
 E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   DialogRun run;
   Ini ini;
@@ -538,17 +627,7 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   ini.pieceSize = 4200;
   if (!run.Start(ini)) return;
   run.End(kOk);
-  const std::string written = run.Ini();
-  int title = 0, piece = 0;
-  const std::string titleKey = Cp932(u8"題名フォントサイズ="), pieceKey = Cp932(u8"駒フォントサイズ=");
-  if (size_t at = written.find(titleKey); at != std::string::npos)
-    title = std::atoi(written.c_str() + at + titleKey.size());
-  if (size_t at = written.find(pieceKey); at != std::string::npos)
-    piece = std::atoi(written.c_str() + at + pieceKey.size());
-  e2e::Check(title > 0 && title < 1000, "title font size %d saved", title);
-  e2e::Check(piece > 0 && piece < 1200, "piece font size %d saved", piece);
-  e2e::Check(piece * 36 / 42 - title <= 2 && title - piece * 36 / 42 <= 2, "sizes %d and %d not in proportion", title,
-             piece);
+  CheckShrunkSizes(run.Ini(), 3600, 4200);
 }
 
 // Types a path into the open-file dialog and presses its OK.
