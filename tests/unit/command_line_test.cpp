@@ -10,6 +10,7 @@
 
 #include "settings/settings.h"
 #include "shell/file_services.h"
+#include "test_files.h"
 #include "text/cp932.h"
 
 namespace {
@@ -102,9 +103,9 @@ TEST(UpcaseArguments, RaisesAsciiLettersAndSkipsDoubleByteCharacters) {
       {"azAZ09@[`{", "AZAZ09@[`{"},
       // Ｂ is 0x82 0x61 and 圭 0x8C 0x5C: their trail bytes stay.
       {CP932("Ｂb圭c"), CP932("ＢB圭C")},
-      {"\xE0" "a" "b", "\xE0" "a" "B"},
-      {"a\x82", "A\x82"},  // a lead byte before the terminator ends the walk
-      {"\xA1" "a", "\xA1" "A"},  // half-width katakana are single bytes
+      {"\xE0\x61\x62", "\xE0\x61\x42"},
+      {"a\x82", "A\x82"},        // a lead byte before the terminator ends the walk
+      {"\xA1\x61", "\xA1\x41"},  // half-width katakana are single bytes
   };
   for (const auto& c : cases) {
     std::string text = c.text;
@@ -144,10 +145,8 @@ class ParseCommandLineTest : public ::testing::Test {
     shown.clear();
     messageBoxHook = CaptureMessage;
     saved_ = fs::current_path();
-    static int counter = 0;
-    directory_ = fs::temp_directory_path() / ("yaxo_cl_" + std::to_string(++counter) + "_" +
-                                              std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-    fs::create_directory(directory_);
+    directory_ = yaxo::test::FreshDirectory("yaxo_cl_");
+    ASSERT_FALSE(directory_.empty());
     fs::current_path(directory_);
   }
   void TearDown() override {
