@@ -354,7 +354,7 @@ HWND WaitForMessageBox(Process& process, DWORD timeoutMs) {
 // The icon handle of a box in another process means nothing here, so the
 // icon is told by its pixels: each system icon is drawn the way the static
 // control draws it, over the control's own background, and compared.
-static Icon IconOfStatic(HWND control) {
+static Icon IconOfStatic(HWND control, bool reportMismatch) {
   RECT rect;
   GetWindowRect(control, &rect);
   // A box wider than the screen (a long name) starts left of it: bring the
@@ -406,6 +406,7 @@ static Icon IconOfStatic(HWND control) {
   ReleaseDC(nullptr, screen);
   // Only an exact match names the icon.
   if (bestDifference == 0) return best;
+  if (!reportMismatch) return Icon::Unknown;
   std::printf("    icon of %dx%d at (%ld, %ld): closest %s, %d pixels differ\n", shown.width, shown.height, rect.left,
               rect.top, IconName(best), static_cast<int>(bestDifference));
   Image whole;
@@ -430,7 +431,13 @@ bool ReadMessageBox(HWND box, MessageBoxInfo& info) {
         iconSeen = true;
         // The handle's value means nothing here, but whether there is one does.
         bool hasIcon = IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0;
-        info.icon = hasIcon ? IconOfStatic(child) : Icon::None;
+        info.icon = Icon::None;
+        // On a busy machine the box may be shown before its icon is painted.
+        for (int attempt = 0; hasIcon && attempt < 10; ++attempt) {
+          info.icon = IconOfStatic(child, attempt == 9);
+          if (info.icon != Icon::Unknown) break;
+          PumpFor(200);
+        }
       } else if (IsWindowVisible(child)) {
         std::wstring text = WindowText(child);
         if (!text.empty()) info.text = text;
