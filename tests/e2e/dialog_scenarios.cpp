@@ -21,7 +21,7 @@ constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont
 // fields of the colour chooser; face, style and size of the font chooser;
 // the file-name field of the open-file dialog (a combo box in the Explorer
 // style, an edit in the old one).
-constexpr int kRedEdit = 0x2C2, kGreenEdit = 0x2C3, kBlueEdit = 0x2C4;
+constexpr int kRedEdit = 0x2C2, kGreenEdit = 0x2C3, kBlueEdit = 0x2C4, kAddCustomColour = 0x2C8, kCustomColours = 0x2D1;
 constexpr int kFaceCombo = 0x470, kStyleCombo = 0x471, kSizeCombo = 0x472;
 constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
 
@@ -431,17 +431,22 @@ const bool chooserRegistered = [] {
   return true;
 }();
 
-// Chooses a colour in the colour chooser by typing its red, green and blue.
-void ChooseColour(DialogRun& run, int command, unsigned colour) {
-  run.Press(command);
-  HWND chooser = run.WaitForChooser();
-  if (!chooser) return;
+// Types a colour's red, green and blue into the colour chooser.
+void TypeColour(HWND chooser, unsigned colour) {
   const int parts[] = {kRedEdit, kGreenEdit, kBlueEdit};
   for (int i = 0; i < 3; ++i) {
     const std::wstring value = std::to_wstring((colour >> (8 * i)) & 0xFF);
     SendMessageW(GetDlgItem(chooser, parts[i]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
   }
   e2e::PumpFor(200);
+}
+
+// Chooses a colour in the colour chooser, as typed into it.
+void ChooseColour(DialogRun& run, int command, unsigned colour) {
+  run.Press(command);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  TypeColour(chooser, colour);
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
   e2e::PumpFor(800);
   e2e::Check(!IsWindow(chooser), "the colour chooser did not close");
@@ -497,6 +502,48 @@ E2E_SCENARIO(chosen_colours_repaint_the_sample_and_are_saved) {
   ini.text = 0x1020F0;
   ini.background = 0x563412;
   run.CheckIni(IniText(ini), "chosen colours");
+}
+
+// Whether the colour chooser's custom colours show the colour.
+bool ShowsCustomColour(HWND chooser, unsigned colour) {
+  RECT r;
+  GetWindowRect(GetDlgItem(chooser, kCustomColours), &r);
+  e2e::Image image;
+  if (!e2e::Check(e2e::CaptureRect(r, image), "capture of the custom colours")) return false;
+  return AnyPixel(image, 0, 0, image.width, image.height, ScreenColour(colour));
+}
+
+// A custom colour added in the text chooser is there when it opens again,
+// and not in the background chooser, which has a set of its own.
+E2E_SCENARIO(custom_colours_are_kept_for_each_chooser) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  const unsigned custom = 0x2040C0;
+  run.Press(kTextColour);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  e2e::Check(!ShowsCustomColour(chooser, custom), "the custom colour is there before it was added");
+  TypeColour(chooser, custom);
+  SendMessageW(GetDlgItem(chooser, kAddCustomColour), BM_CLICK, 0, 0);
+  e2e::PumpFor(300);
+  PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+  e2e::PumpFor(500);
+
+  const struct {
+    int command;
+    bool shows;
+  } reopened[] = {{kTextColour, true}, {kBackgroundColour, false}};
+  for (const auto& again : reopened) {
+    run.Press(again.command);
+    chooser = run.WaitForChooser();
+    if (!chooser) return;
+    e2e::Check(ShowsCustomColour(chooser, custom) == again.shows, "chooser %d %s the custom colour", again.command,
+               again.shows ? "lost" : "shows");
+    PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+    e2e::PumpFor(500);
+  }
+  run.End(kCancel);
 }
 
 E2E_SCENARIO(cancel_after_choices_writes_nothing) {
