@@ -56,11 +56,12 @@ class Canvas {
   virtual void SelectFont(const LogicalFont& font) = 0;
   virtual void SelectSystemFont() = 0;
 
-  // GetTextExtentPoint32A in the selected font.
+  // GetTextExtentPoint32 in the selected font (the W form, of the text converted from 932).
   virtual Extent MeasureText(const char* text, int length) = 0;
   // SetTextColor, SetBkColor and SetBkMode (OPAQUE or TRANSPARENT).
   virtual void SetTextColours(Colour text, Colour background, bool opaque) = 0;
-  // TextOut at an origin in the selected font; opaque text fills its cells first.
+  // TextOut (the W form, converted from 932) at an origin in the selected font;
+  // opaque text fills its cells first.
   virtual void DrawText(int x, int y, const char* text, int length) = 0;
 
   // FillRect with a solid brush made for the call.

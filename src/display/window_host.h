@@ -1,7 +1,7 @@
 // What the playback and the built-in problem need of the saver window.
 //
 // The Win32 host makes the GDI/USER calls (CreateRectRgn, CombineRgn,
-// InvalidateRgn, MessageBoxA, DestroyWindow, SetClassLongPtr); tests use a
+// InvalidateRgn, MessageBoxW, DestroyWindow, SetClassLongPtrW); tests use a
 // fake that records them. Regions are opaque handles; null is "none".
 #pragma once
 

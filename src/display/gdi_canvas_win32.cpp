@@ -1,0 +1,113 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "display/gdi_win32.h"
+
+namespace yaxo {
+
+std::wstring WideFromCp932(const char* text, int length) {
+  if (length < 0) length = static_cast<int>(std::strlen(text));
+  if (length == 0) return std::wstring();
+  const int n = MultiByteToWideChar(932, 0, text, length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(932, 0, text, length, wide.data(), n);
+  return wide;
+}
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
+
+GdiCanvas::~GdiCanvas() { SelectSystemFont(); }
+
+int GdiCanvas::DpiY() { return GetDeviceCaps(dc_, LOGPIXELSY); }
+
+int GdiCanvas::DeviceToLogicalY(int y) {
+  // Measured with a clean mapping, whatever the caller left in the DC.
+  SaveDC(dc_);
+  SetGraphicsMode(dc_, GM_ADVANCED);
+  ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  SetWindowOrgEx(dc_, 0, 0, nullptr);
+  POINT point{0, y};
+  DPtoLP(dc_, &point, 1);
+  RestoreDC(dc_, -1);
+  return point.y;
+}
+
+void GdiCanvas::SelectFont(const LogicalFont& font) {
+  LOGFONTW lf{};
+  lf.lfHeight = font.lfHeight;
+  lf.lfWidth = font.lfWidth;
+  lf.lfEscapement = font.lfEscapement;
+  lf.lfOrientation = font.lfOrientation;
+  lf.lfWeight = font.lfWeight;
+  lf.lfItalic = font.lfItalic;
+  lf.lfUnderline = font.lfUnderline;
+  lf.lfStrikeOut = font.lfStrikeOut;
+  lf.lfCharSet = font.lfCharSet;
+  lf.lfOutPrecision = font.lfOutPrecision;
+  lf.lfClipPrecision = font.lfClipPrecision;
+  lf.lfQuality = font.lfQuality;
+  lf.lfPitchAndFamily = font.lfPitchAndFamily;
+  const std::wstring face = WideFromCp932(font.lfFaceName);
+  const std::size_t n = face.size() < LF_FACESIZE - 1 ? face.size() : LF_FACESIZE - 1;
+  face.copy(lf.lfFaceName, n);
+  lf.lfFaceName[n] = L'\0';
+
+  HFONT created = CreateFontIndirectW(&lf);
+  SelectObject(dc_, created);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = created;
+}
+
+void GdiCanvas::SelectSystemFont() {
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = nullptr;
+}
+
+Extent GdiCanvas::MeasureText(const char* text, int length) {
+  const std::wstring wide = WideFromCp932(text, length);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+}
+
+void GdiCanvas::SetTextColours(Colour text, Colour background, bool opaque) {
+  SetTextColor(dc_, text);
+  SetBkColor(dc_, background);
+  SetBkMode(dc_, opaque ? OPAQUE : TRANSPARENT);
+}
+
+void GdiCanvas::DrawText(int x, int y, const char* text, int length) {
+  const std::wstring wide = WideFromCp932(text, length);
+  TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+void GdiCanvas::FillRect(const Rect& rect, Colour colour) {
+  const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  HBRUSH brush = CreateSolidBrush(colour);
+  ::FillRect(dc_, &r, brush);
+  DeleteObject(brush);
+}
+
+void GdiCanvas::FrameRect(const Rect& rect, Colour colour, int penWidth) {
+  HPEN pen = CreatePen(PS_SOLID, penWidth, colour);
+  HGDIOBJ oldPen = SelectObject(dc_, pen);
+  HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  SelectObject(dc_, oldBrush);
+  SelectObject(dc_, oldPen);
+  DeleteObject(pen);
+}
+
+void GdiCanvas::DrawLine(int x0, int y0, int x1, int y1, Colour colour, int penWidth) {
+  HPEN pen = CreatePen(PS_SOLID, penWidth, colour);
+  HGDIOBJ oldPen = SelectObject(dc_, pen);
+  MoveToEx(dc_, x0, y0, nullptr);
+  LineTo(dc_, x1, y1);
+  SelectObject(dc_, oldPen);
+  DeleteObject(pen);
+}
+
+}  // namespace yaxo

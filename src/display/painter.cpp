@@ -1,0 +1,121 @@
+#include "display/painter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/layout.h"
+#include "problem/position.h"
+#include "settings/settings.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+
+namespace {
+
+void DrawString(Canvas& canvas, int x, int y, const char* text) {
+  canvas.DrawText(x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+void DrawGrid(Canvas& canvas) {
+  const Layout& l = layout;
+  const int right = l.boardLeft + 9 * l.cellWidth;
+  const int bottom = l.boardTop + 9 * l.cellHeight;
+  canvas.FrameRect({l.boardLeft, l.boardTop, right + 2, bottom + 2}, colourScheme.line, 2);
+  for (int i = 1; i <= 8; ++i) {
+    const int y = l.boardTop + i * l.cellHeight;
+    canvas.DrawLine(l.boardLeft, y, right + 1, y, colourScheme.line, 1);
+    const int x = l.boardLeft + i * l.cellWidth;
+    canvas.DrawLine(x, l.boardTop, x, bottom + 1, colourScheme.line, 1);
+  }
+}
+
+void DrawTitle(Canvas& canvas) {
+  const int length = static_cast<int>(std::strlen(problem.title));
+  const Extent size = canvas.MeasureText(problem.title, length);
+  layout.titleX = (layout.screenWidth - size.cx) / 2;
+  canvas.DrawText(layout.titleX, layout.titleY, problem.title, length);
+}
+
+void DrawAttackerLabels(Canvas& canvas) {
+  DrawString(canvas, layout.attackerLabelX, layout.attackerLabelY, CP932("持"));
+  DrawString(canvas, layout.attackerLabelX, layout.attackerLabelY + layout.pieceGlyph.cy, CP932("駒"));
+}
+
+void DrawDefenderLabels(Canvas& canvas) {
+  DrawString(canvas, layout.defenderLabelX, layout.defenderLabelY, CP932("持"));
+  DrawString(canvas, layout.defenderLabelX, layout.defenderLabelY - layout.pieceGlyph.cy, CP932("駒"));
+}
+
+// Visits the 81 squares, file 1 to 9 and rank 1 to 9 within a file, and draws
+// the pieces of one side at that side's text origin.
+void DrawPieces(Canvas& canvas, bool defender, int originX, int originY) {
+  for (int file = 1; file <= 9; ++file)
+    for (int rank = 1; rank <= 9; ++rank) {
+      const PieceCode c = currentPosition.board[file * 10 + rank];
+      if ((c & kTypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
+      canvas.DrawText(originX + (9 - file) * layout.cellWidth, originY + (rank - 1) * layout.cellHeight,
+                      PieceName(c), 2);
+    }
+}
+
+// One hand list; step is +1 line height going down (attacker) or -1 going up
+// (defender, drawn with the rotated font).
+void DrawHand(Canvas& canvas, const std::uint8_t hand[16], int x, int startY, int step) {
+  int total = 0;
+  for (int k = 1; k <= 14; ++k) total += hand[k];
+  const int lineStep = step * layout.pieceGlyph.cy;
+  int y = startY;
+  for (int k = 14; k >= 1; --k) {
+    if (total > 7) {
+      if (hand[k] == 0) continue;
+      char line[16];
+      if (hand[k] < 2)
+        std::snprintf(line, sizeof line, "%s  ", PieceName(static_cast<PieceCode>(k)));
+      else
+        std::snprintf(line, sizeof line, "%s%d ", PieceName(static_cast<PieceCode>(k)), hand[k]);
+      DrawString(canvas, x, y, line);
+      y += lineStep;
+    } else {
+      for (int n = 0; n < hand[k]; ++n) {
+        canvas.DrawText(x, y, PieceName(static_cast<PieceCode>(k)), 2);
+        y += lineStep;
+      }
+    }
+  }
+  if (y == startY) {
+    DrawString(canvas, x, y, CP932("な  "));
+    DrawString(canvas, x, y + lineStep, CP932("し  "));
+    y += 2 * lineStep;
+  }
+  DrawString(canvas, x, y, "    ");
+}
+
+}  // namespace
+
+void PaintBoard(Canvas& canvas, const Rect& client) {
+  canvas.FillRect(client, colourScheme.fill);
+  canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
+  DrawGrid(canvas);
+
+  const bool defenderHandShown = (problem.initial.flags & DefenderHandShown) != 0;
+  canvas.SelectFont(layout.titleFontUpright);
+  DrawTitle(canvas);
+  DrawAttackerLabels(canvas);
+  if (defenderHandShown) {
+    canvas.SelectFont(layout.titleFontRotated);
+    DrawDefenderLabels(canvas);
+  }
+
+  canvas.SelectFont(layout.pieceFontUpright);
+  DrawPieces(canvas, false, layout.attackerPieceX, layout.attackerPieceY);
+  DrawHand(canvas, currentPosition.attackerHand, layout.attackerHandX, layout.attackerHandY, 1);
+
+  canvas.SelectFont(layout.pieceFontRotated);
+  DrawPieces(canvas, true, layout.defenderPieceX, layout.defenderPieceY);
+  if (defenderHandShown)
+    DrawHand(canvas, currentPosition.defenderHand, layout.defenderHandX, layout.defenderHandY, -1);
+
+  canvas.SelectSystemFont();
+}
+
+}  // namespace yaxo
