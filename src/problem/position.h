@@ -73,7 +73,9 @@ struct Problem {
   char title[257];  // CP932, NUL-terminated
 };
 
-// Process-wide records; see problem.cpp for who writes them.
+// Process-wide records (position.cpp). The collection reader or the built-in
+// problem fills `problem`; the notation parser and the playback move pieces
+// on `currentPosition`.
 extern Problem problem;
 extern Position currentPosition;
 extern const Position PositionTemplate;

@@ -1,0 +1,42 @@
+// The line buffer that the collection reader and the notation parser share,
+// and the line-at-a-time reading of the open collection file.
+//
+// A line arrives in pieces of at most 256 bytes (after the CR LF translation);
+// each piece counts as a line of its own. A NUL byte ends the text of its line.
+#pragma once
+
+#include <cstdio>
+
+namespace yaxo {
+
+inline constexpr int kLineBufferSize = 257;
+extern char lineBuffer[kLineBufferSize];
+
+// The record being read: its end marker ("／詰将棋終了" and the like), set by
+// the reader while it reads a record, empty otherwise.
+extern char recordEndMarker[32];
+
+// Where a line starts, with its line number for reports.
+struct LineMark {
+  std::fpos_t position;
+  long line;
+};
+
+// Starts the bookkeeping for a file just opened.
+void BeginCollectionFile();
+// Reads the next piece into lineBuffer. False at the end of the file, after a
+// read error, and after a failed seek: each of these ends the file for us.
+bool ReadCollectionLine(std::FILE* file);
+// True once ReadCollectionLine has returned false for one of those reasons.
+bool CollectionFileEnded(std::FILE* file);
+// True when the end came from a failed read or seek rather than the file's end.
+bool CollectionReadFailed(std::FILE* file);
+// Physical line number (from 1) of the text in lineBuffer.
+long CollectionLineNumber();
+bool MarkCollectionLine(std::FILE* file, LineMark& mark);
+bool SeekCollectionLine(std::FILE* file, const LineMark& mark);
+
+// A keyword counts at the start of a line only, as a prefix.
+bool LineBeginsWith(const char* line, const char* keyword);
+
+}  // namespace yaxo

@@ -1,0 +1,279 @@
+#include "problem/collection_reader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "problem/collection_lines.h"
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "problem/solution_notation.h"
+#include "settings/settings.h"
+#include "text/cp932.h"
+#include "text/text_file.h"
+
+namespace yaxo {
+
+namespace {
+
+// The reader's state for the whole run: the collection stays open between
+// calls, so successive calls walk through it.
+std::FILE* collectionFile = nullptr;
+bool loadedOnce = false;
+
+constexpr std::size_t kTextValueLength = 128;
+constexpr std::size_t kTitleLength = 256;
+
+// Tested in this order; "詰将棋作品：" does not begin with "詰将棋：".
+const char* const kHeaderKeywords[] = {CP932("詰将棋："), CP932("作品："), CP932("詰将棋作品：")};
+
+struct Record {
+  LineMark start;  // just after the header line
+  char title[kTextValueLength + 1];
+  char rule[kTextValueLength + 1];
+  char condition[kTextValueLength + 1];
+};
+
+std::size_t CharLength(const char* p) {
+  return (text::IsLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0') ? 2 : 1;
+}
+
+// Copies at most limit bytes of text, never splitting a double-byte character.
+void CopyCut(char* dest, const char* text, std::size_t length, std::size_t limit) {
+  std::size_t n = 0;
+  while (n < length) {
+    const std::size_t step = CharLength(text + n);
+    if (n + step > limit || n + step > length) break;
+    n += step;
+  }
+  std::memcpy(dest, text, n);
+  dest[n] = '\0';
+}
+
+void ReadTextValue(const char* line, const char* keyword, char* value) {
+  const char* p = SkipBlanks(line + std::strlen(keyword));
+  std::size_t length = std::strlen(p);
+  while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\n')) --length;
+  CopyCut(value, p, length, kTextValueLength);
+}
+
+// "／" + the header's text before its first "：" + "終了".
+void BuildEndMarker(const char* header) {
+  const char* colon = CP932("：");
+  const char* end = header;
+  while (*end != '\0' && std::strncmp(end, colon, 2) != 0) end += CharLength(end);
+  std::size_t length = static_cast<std::size_t>(end - header);
+  const std::size_t room = sizeof recordEndMarker - 1 - 2 - 4;
+  if (length > room) length = room;
+  std::snprintf(recordEndMarker, sizeof recordEndMarker, "%s%.*s%s", CP932("／"), static_cast<int>(length), header,
+                CP932("終了"));
+}
+
+bool IsEndLine() { return LineBeginsWith(lineBuffer, recordEndMarker); }
+
+// Reads on from the current position to the first line of the record that
+// begins with keyword (left in lineBuffer); false at the end line or the file's end.
+bool FindInRecord(const char* keyword) {
+  while (ReadCollectionLine(collectionFile)) {
+    if (LineBeginsWith(lineBuffer, keyword)) return true;
+    if (IsEndLine()) return false;
+  }
+  return false;
+}
+
+bool ScanRecord(const Record& record, const char* keyword) {
+  if (!SeekCollectionLine(collectionFile, record.start)) return false;
+  return FindInRecord(keyword);
+}
+
+void ReadRuleAndCondition(Record& record) {
+  if (!SeekCollectionLine(collectionFile, record.start)) return;
+  const char* ruleKeyword = CP932("ルール：");
+  const char* conditionKeyword = CP932("条件：");
+  while ((record.rule[0] == '\0' || record.condition[0] == '\0') && ReadCollectionLine(collectionFile) &&
+         !IsEndLine()) {
+    if (LineBeginsWith(lineBuffer, ruleKeyword)) {
+      ReadTextValue(lineBuffer, ruleKeyword, record.rule);
+    } else if (LineBeginsWith(lineBuffer, conditionKeyword)) {
+      ReadTextValue(lineBuffer, conditionKeyword, record.condition);
+    }
+  }
+}
+
+bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
+
+// Entries of four bytes: file digit, rank digit, piece name.
+void ReadPlacements(const char* p, PieceCode side) {
+  for (p = SkipBlanks(p); *p != '\0' && *p != '\n'; p = SkipBlanks(p + 4)) {
+    if (!IsDigit19(p[0]) || !IsDigit19(p[1])) return;
+    const int code = RecognisePieceName(p + 2);
+    if (code == 0) return;
+    const PieceCode piece = static_cast<PieceCode>(code | side);
+    problem.initial.board[(p[0] - '0') * 10 + (p[1] - '0')] = piece;
+    if ((piece & 0x1F) == kKingType) {
+      // A royal fairy piece in the king's slot is drawn under its own name.
+      char* name = side != 0 ? DefenderKingName : AttackerKingName;
+      name[0] = p[2];
+      name[1] = p[3];
+      name[2] = '\0';
+    }
+  }
+}
+
+// A piece name with an optional count of one or two digits; "なし" is empty.
+void ReadHand(const char* p, std::uint8_t* hand) {
+  p = SkipBlanks(p);
+  if (std::strncmp(p, CP932("なし"), 4) == 0) return;
+  while (*p != '\0' && *p != '\n') {
+    const int code = RecognisePieceName(p);
+    // A promoted piece has no count of its own in a hand: it ends the list.
+    if (code == 0 || (code & PromotedBit) != 0) return;
+    p += 2;
+    int count = 1;
+    if (*p >= '0' && *p <= '9') {
+      count = *p++ - '0';
+      if (*p >= '0' && *p <= '9') count = count * 10 + (*p++ - '0');
+    }
+    hand[code] = static_cast<std::uint8_t>(hand[code] + count);
+    p = SkipBlanks(p);
+  }
+}
+
+// Without a stated hand the defender holds every piece that is neither on
+// the board nor in the attacker's hand.
+void CompleteDefenderHand() {
+  Position& position = problem.initial;
+  if (std::memcmp(position.defenderHand, FullSet, sizeof FullSet) != 0) return;
+  int tally[16];
+  for (int t = 0; t < 16; ++t) tally[t] = position.attackerHand[t];
+  for (int file = 1; file <= 9; ++file)
+    for (int rank = 1; rank <= 9; ++rank) ++tally[position.board[file * 10 + rank] & kTypeMask];
+  for (int t = 1; t <= 7; ++t) {
+    const int rest = position.defenderHand[t] - tally[t];
+    // More pieces than a set holds: the defender simply holds none.
+    position.defenderHand[t] = static_cast<std::uint8_t>(rest > 0 ? rest : 0);
+  }
+}
+
+void MakeTitle(const Record& record) {
+  if (record.title[0] != '\0') {
+    std::memcpy(problem.title, record.title, sizeof record.title);
+    return;
+  }
+  char madeUp[2 * kTextValueLength + 32];
+  std::snprintf(madeUp, sizeof madeUp, "%s%s %d%s", record.condition, record.rule, static_cast<int>(problem.moveCount),
+                CP932("手"));
+  CopyCut(problem.title, madeUp, std::strlen(madeUp), kTitleLength);
+}
+
+// For reports only: header lines inside the record and how it ends. Leaves
+// the file where it was.
+void DescribeRecordEnd(const Record& record) {
+  LineMark here;
+  if (!MarkCollectionLine(collectionFile, here) || !SeekCollectionLine(collectionFile, record.start)) return;
+  bool ended = false;
+  while (!ended && ReadCollectionLine(collectionFile)) {
+    if (IsEndLine()) {
+      Report(ReportEvent::kRecordEnd, CollectionLineNumber(), lineBuffer);
+      ended = true;
+    } else {
+      for (const char* keyword : kHeaderKeywords)
+        if (LineBeginsWith(lineBuffer, keyword)) Report(ReportEvent::kHeaderInRecord, CollectionLineNumber(), lineBuffer);
+    }
+  }
+  if (!ended) Report(ReportEvent::kNoEndLine);
+  SeekCollectionLine(collectionFile, here);
+}
+
+// Steps through one record from the header search to its end line; true
+// when its solution was parsed and applied.
+bool ReadNextRecord() {
+  bool found = false;
+  while (!found) {
+    if (!ReadCollectionLine(collectionFile)) return false;
+    for (const char* keyword : kHeaderKeywords) found = found || LineBeginsWith(lineBuffer, keyword);
+  }
+  BuildEndMarker(lineBuffer);
+  Report(ReportEvent::kRecordHeader, CollectionLineNumber(), lineBuffer);
+
+  Record record{};
+  if (!MarkCollectionLine(collectionFile, record.start)) return false;
+  const char* titleKeyword = CP932("ＳＳタイトル：");
+  const char* nameKeyword = CP932("作品名：");
+  if (FindInRecord(titleKeyword)) ReadTextValue(lineBuffer, titleKeyword, record.title);
+  if (record.title[0] == '\0' && ScanRecord(record, nameKeyword)) ReadTextValue(lineBuffer, nameKeyword, record.title);
+  // Read for titled records too: the rule decides who moves first in a self-mate.
+  ReadRuleAndCondition(record);
+  Report(ReportEvent::kRecordTexts, 0, record.title, RejectReason::kNone, record.rule, record.condition);
+
+  if (ScanRecord(record, CP932("攻方："))) ReadPlacements(lineBuffer + 6, 0);
+  if (ScanRecord(record, CP932("受方："))) ReadPlacements(lineBuffer + 6, DefenderBit);
+  if (ScanRecord(record, CP932("攻方持駒："))) ReadHand(lineBuffer + 10, problem.initial.attackerHand);
+  if (ScanRecord(record, CP932("受方持駒："))) {
+    std::memset(problem.initial.defenderHand, 0, sizeof problem.initial.defenderHand);
+    ReadHand(lineBuffer + 10, problem.initial.defenderHand);
+    problem.initial.flags = DefenderHandShown;
+  }
+  CompleteDefenderHand();
+
+  if (ScanRecord(record, CP932("作意："))) {
+    ParseSolution(collectionFile, record.rule);
+  } else {
+    Report(ReportEvent::kNoSolutionLine);
+  }
+  while (!IsEndLine() && ReadCollectionLine(collectionFile)) {
+  }
+  if (readerReportHook != nullptr) DescribeRecordEnd(record);
+
+  if (problem.moveCount <= 0) return false;
+  MakeTitle(record);
+  return true;
+}
+
+void CloseCollection() {
+  if (collectionFile != nullptr) std::fclose(collectionFile);
+  collectionFile = nullptr;
+  recordEndMarker[0] = '\0';
+}
+
+}  // namespace
+
+void LoadNextProblem() {
+  // A call that opens the file reads from the first line already.
+  bool fromFirstLine = collectionFile == nullptr;
+  for (;;) {
+    ResetProblem();
+    recordEndMarker[0] = '\0';
+    if (collectionFile == nullptr) {
+      if (settings.problemFile[0] == '\0') return;
+      collectionFile = text::OpenTextFile(settings.problemFile, "r");
+      if (collectionFile == nullptr) return;
+      BeginCollectionFile();
+    }
+    if (ReadNextRecord()) {
+      recordEndMarker[0] = '\0';
+      loadedOnce = true;
+      Report(ReportEvent::kRecordLoaded);
+      return;
+    }
+    if (CollectionFileEnded(collectionFile)) {
+      if (CollectionReadFailed(collectionFile)) Report(ReportEvent::kReadError);
+      Report(ReportEvent::kFileEnd);
+      CloseCollection();
+      // Once something has loaded the collection repeats, but a pass from
+      // the first line that loads nothing means it no longer holds a problem.
+      if (!loadedOnce || fromFirstLine) {
+        ResetProblem();
+        return;
+      }
+      fromFirstLine = true;
+    }
+  }
+}
+
+void ResetReader() {
+  CloseCollection();
+  loadedOnce = false;
+  BeginCollectionFile();
+}
+
+}  // namespace yaxo

@@ -1,0 +1,290 @@
+#include "problem/solution_notation.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "problem/collection_lines.h"
+#include "problem/move_list.h"
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+
+namespace {
+
+// Traditional notation's modifiers: they say which of several pieces moves,
+// which the move's origin square already tells.
+const char* const kModifiers[] = {CP932("上"), CP932("直"), CP932("行"), CP932("右"),
+                                  CP932("左"), CP932("寄"), CP932("引"), CP932("跳")};
+
+bool BeginsWithChar(const char* p, const char* character) { return std::strncmp(p, character, 2) == 0; }
+
+bool IsSquareDigit(char c) { return c >= '1' && c <= '9'; }
+
+// Two digits 1-9 not followed by a third: file * 10 + rank.
+bool ReadDigitPair(const char* p, Square& square) {
+  if (!IsSquareDigit(p[0]) || !IsSquareDigit(p[1]) || IsSquareDigit(p[2])) return false;
+  square = static_cast<Square>((p[0] - '0') * 10 + (p[1] - '0'));
+  return true;
+}
+
+bool IsSolutionEnd(const char* token, std::size_t length) {
+  static constexpr auto kEnd = CP932_ARRAY("まで");
+  return length == sizeof kEnd - 1 && std::memcmp(token, kEnd.data(), length) == 0;
+}
+
+// Character by character, so that a match never straddles a double-byte character.
+bool ContainsWord(const char* text, const char* word) {
+  const std::size_t length = std::strlen(word);
+  for (const char* p = text; *p != '\0'; p += (text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1)
+    if (std::strncmp(p, word, length) == 0) return true;
+  return false;
+}
+
+// Calls visit(token, length) for each token of the line until it returns false.
+template <typename Visit>
+bool ForEachToken(const char* line, Visit visit) {
+  const char* p = line;
+  for (;;) {
+    while (*p == ' ' || *p == '\n') ++p;
+    if (*p == '\0') return true;
+    const char* start = p;
+    while (*p != '\0' && *p != ' ' && *p != '\n') ++p;
+    if (!visit(start, static_cast<std::size_t>(p - start))) return false;
+  }
+}
+
+RejectReason ParseFromTo(const char* p, PieceCode side, Move& m) {
+  Square square = 0;
+  m.piece = static_cast<PieceCode>(RecognisePieceName(p) | side);
+  p += 2;
+  if (*p == '-') {
+    m.from = 0;
+    ++p;
+  } else if (ReadDigitPair(p, square)) {
+    m.from = square;
+    p += 2;
+    if (*p == '-') {
+      ++p;
+    } else if (*p == 'x') {
+      ++p;
+      const int taken = RecognisePieceName(p);
+      if (taken == 0) return RejectReason::kNoPieceName;
+      m.captured = static_cast<PieceCode>(taken | (side ^ DefenderBit));
+      p += 2;
+    } else {
+      return RejectReason::kBadOrigin;
+    }
+  } else {
+    return RejectReason::kNoSquare;
+  }
+  if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+  m.to = square;
+  p += 2;
+  if (*p == '=') {
+    ++p;
+    const int after = RecognisePieceName(p);
+    if (after == 0) return RejectReason::kNoPieceName;
+    m.pieceAfter = static_cast<PieceCode>(after | side);
+    p += 2;
+  } else {
+    m.pieceAfter = m.piece;
+  }
+  if (*p == '(') {
+    ++p;
+    if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+    if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
+    m.rebirth = square;
+  }
+  return RejectReason::kNone;
+}
+
+RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previous, bool firstMove, Move& m) {
+  Square square = 0;
+  if (ReadDigitPair(p, square)) {
+    m.to = square;
+  } else {
+    // "同": the previous move's destination; move 1 has none.
+    if (firstMove) return RejectReason::kSameInFirstMove;
+    m.to = previous.to;
+  }
+  p += 2;
+  const int code = RecognisePieceName(p);
+  if (code == 0) return RejectReason::kNoPieceName;
+  m.piece = static_cast<PieceCode>(code | side);
+  p += 2;
+  for (bool skipped = true; skipped;) {
+    skipped = false;
+    for (const char* modifier : kModifiers)
+      if (BeginsWithChar(p, modifier)) {
+        p += 2;
+        skipped = true;
+      }
+  }
+  m.pieceAfter = m.piece;
+  if (BeginsWithChar(p, CP932("成"))) {
+    m.pieceAfter = static_cast<PieceCode>(m.piece | PromotedBit);
+    p += 2;
+  }
+  if (BeginsWithChar(p, CP932("打"))) {
+    m.from = 0;
+  } else if (*p == '(') {
+    ++p;
+    if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+    m.from = square;
+    m.captured = currentPosition.board[m.to];
+    p += 2;
+    if (*p == 'x') {
+      ++p;
+      if (RecognisePieceName(p) == 0) return RejectReason::kNoPieceName;
+      p += 2;
+    }
+    if (*p != ')') return RejectReason::kNoCloseParenthesis;
+    ++p;
+    if (*p == '/') {
+      ++p;
+      if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+      if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
+      m.rebirth = square;
+    }
+  }
+  // Anything else leaves `from` at 0: the move is read as a drop.
+  return RejectReason::kNone;
+}
+
+// Parses one token into moves[entry] and applies it; side is the side of an
+// unmarked token and becomes the side of the next one.
+RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) {
+  const char* p = token;
+  PieceCode tokenSide = side;
+  for (;;) {
+    if (BeginsWithChar(p, CP932("▲"))) {
+      tokenSide = 0;
+    } else if (BeginsWithChar(p, CP932("△"))) {
+      tokenSide = DefenderBit;
+    } else {
+      break;
+    }
+    p += 2;
+  }
+  Move& m = problem.moves[entry];
+  Square square = 0;
+  RejectReason reason;
+  if (RecognisePieceName(p) != 0) {
+    reason = ParseFromTo(p, tokenSide, m);
+  } else if (ReadDigitPair(p, square) || BeginsWithChar(p, CP932("同"))) {
+    reason = ParseTraditional(p, tokenSide, problem.moves[entry - 1], entry == 1, m);
+  } else {
+    reason = RejectReason::kNoNotation;
+  }
+  if (reason != RejectReason::kNone) return reason;
+  if (readerReportHook != nullptr) reason = ExplainRejection(m);
+  if (ApplyMove(m) < 0) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
+  side = tokenSide ^ DefenderBit;
+  return RejectReason::kNone;
+}
+
+void DropMoveList() {
+  problem.moveCount = 0;
+  FreeMoveList(problem.moves);
+  problem.moves = nullptr;
+}
+
+// First pass: the number of tokens before "まで", or -1 when the section has
+// none. The record's end line can never be a move, so counting stops there.
+std::int64_t CountMoves(std::FILE* file) {
+  std::int64_t count = 0;
+  bool found = false;
+  while (!found) {
+    if (!ReadCollectionLine(file)) {
+      Report(ReportEvent::kNoSolutionEnd);
+      return -1;
+    }
+    if (recordEndMarker[0] != '\0' && LineBeginsWith(lineBuffer, recordEndMarker)) {
+      Report(ReportEvent::kNoSolutionEnd, CollectionLineNumber(), lineBuffer);
+      return -1;
+    }
+    ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
+      if (IsSolutionEnd(token, length)) {
+        found = true;
+        return false;
+      }
+      ++count;
+      return true;
+    });
+  }
+  return count;
+}
+
+}  // namespace
+
+void ParseSolution(std::FILE* file, const char* rule) {
+  DropMoveList();
+  LineMark sectionStart;
+  if (!MarkCollectionLine(file, sectionStart)) return;
+
+  const std::int64_t count = CountMoves(file);
+  if (count < 0) return;
+  if (count > INT32_MAX - 2) {
+    Report(ReportEvent::kAllocationFailed);
+    return;
+  }
+  problem.moves = AllocateMoveList(count + 2);
+  if (problem.moves == nullptr) {
+    Report(ReportEvent::kAllocationFailed);
+    return;
+  }
+  problem.moveCount = static_cast<std::int32_t>(count);
+  if (!SeekCollectionLine(file, sectionStart)) {
+    DropMoveList();
+    return;
+  }
+
+  // A self-mate or a repetition problem with an odd number of moves starts with the defender.
+  const bool oddStart = (ContainsWord(rule, CP932("自殺")) || ContainsWord(rule, CP932("千日手"))) && count % 2 == 1;
+  PieceCode side = oddStart ? DefenderBit : 0;
+  std::memcpy(&currentPosition, &problem.initial, sizeof(Position));
+
+  std::int32_t entry = 0;
+  bool ended = false;
+  bool failed = false;
+  while (!ended && !failed) {
+    if (!ReadCollectionLine(file)) {
+      Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+      failed = true;
+      break;
+    }
+    ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
+      ++entry;
+      // Both passes read the same tokens unless the file changed in between.
+      if (entry > problem.moveCount + 1 || (IsSolutionEnd(token, length) && entry != problem.moveCount + 1)) {
+        Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+        failed = true;
+        return false;
+      }
+      if (IsSolutionEnd(token, length)) {
+        problem.moves[entry] = kEndMarker;
+        ended = true;
+        return false;
+      }
+      char text[kLineBufferSize];
+      std::memcpy(text, token, length);
+      text[length] = '\0';
+      const RejectReason reason = ParseToken(text, entry, side);
+      if (reason != RejectReason::kNone) {
+        Report(ReportEvent::kTokenRejected, CollectionLineNumber(), text, reason);
+        failed = true;
+        return false;
+      }
+      return true;
+    });
+  }
+  if (failed) {
+    DropMoveList();
+    return;
+  }
+  if (problem.moveCount == 0) Report(ReportEvent::kEmptySolution, CollectionLineNumber());
+}
+
+}  // namespace yaxo
