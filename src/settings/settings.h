@@ -5,6 +5,7 @@
 // runs once after the command line, WriteSettings at the dialog's OK.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace yaxo {
@@ -50,6 +51,18 @@ void ResetSettings();
 const char* SkipBlanks(const char* p);
 
 void ReadSettings();
+// The two halves of ReadSettings: the lines of settingsFile (1 when it could
+// be opened), then the default collection beside the program when no
+// problem file is known yet.
+int ReadSettingsFile();
+void FindDefaultCollection();
+
+// The value readers of ReadSettings. line begins with key; each returns 1
+// when it stored a value and leaves its field unchanged otherwise.
+int ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
+int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);  // capacity counts the terminator
+int ReadColourValue(const char* line, const char* key, Colour* first, Colour* second);
+
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.
 void SaveNormalColours();

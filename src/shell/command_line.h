@@ -20,6 +20,10 @@ extern std::uint32_t PreviewParent;
 // Back to the values of program start (tests and tools).
 void ResetCommandLine();
 
+// Sets ProgramDirectory from a whole command line, whose first token is the
+// program's own path; ParseCommandLine calls it with ProcessCommandLine().
+void FindProgramDirectory(const char* commandLine);
+
 // arguments: the command line without the program's own name, as WinMain gets it.
 RunMode ParseCommandLine(const char* arguments);
 

@@ -21,7 +21,16 @@ bool CanCreateFile(const char* path);
 // GetCommandLineA: the whole command line of the process.
 const char* ProcessCommandLine();
 
+// The MessageBox flags that the portable code passes (the Win32 values).
+inline constexpr unsigned MessageIconWarning = 0x30;      // MB_ICONWARNING
+inline constexpr unsigned MessageIconInformation = 0x40;  // MB_ICONINFORMATION
+
 // A message box with no owner and the caption "yaxo"; returns the button id.
 int ShowMessageBox(const char* cp932Text, unsigned flags);
+
+// When set, ShowMessageBox calls this instead of showing anything and returns
+// its result: the unit tests read the messages this way on every platform.
+using MessageBoxHook = int (*)(const char* cp932Text, unsigned flags);
+extern MessageBoxHook messageBoxHook;
 
 }  // namespace yaxo

@@ -1,0 +1,296 @@
+#include "settings/settings.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/command_line.h"
+#include "shell/file_services.h"
+#include "text/cp932.h"
+#include "text/text_file.h"
+
+namespace yaxo {
+
+namespace {
+
+constexpr const char* kDefaultFontName = CP932("HG正楷書体-PRO");
+
+constexpr Settings DefaultSettings() {
+  Settings defaults{};
+  for (int i = 0; kDefaultFontName[i] != '\0'; ++i) defaults.titleFontName[i] = defaults.pieceFontName[i] = kDefaultFontName[i];
+  defaults.titleFontSize = 360;
+  defaults.titleBold = 0;
+  defaults.pieceFontSize = 420;
+  defaults.pieceBold = 0;
+  defaults.moveInterval = 1000;
+  defaults.inversionInterval = 100;
+  defaults.escOnly = 0;
+  return defaults;
+}
+
+// The saved normal set stays 0 until SaveNormalColours.
+constexpr ColourScheme DefaultColours() {
+  ColourScheme defaults{};
+  defaults.fill = defaults.textBackground = 0xFFFFFF;
+  defaults.line = defaults.text = 0x000000;
+  return defaults;
+}
+
+}  // namespace
+
+// Constant-initialised: the defaults hold from program start.
+Settings settings = DefaultSettings();
+ColourScheme colourScheme = DefaultColours();
+
+namespace {
+
+// The program's texts are CP932: <cctype> would depend on the locale and on
+// the signedness of char.
+bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int HexDigitValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+void CopyCut(char* out, const char* source, std::size_t limit) {
+  std::size_t length = std::strlen(source);
+  if (length > limit) length = limit;
+  std::memcpy(out, source, length);
+  out[length] = '\0';
+}
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// After the key: blanks, "=", blanks, then the value up to the line's end.
+// Null when the "=" is missing.
+const char* ValueOf(const char* line, const char* key) {
+  const char* p = SkipBlanks(line + std::strlen(key));
+  if (*p != '=') return nullptr;
+  return SkipBlanks(p + 1);
+}
+
+// Signed decimal as strtol reads it where long has 32 bits: saturating at
+// the 32-bit limits, also where long is wider.
+std::int32_t ParseDecimal(const char* p) {
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  std::int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > std::int64_t{0x80000000}) value = std::int64_t{0x80000000};
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
+}
+
+// Hexadecimal from the start, a leading 0x or 0X allowed, as a signed 32-bit
+// number: anything larger reads as 0x7FFFFFFF.
+Colour ParseHexColour(const char* p) {
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsHexDigit(p[2])) p += 2;
+  std::uint32_t value = 0;
+  for (; IsHexDigit(*p); ++p) {
+    value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(*p));
+    if (value > 0x7FFFFFFFu) return 0x7FFFFFFFu;
+  }
+  return value;
+}
+
+bool HasSixHexDigits(const char* p) {
+  for (int i = 0; i < 6; ++i)
+    if (!IsHexDigit(p[i])) return false;
+  return true;
+}
+
+// A flag key: set when the key stands alone or is followed by a blank;
+// "=" or anything else glued to it changes nothing.
+bool FlagLine(const char* line, const char* key) {
+  const char after = line[std::strlen(key)];
+  return after == '\0' || IsAsciiSpace(after);
+}
+
+void ReadProblemFile(const char* line, const char* key) {
+  if (settings.problemFile[0] == '\0') ReadTextValue(line, key, settings.problemFile, sizeof settings.problemFile);
+}
+
+void ReadTitleFontName(const char* line, const char* key) {
+  ReadTextValue(line, key, settings.titleFontName, sizeof settings.titleFontName);
+}
+
+void ReadTitleFontSize(const char* line, const char* key) { ReadIntegerValue(line, key, &settings.titleFontSize); }
+
+void ReadTitleBold(const char* line, const char* key) {
+  if (FlagLine(line, key)) settings.titleBold = 1;
+}
+
+void ReadPieceFontName(const char* line, const char* key) {
+  ReadTextValue(line, key, settings.pieceFontName, sizeof settings.pieceFontName);
+}
+
+void ReadPieceFontSize(const char* line, const char* key) { ReadIntegerValue(line, key, &settings.pieceFontSize); }
+
+void ReadPieceBold(const char* line, const char* key) {
+  if (FlagLine(line, key)) settings.pieceBold = 1;
+}
+
+// The limits apply to what the line stored; a line that stored nothing
+// leaves the earlier value as it was.
+void ReadMoveInterval(const char* line, const char* key) {
+  std::int32_t value;
+  if (!ReadIntegerValue(line, key, &value)) return;
+  const std::uint32_t interval = static_cast<std::uint32_t>(value);  // a negative number is above 10000
+  settings.moveInterval = interval > 10000 ? 10000 : interval;
+}
+
+void ReadInversionInterval(const char* line, const char* key) {
+  std::int32_t value;
+  if (!ReadIntegerValue(line, key, &value)) return;
+  if (value < 0) value = 0;
+  if (value > 1000) value = 1000;
+  settings.inversionInterval = value == 0 ? InversionNever : value;
+}
+
+void ReadTextColour(const char* line, const char* key) {
+  ReadColourValue(line, key, &colourScheme.line, &colourScheme.text);
+}
+
+void ReadBackgroundColour(const char* line, const char* key) {
+  ReadColourValue(line, key, &colourScheme.fill, &colourScheme.textBackground);
+}
+
+void ReadStopCondition(const char* line, const char* key) {
+  char value[129];
+  if (!ReadTextValue(line, key, value, sizeof value)) return;
+  if (StartsWith(value, "ESC") || StartsWith(value, CP932("ＥＳＣ"))) settings.escOnly = -1;
+}
+
+struct KeyRule {
+  const char* key;
+  void (*read)(const char* line, const char* key);
+};
+
+// Tried in this order; no key begins with another.
+const KeyRule kKeyRules[] = {
+    {CP932("棋譜ファイル"), ReadProblemFile},
+    {CP932("題名フォント名"), ReadTitleFontName},
+    {CP932("題名フォントサイズ"), ReadTitleFontSize},
+    {CP932("題名フォント太字"), ReadTitleBold},
+    {CP932("駒フォント名"), ReadPieceFontName},
+    {CP932("駒フォントサイズ"), ReadPieceFontSize},
+    {CP932("駒フォント太字"), ReadPieceBold},
+    {CP932("表示速度"), ReadMoveInterval},
+    {CP932("色彩反転タイミング"), ReadInversionInterval},
+    {CP932("文字色"), ReadTextColour},
+    {CP932("背景色"), ReadBackgroundColour},
+    {CP932("停止条件"), ReadStopCondition},
+};
+
+void ReadSettingsLine(char* line) {
+  if (char* lineFeed = std::strchr(line, '\n')) *lineFeed = '\0';
+  std::size_t length = std::strlen(line);
+  while (length > 0 && IsAsciiSpace(line[length - 1])) line[--length] = '\0';
+  const char* start = SkipBlanks(line);
+  for (const KeyRule& rule : kKeyRules) {
+    if (StartsWith(start, rule.key)) {
+      rule.read(start, rule.key);
+      return;
+    }
+  }
+}
+
+__attribute__((format(printf, 2, 3))) bool WriteLine(std::FILE* file, const char* format, ...) {
+  char line[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  return text::WriteText(file, line);
+}
+
+}  // namespace
+
+void ResetSettings() {
+  settings = DefaultSettings();
+  colourScheme = DefaultColours();
+}
+
+int ReadIntegerValue(const char* line, const char* key, std::int32_t* field) {
+  const char* value = ValueOf(line, key);
+  if (value == nullptr) return 0;
+  const std::int32_t number = ParseDecimal(value);
+  // A zero counts only when written as a lone "0": "00", "0x10" or "abc" also read as 0.
+  if (number == 0 && !(value[0] == '0' && (value[1] == '\0' || IsAsciiSpace(value[1])))) return 0;
+  *field = number;
+  return 1;
+}
+
+int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity) {
+  const char* value = ValueOf(line, key);
+  if (value == nullptr || *value == '\0' || capacity == 0) return 0;
+  CopyCut(field, value, capacity - 1);
+  return 1;
+}
+
+int ReadColourValue(const char* line, const char* key, Colour* first, Colour* second) {
+  const char* rest = ValueOf(line, key);
+  if (rest == nullptr) return 0;
+  char value[129];
+  CopyCut(value, rest, sizeof value - 1);
+  const bool prefixed = value[0] == '0' && (value[1] == 'X' || value[1] == 'x') && HasSixHexDigits(value + 2);
+  if (!prefixed && !HasSixHexDigits(value)) return 0;
+  *first = *second = ParseHexColour(value);
+  return 1;
+}
+
+int ReadSettingsFile() {
+  std::FILE* file = text::OpenTextFile(settings.settingsFile, "r");
+  if (file == nullptr) return 0;
+  char line[257];
+  while (text::ReadLine(file, line, sizeof line)) ReadSettingsLine(line);
+  std::fclose(file);
+  return 1;
+}
+
+void FindDefaultCollection() {
+  if (settings.problemFile[0] != '\0') return;
+  char path[sizeof ProgramDirectory + 16];
+  std::snprintf(path, sizeof path, "%syaxo.ykz", ProgramDirectory);
+  if (!FileExists(path)) return;
+  char shortName[sizeof settings.problemFile];
+  if (ShortPathName(path, shortName, sizeof shortName)) std::memcpy(settings.problemFile, shortName, sizeof shortName);
+}
+
+// The default collection is looked for even when the settings file cannot be
+// opened: a first run, before any yaxo.ini was written, then shows the
+// collection that lies beside the program.
+void ReadSettings() {
+  ReadSettingsFile();
+  FindDefaultCollection();
+}
+
+void SaveNormalColours() {
+  colourScheme.normalFill = colourScheme.fill;
+  colourScheme.normalTextBackground = colourScheme.textBackground;
+  colourScheme.normalLine = colourScheme.line;
+  colourScheme.normalText = colourScheme.text;
+}
+
+void WriteSettings(bool stopOnEscOnly) {
+  std::FILE* file = text::OpenTextFile(settings.settingsFile, "w");
+  if (file == nullptr) return;
+  const std::int32_t inversion = settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval;
+  WriteLine(file, "%s%s\n", CP932("棋譜ファイル="), settings.problemFile);
+  WriteLine(file, "%s%s\n", CP932("題名フォント名="), settings.titleFontName);
+  WriteLine(file, "%s%d\n", CP932("題名フォントサイズ="), static_cast<int>(settings.titleFontSize));
+  WriteLine(file, "%s%s\n", (settings.titleBold & 1) ? "" : "#", CP932("題名フォント太字"));
+  WriteLine(file, "%s%s\n", CP932("駒フォント名="), settings.pieceFontName);
+  WriteLine(file, "%s%d\n", CP932("駒フォントサイズ="), static_cast<int>(settings.pieceFontSize));
+  WriteLine(file, "%s%s\n", (settings.pieceBold & 1) ? "" : "#", CP932("駒フォント太字"));
+  WriteLine(file, "%s0X%06X\n", CP932("文字色="), static_cast<unsigned>(colourScheme.line));
+  WriteLine(file, "%s0X%06X\n", CP932("背景色="), static_cast<unsigned>(colourScheme.fill));
+  WriteLine(file, "%s%d\n", CP932("色彩反転タイミング="), static_cast<int>(inversion));
+  WriteLine(file, "%s%u\n", CP932("表示速度="), static_cast<unsigned>(settings.moveInterval));
+  WriteLine(file, "%s%s\n", stopOnEscOnly ? "" : "#", CP932("停止条件=ESC"));
+  std::fclose(file);
+}
+
+}  // namespace yaxo

@@ -1,0 +1,232 @@
+#include "shell/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "settings/settings.h"
+#include "shell/file_services.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+
+char ProgramDirectory[257];
+std::uint32_t PreviewParent;
+
+namespace {
+
+// Where the next NextToken(nullptr, …) goes on; null when the text is used up.
+char* tokenContinuation = nullptr;
+
+constexpr const char* kDelimiters = " \t\n\r";
+constexpr std::size_t kArgumentBytes = 256;
+
+constexpr const char* kUsage =
+    "usage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
+    "            [/C | /S | /P<hwndParent>]";
+constexpr const char* kUsageAfterArgument =
+    "\nusage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
+    "            [/C | /S | /P <hwndParent>]";
+
+// Copies at most limit bytes of source and a terminator into out.
+void CopyCut(char* out, const char* source, std::size_t limit) {
+  std::size_t length = std::strlen(source);
+  if (length > limit) length = limit;
+  std::memcpy(out, source, length);
+  out[length] = '\0';
+}
+
+bool IsDelimiter(char c, const char* delimiters) { return c != '\0' && std::strchr(delimiters, c) != nullptr; }
+
+void ShowWithName(const char* format, const char* name, unsigned flags) {
+  char text[640];
+  std::snprintf(text, sizeof text, format, name);
+  ShowMessageBox(text, flags);
+}
+
+// Base 10, unsigned, saturating at the largest 32-bit value (as strtoul does
+// where long has 32 bits); 0 unless the token is all digits.
+std::uint32_t ParseWindowHandle(const char* token) {
+  if (token == nullptr || *token == '\0') return 0;
+  std::uint64_t value = 0;
+  for (const char* p = token; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+    if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// A bare name or the rest of /D: stored in its short form when the file
+// exists; otherwise reported, and problemFile keeps what it held.
+void TakeProblemFile(const char* name) {
+  char shortName[sizeof settings.problemFile];
+  if (ShortPathName(name, shortName, sizeof shortName)) {
+    std::memcpy(settings.problemFile, shortName, sizeof shortName);
+    return;
+  }
+  ShowWithName(CP932("入力ファイル %s が存在しません"), name, MessageIconInformation);
+}
+
+// The rest of /I: an existing file, or a place where one can be created.
+void TakeSettingsFile(const char* name) {
+  CopyCut(settings.settingsFile, name, sizeof settings.settingsFile - 1);
+  if (!FileExists(name) && !CanCreateFile(name)) {
+    ShowWithName(CP932("初期値ファイル %s の指定に誤りがあります"), name, MessageIconInformation);
+    settings.settingsFile[0] = '\0';
+    return;
+  }
+  char fullName[sizeof settings.settingsFile];
+  if (!FullPathName(name, fullName, sizeof fullName)) return;  // keep the name as given
+  char shortName[sizeof settings.settingsFile];
+  if (ShortPathName(fullName, shortName, sizeof shortName)) {
+    std::memcpy(settings.settingsFile, shortName, sizeof shortName);
+  } else {
+    std::memcpy(settings.settingsFile, fullName, sizeof fullName);
+  }
+}
+
+// ProgramDirectory + "yaxo.ini", short when the file exists. A directory so
+// long that the name does not fit leaves settingsFile empty rather than name
+// some other file.
+void TakeDefaultSettingsFile() {
+  char path[sizeof ProgramDirectory + 16];
+  std::snprintf(path, sizeof path, "%syaxo.ini", ProgramDirectory);
+  if (FileExists(path) && ShortPathName(path, settings.settingsFile, sizeof settings.settingsFile)) return;
+  if (std::strlen(path) < sizeof settings.settingsFile) {
+    std::memcpy(settings.settingsFile, path, std::strlen(path) + 1);
+  } else {
+    settings.settingsFile[0] = '\0';
+  }
+}
+
+}  // namespace
+
+void ResetCommandLine() {
+  ProgramDirectory[0] = '\0';
+  PreviewParent = 0;
+  tokenContinuation = nullptr;
+}
+
+char* NextToken(char* text, const char* delimiters) {
+  char* p = text != nullptr ? text : tokenContinuation;
+  tokenContinuation = nullptr;
+  if (p == nullptr) return nullptr;
+  while (IsDelimiter(*p, delimiters)) ++p;
+  if (*p == '\0') return nullptr;
+
+  char* const token = p;
+  bool quoted = false;
+  for (; *p != '\0'; ++p) {
+    if (*p == '"') {
+      quoted = !quoted;
+    } else if (!quoted && IsDelimiter(*p, delimiters)) {
+      break;
+    }
+  }
+  if (*p != '\0') {
+    *p = '\0';
+    tokenContinuation = p + 1;
+  }
+
+  // Each quote goes, except one that directly follows a removed quote: "" is
+  // one quote character.
+  char* out = token;
+  bool previousRemoved = false;
+  for (const char* q = token; *q != '\0'; ++q) {
+    if (*q == '"' && !previousRemoved) {
+      previousRemoved = true;
+      continue;
+    }
+    previousRemoved = false;
+    *out++ = *q;
+  }
+  *out = '\0';
+  return token;
+}
+
+// Double-byte characters are skipped whole: their trail byte may be a
+// lower-case letter (0x61-0x7A) that must stay as it is.
+void UpcaseArguments(char* text) {
+  for (char* p = text; *p != '\0'; ++p) {
+    const unsigned char b = static_cast<unsigned char>(*p);
+    if (text::IsLeadByte(b)) {
+      if (p[1] == '\0') return;
+      ++p;
+    } else if (b >= 'a' && b <= 'z') {
+      *p = static_cast<char>(b - 'a' + 'A');
+    }
+  }
+}
+
+// The last backslash that is a character of its own: 圭 and others end in
+// the byte 0x5C.
+void FindProgramDirectory(const char* commandLine) {
+  char line[kArgumentBytes + 1];
+  CopyCut(line, commandLine, kArgumentBytes);
+  ProgramDirectory[0] = '\0';
+  const char* path = NextToken(line, kDelimiters);
+  if (path == nullptr) return;
+  const char* lastBackslash = nullptr;
+  for (const char* p = path; *p != '\0'; ++p) {
+    if (text::IsLeadByte(static_cast<unsigned char>(*p))) {
+      if (p[1] == '\0') break;
+      ++p;
+    } else if (*p == '\\') {
+      lastBackslash = p;
+    }
+  }
+  if (lastBackslash != nullptr) CopyCut(ProgramDirectory, path, static_cast<std::size_t>(lastBackslash - path + 1));
+}
+
+RunMode ParseCommandLine(const char* arguments) {
+  FindProgramDirectory(ProcessCommandLine());
+
+  char line[kArgumentBytes + 1];
+  CopyCut(line, arguments != nullptr ? arguments : "", kArgumentBytes);
+  UpcaseArguments(line);
+
+  RunMode mode = ModeNone;
+  for (char* token = NextToken(line, kDelimiters); token != nullptr; token = NextToken(nullptr, kDelimiters)) {
+    if (token[0] != '/' && token[0] != '-') {
+      TakeProblemFile(token);
+      continue;
+    }
+    switch (token[1]) {
+      case 'C':
+      case 'P':
+      case 'S':
+        if (mode != ModeNone) {
+          ShowMessageBox(kUsage, MessageIconWarning);
+          return ModeQuit;
+        }
+        mode = static_cast<RunMode>(token[1]);
+        if (mode == ModePreview) {
+          const std::uint32_t handle = ParseWindowHandle(NextToken(nullptr, kDelimiters));
+          if (handle == 0) {
+            ShowMessageBox(kUsage, MessageIconWarning);
+            return ModeQuit;
+          }
+          PreviewParent = handle;
+        }
+        break;
+      case 'D':
+        TakeProblemFile(token + 2);
+        break;
+      case 'I':
+        TakeSettingsFile(token + 2);
+        break;
+      default: {
+        char text[640];
+        const int length = std::snprintf(text, sizeof text, CP932("解析できない引数 %s です"), token);
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s", kUsageAfterArgument);
+        ShowMessageBox(text, MessageIconWarning);
+        return ModeQuit;
+      }
+    }
+  }
+
+  if (settings.settingsFile[0] == '\0') TakeDefaultSettingsFile();
+  return mode;
+}
+
+}  // namespace yaxo

@@ -1,0 +1,155 @@
+#include "display/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "recording_canvas.h"
+#include "settings/settings.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+using test::RecordingCanvas;
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSettings(); }
+  // The heights of the fonts selected to measure "龍", in order.
+  static std::vector<int> MeasuredHeights(const RecordingCanvas& canvas) {
+    std::vector<int> heights;
+    for (const auto& op : canvas.ops)
+      if (op.kind == RecordingCanvas::Kind::kSelectFont) heights.push_back(op.font.lfHeight);
+    return heights;
+  }
+};
+
+TEST_F(LayoutTest, WorkedExampleAt1024By768) {
+  RecordingCanvas canvas;
+  layout.screenWidth = 1024;
+  layout.screenHeight = 768;
+  ComputeLayout(canvas);
+
+  EXPECT_EQ(layout.titleGlyph.cx, 48);
+  EXPECT_EQ(layout.titleGlyph.cy, 48);
+  EXPECT_EQ(layout.pieceGlyph.cx, 56);
+  EXPECT_EQ(layout.pieceGlyph.cy, 56);
+  EXPECT_EQ(layout.cellWidth, 67);
+  EXPECT_EQ(layout.cellHeight, 72);
+  EXPECT_EQ(layout.titleX, 0);
+  EXPECT_EQ(layout.titleY, 31);
+  EXPECT_EQ(layout.boardTop, 88);
+  EXPECT_EQ(layout.boardLeft, 210);
+  EXPECT_EQ(layout.attackerPieceX, 215);
+  EXPECT_EQ(layout.attackerPieceY, 96);
+  EXPECT_EQ(layout.defenderPieceX, 272);
+  EXPECT_EQ(layout.defenderPieceY, 152);
+  EXPECT_EQ(layout.attackerHandX, 824);
+  EXPECT_EQ(layout.attackerHandY, 304);
+  EXPECT_EQ(layout.attackerLabelX, 828);
+  EXPECT_EQ(layout.attackerLabelY, 160);
+  EXPECT_EQ(layout.defenderHandX, 199);
+  EXPECT_EQ(layout.defenderHandY, 520);
+  EXPECT_EQ(layout.defenderLabelX, 195);
+  EXPECT_EQ(layout.defenderLabelY, 664);
+
+  // It fits at once: one pass, sizes untouched, the system font selected at the end.
+  EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56}));
+  EXPECT_EQ(settings.titleFontSize, 360);
+  EXPECT_EQ(settings.pieceFontSize, 420);
+  EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+  EXPECT_EQ(canvas.fontsCreated, canvas.fontsDeleted);
+  EXPECT_EQ(canvas.deviceToLogicalCalls, 4);
+
+  // The rotated fonts differ from the upright ones in escapement and orientation only.
+  for (auto [upright, rotated] : {std::pair{layout.titleFontUpright, layout.titleFontRotated},
+                                  std::pair{layout.pieceFontUpright, layout.pieceFontRotated}}) {
+    EXPECT_EQ(upright.lfEscapement, 0);
+    EXPECT_EQ(upright.lfOrientation, 0);
+    EXPECT_EQ(rotated.lfEscapement, 1800);
+    EXPECT_EQ(rotated.lfOrientation, 1800);
+    rotated.lfEscapement = rotated.lfOrientation = 0;
+    EXPECT_EQ(std::memcmp(&upright, &rotated, sizeof upright), 0);
+  }
+  EXPECT_STREQ(layout.titleFontUpright.lfFaceName, CP932("HG正楷書体-PRO"));
+}
+
+TEST_F(LayoutTest, LowAreaShrinksBothSizesInProportionUntilItFits) {
+  RecordingCanvas canvas;
+  layout.screenWidth = 1024;
+  layout.screenHeight = 600;
+  ComputeLayout(canvas);
+
+  // First pass: titleY -52, needed 705; 360 and 420 become 275 and 321, which fit.
+  EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56, -37, -43}));
+  EXPECT_EQ(settings.titleFontSize, 275);
+  EXPECT_EQ(settings.pieceFontSize, 321);
+  EXPECT_EQ(layout.pieceGlyph.cy, 43);
+  EXPECT_EQ(layout.cellHeight, 55);
+  EXPECT_EQ(layout.titleY, 30);
+  EXPECT_GE(layout.titleY, 5);
+  EXPECT_LE(layout.boardTop + 9 * layout.cellHeight, 600 - 5);
+}
+
+TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
+  for (int height : {120, 60, 20, 4, 0}) {
+    SCOPED_TRACE(height);
+    ResetSettings();
+    RecordingCanvas canvas;
+    layout.screenWidth = 152;
+    layout.screenHeight = height;
+    ComputeLayout(canvas);
+    EXPECT_GE(settings.titleFontSize, 10);
+    EXPECT_GE(settings.pieceFontSize, 10);
+    EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
+    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+  }
+}
+
+TEST(BuildLogicalFontTest, HeightRule) {
+  struct Case {
+    int dpi, size, height;
+  };
+  const Case cases[] = {{96, 360, -48}, {96, 420, -56}, {96, 300, -40}, {96, 240, -32}, {96, 275, -37},
+                        {96, 321, -43}, {120, 360, -60}, {120, 420, -70}, {96, 0, 0},    {96, -360, -48}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    canvas.dpi = c.dpi;
+    EXPECT_EQ(BuildLogicalFont(canvas, "MS Mincho", c.size, 0, 0).lfHeight, c.height) << c.dpi << " " << c.size;
+  }
+}
+
+TEST(BuildLogicalFontTest, Fields) {
+  RecordingCanvas canvas;
+  const LogicalFont bold = BuildLogicalFont(canvas, "Face", 360, 180, 1);
+  EXPECT_EQ(bold.lfWidth, 0);
+  EXPECT_EQ(bold.lfEscapement, 1800);
+  EXPECT_EQ(bold.lfOrientation, 1800);
+  EXPECT_EQ(bold.lfWeight, 700);
+  EXPECT_EQ(bold.lfCharSet, 128);
+  EXPECT_EQ(bold.lfItalic + bold.lfUnderline + bold.lfStrikeOut, 0);
+  EXPECT_EQ(bold.lfOutPrecision + bold.lfClipPrecision + bold.lfQuality + bold.lfPitchAndFamily, 0);
+  EXPECT_STREQ(bold.lfFaceName, "Face");
+  EXPECT_EQ(BuildLogicalFont(canvas, "Face", 360, 0, 0).lfWeight, 0);
+  EXPECT_EQ(canvas.deviceToLogicalCalls, 2);
+}
+
+TEST(BuildLogicalFontTest, FaceCutTo31BytesWithoutHalfACharacter) {
+  RecordingCanvas canvas;
+  const std::string ascii(40, 'A');
+  EXPECT_EQ(BuildLogicalFont(canvas, ascii.c_str(), 360, 0, 0).lfFaceName, std::string(31, 'A'));
+
+  // "A" and fifteen double-byte characters end on byte 31 exactly; one more
+  // "A" in front would put a lead byte at byte 31, which is dropped.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += CP932("龍");
+  EXPECT_EQ(std::string(BuildLogicalFont(canvas, ("A" + wide).c_str(), 360, 0, 0).lfFaceName),
+            "A" + wide.substr(0, 30));
+  EXPECT_EQ(std::string(BuildLogicalFont(canvas, ("AA" + wide).c_str(), 360, 0, 0).lfFaceName),
+            "AA" + wide.substr(0, 28));
+}
+
+}  // namespace
+}  // namespace yaxo

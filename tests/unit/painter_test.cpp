@@ -1,0 +1,195 @@
+#include "display/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "display/layout.h"
+#include "problem/position.h"
+#include "recording_canvas.h"
+#include "settings/settings.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+using test::RecordingCanvas;
+using Kind = RecordingCanvas::Kind;
+
+constexpr Rect kClient{0, 0, 1024, 768};
+
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettings();
+    ResetProblem();
+    std::memcpy(&currentPosition, &PositionTemplate, sizeof currentPosition);
+    std::memset(currentPosition.defenderHand, 0, sizeof currentPosition.defenderHand);
+    std::strcpy(problem.title, CP932("詰棋古典"));
+    colourScheme.fill = 0x101010;
+    colourScheme.textBackground = 0x202020;
+    colourScheme.line = 0x303030;
+    colourScheme.text = 0x404040;
+    RecordingCanvas measure;
+    layout.screenWidth = 1024;
+    layout.screenHeight = 768;
+    ComputeLayout(measure);  // the worked example's layout
+  }
+
+  RecordingCanvas Paint() {
+    RecordingCanvas canvas;
+    PaintBoard(canvas, kClient);
+    return canvas;
+  }
+
+  // The texts drawn in a font with the given escapement, as "x,y:text".
+  static std::vector<std::string> TextsAt(const RecordingCanvas& canvas, const LogicalFont& font) {
+    std::vector<std::string> out;
+    for (const auto& op : canvas.Texts())
+      if (std::memcmp(&op.font, &font, sizeof font) == 0)
+        out.push_back(std::to_string(op.x) + "," + std::to_string(op.y) + ":" + op.text);
+    return out;
+  }
+
+  static std::string At(int x, int y, const char* text) {
+    return std::to_string(x) + "," + std::to_string(y) + ":" + text;
+  }
+};
+
+TEST_F(PainterTest, StepsInOrderWithGridEndPoints) {
+  currentPosition.board[55] = 0x07;
+  const RecordingCanvas canvas = Paint();
+  const auto& ops = canvas.ops;
+  ASSERT_GE(ops.size(), 19u);
+
+  EXPECT_EQ(ops[0].kind, Kind::kFill);
+  EXPECT_EQ(ops[0].colour, 0x101010u);
+  EXPECT_EQ(ops[0].rect.right, 1024);
+  EXPECT_EQ(ops[0].rect.bottom, 768);
+  EXPECT_EQ(ops[1].kind, Kind::kColours);
+  EXPECT_EQ(ops[1].colour, 0x404040u);
+  EXPECT_EQ(ops[1].background, 0x202020u);
+  EXPECT_TRUE(ops[1].opaque);
+
+  EXPECT_EQ(ops[2].kind, Kind::kFrame);
+  EXPECT_EQ(ops[2].penWidth, 2);
+  EXPECT_EQ(ops[2].colour, 0x303030u);
+  EXPECT_EQ(ops[2].rect.left, 210);
+  EXPECT_EQ(ops[2].rect.top, 88);
+  EXPECT_EQ(ops[2].rect.right, 210 + 603 + 2);
+  EXPECT_EQ(ops[2].rect.bottom, 88 + 648 + 2);
+  for (int i = 1; i <= 8; ++i) {
+    const auto& h = ops[1 + 2 * i];
+    const auto& v = ops[2 + 2 * i];
+    ASSERT_EQ(h.kind, Kind::kLine);
+    ASSERT_EQ(v.kind, Kind::kLine);
+    EXPECT_EQ(h.penWidth, 1);
+    EXPECT_EQ(h.colour, 0x303030u);
+    EXPECT_EQ((std::vector<int>{h.rect.left, h.rect.top, h.rect.right, h.rect.bottom}),
+              (std::vector<int>{210, 88 + 72 * i, 210 + 603 + 1, 88 + 72 * i}));
+    EXPECT_EQ((std::vector<int>{v.rect.left, v.rect.top, v.rect.right, v.rect.bottom}),
+              (std::vector<int>{210 + 67 * i, 88, 210 + 67 * i, 88 + 648 + 1}));
+  }
+
+  // Fonts: title upright (title, labels), piece upright, piece rotated, then the system font.
+  std::vector<int> escapements;
+  for (const auto& op : ops)
+    if (op.kind == Kind::kSelectFont) escapements.push_back(op.font.lfHeight * 10000 + op.font.lfEscapement);
+  EXPECT_EQ(escapements, (std::vector<int>{-48 * 10000, -56 * 10000, -56 * 10000 + 1800}));
+  EXPECT_EQ(ops.back().kind, Kind::kSystemFont);
+  EXPECT_EQ(canvas.fontsCreated, canvas.fontsDeleted);
+
+  EXPECT_EQ(TextsAt(canvas, layout.titleFontUpright),
+            (std::vector<std::string>{At((1024 - 4 * 48) / 2, 31, CP932("詰棋古典")), At(828, 160, CP932("持")),
+                                      At(828, 216, CP932("駒"))}));
+  EXPECT_EQ(layout.titleX, 416);
+}
+
+TEST_F(PainterTest, WorkedExamplePiecesOn55AndHandLines) {
+  struct Case {
+    std::uint8_t rooks, pawns;
+    std::vector<std::string> lines;
+  };
+  const std::string blank = "    ";
+  const Case cases[] = {
+      {1, 3, {At(824, 304, CP932("飛")), At(824, 360, CP932("歩")), At(824, 416, CP932("歩")), At(824, 472, CP932("歩")),
+              At(824, 528, "    ")}},
+      // 7 pieces: one line per piece; 8: one line per type with counts.
+      {1, 6, {}},
+      {1, 7, {At(824, 304, CP932("飛  ")), At(824, 360, CP932("歩7 ")), At(824, 416, "    ")}},
+      {0, 10, {At(824, 304, CP932("歩10 ")), At(824, 360, "    ")}},
+      {0, 0, {At(824, 304, CP932("な  ")), At(824, 360, CP932("し  ")), At(824, 416, "    ")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rooks) + " rooks, " + std::to_string(c.pawns) + " pawns");
+    currentPosition.board[55] = 0x07;
+    currentPosition.attackerHand[7] = c.rooks;
+    currentPosition.attackerHand[1] = c.pawns;
+    RecordingCanvas canvas = Paint();
+    std::vector<std::string> upright = TextsAt(canvas, layout.pieceFontUpright);
+    ASSERT_FALSE(upright.empty());
+    EXPECT_EQ(upright.front(), At(483, 384, CP932("飛")));
+    upright.erase(upright.begin());
+    if (c.lines.empty()) {
+      ASSERT_EQ(upright.size(), 8u);  // 7 piece lines and the closing blank line
+      EXPECT_EQ(upright[0], At(824, 304, CP932("飛")));
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(upright[i], At(824, 304 + 56 * i, CP932("歩")));
+      EXPECT_EQ(upright[7], At(824, 304 + 56 * 7, "    "));
+    } else {
+      EXPECT_EQ(upright, c.lines);
+    }
+  }
+
+  currentPosition.board[55] = 0x26;  // a defender's bishop, rotated
+  const RecordingCanvas canvas = Paint();
+  EXPECT_EQ(TextsAt(canvas, layout.pieceFontRotated), (std::vector<std::string>{At(540, 440, CP932("角"))}));
+}
+
+TEST_F(PainterTest, BoardVisitsFileByFileWithEachSidesFont) {
+  currentPosition.board[11] = 0x28;  // defender's king: DefenderKingName
+  currentPosition.board[99] = 0x16;  // attacker's 馬
+  currentPosition.board[91] = 0x3F;  // defender's promoted star
+  const RecordingCanvas canvas = Paint();
+  std::vector<std::string> upright = TextsAt(canvas, layout.pieceFontUpright);
+  EXPECT_EQ(upright.front(), At(215 + 0 * 67, 96 + 8 * 72, CP932("馬")));
+  EXPECT_EQ(TextsAt(canvas, layout.pieceFontRotated),
+            (std::vector<std::string>{At(272 + 8 * 67, 152, DefenderKingName), At(272, 152, CP932("＊"))}));
+}
+
+TEST_F(PainterTest, DefenderLabelsAndHandOnlyWithTheFlag) {
+  currentPosition.board[51] = 0x21;
+  currentPosition.defenderHand[6] = 1;
+  currentPosition.defenderHand[1] = 2;
+  RecordingCanvas without = Paint();
+  EXPECT_TRUE(TextsAt(without, layout.titleFontRotated).empty());
+  EXPECT_EQ(TextsAt(without, layout.pieceFontRotated), (std::vector<std::string>{At(272 + 4 * 67, 152, CP932("歩"))}));
+
+  problem.initial.flags = DefenderHandShown;
+  RecordingCanvas with = Paint();
+  EXPECT_EQ(TextsAt(with, layout.titleFontRotated),
+            (std::vector<std::string>{At(195, 664, CP932("持")), At(195, 608, CP932("駒"))}));
+  EXPECT_EQ(TextsAt(with, layout.pieceFontRotated),
+            (std::vector<std::string>{At(272 + 4 * 67, 152, CP932("歩")), At(199, 520, CP932("角")),
+                                      At(199, 464, CP932("歩")), At(199, 408, CP932("歩")), At(199, 352, "    ")}));
+
+  std::memset(currentPosition.defenderHand, 0, sizeof currentPosition.defenderHand);
+  RecordingCanvas empty = Paint();
+  const auto rotated = TextsAt(empty, layout.pieceFontRotated);
+  EXPECT_EQ(std::vector<std::string>(rotated.begin() + 1, rotated.end()),
+            (std::vector<std::string>{At(199, 520, CP932("な  ")), At(199, 464, CP932("し  ")), At(199, 408, "    ")}));
+}
+
+TEST_F(PainterTest, WideTitleStartsLeftOfTheWindowAndLeavesTheBoard) {
+  std::string title;
+  for (int i = 0; i < 30; ++i) title += CP932("龍");
+  std::strcpy(problem.title, title.c_str());
+  const RecordingCanvas canvas = Paint();
+  EXPECT_EQ(layout.titleX, (1024 - 30 * 48) / 2);
+  EXPECT_LT(layout.titleX, 0);
+  EXPECT_EQ(TextsAt(canvas, layout.titleFontUpright).front(), At(-208, 31, title.c_str()));
+  EXPECT_EQ(layout.boardLeft, 210);
+}
+
+}  // namespace
+}  // namespace yaxo
