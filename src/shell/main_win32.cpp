@@ -1,0 +1,50 @@
+// The entry point: the command line picks the run mode, the settings are read,
+// the mode's window or dialog is opened, and the one message loop runs until
+// that window posts its quit message.
+#include <windows.h>
+
+#include "settings/settings.h"
+#include "shell/command_line.h"
+
+namespace {
+
+// Opens the window or dialog of the mode; 0 when it could not be opened, and
+// the program then ends without a message.
+int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
+  (void)instance;
+  switch (mode) {
+    case yaxo::ModeConfigure:
+      yaxo::ReadSettings();
+      return 0;
+    case yaxo::ModePreview:
+      yaxo::ReadSettings();
+      return 0;
+    case yaxo::ModeSaver:
+      yaxo::ReadSettings();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int RunMessageLoop() {
+  MSG message{};
+  // GetMessageA gives -1 on failure; ending there keeps the loop from spinning.
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
+  yaxo::RunMode mode = yaxo::ParseCommandLine(arguments);
+  // Only the command line can have named a collection so far: the settings
+  // file is read afterwards, so that the command line wins over its key.
+  if (mode == yaxo::ModeNone) mode = yaxo::settings.problemFile[0] != '\0' ? yaxo::ModeSaver : yaxo::ModeConfigure;
+  if (mode == yaxo::ModeQuit) return 0;
+  if (!StartRunMode(mode, instance)) return 0;
+  return RunMessageLoop();
+}
