@@ -61,6 +61,7 @@ struct Move {
   PieceCode captured;    // what was taken, 0 = none (read by the partial repaint only)
   PieceCode pieceAfter;  // what stands on `to` afterwards
   Square rebirth;        // where the captured piece is put back, 0 = none
+  friend bool operator==(const Move&, const Move&) = default;
 };
 static_assert(sizeof(Move) == 6);
 

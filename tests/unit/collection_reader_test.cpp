@@ -1,0 +1,254 @@
+#include "problem/collection_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "settings/settings.h"
+#include "test_files.h"
+#include "text/convert.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+using text::Cp932ToUtf8;
+using text::Utf8ToCp932;
+
+std::vector<ReaderReport> reports;
+std::vector<std::string> reportTexts;
+
+class CollectionReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override {
+    Clear();
+    std::strcpy(AttackerKingName, CP932("王"));
+    std::strcpy(DefenderKingName, CP932("玉"));
+    readerReportHook = nullptr;
+  }
+  static void Clear() {
+    ResetReader();
+    ResetProblem();
+    settings.problemFile[0] = '\0';
+  }
+  static void Use(const std::string& path) {
+    ASSERT_LT(path.size(), sizeof settings.problemFile);
+    std::strcpy(settings.problemFile, path.c_str());
+  }
+  // The title of each of `calls` successive loads, "-" for none.
+  static std::vector<std::string> Titles(int calls) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < calls; ++i) {
+      LoadNextProblem();
+      titles.push_back(problem.moveCount > 0 ? Cp932ToUtf8(problem.title) : "-");
+    }
+    return titles;
+  }
+  static void Collect(const ReaderReport& r) {
+    reports.push_back(r);
+    reportTexts.push_back(Cp932ToUtf8(r.text));
+  }
+};
+
+TEST_F(CollectionReaderTest, ReadsTheExampleRecord) {
+  Use(test::DataPath("example.ykz"));
+  for (int call = 0; call < 3; ++call) {  // one good record: the same one every time
+    LoadNextProblem();
+    ASSERT_EQ(problem.moveCount, 1);
+    EXPECT_EQ(Cp932ToUtf8(problem.title), "頭金の例");
+    EXPECT_EQ(problem.initial.board[13], 0x01);
+    EXPECT_EQ(problem.initial.board[11], 0x28);
+    EXPECT_EQ(problem.initial.attackerHand[5], 1);
+    EXPECT_EQ(problem.initial.flags, DefenderHandShown);
+    for (int t = 0; t < 16; ++t) EXPECT_EQ(problem.initial.defenderHand[t], 0);
+    EXPECT_EQ(problem.moves[1], (Move{0x05, 0, 12, 0, 0x05, 0}));
+    EXPECT_EQ(problem.moves[2], kEndMarker);
+  }
+}
+
+TEST_F(CollectionReaderTest, SkipsAFailedRecordAndWraps) {
+  Use(test::DataPath("three_records.ykz"));
+  EXPECT_EQ(Titles(4), (std::vector<std::string>{"第一", "第三", "第一", "第三"}));
+}
+
+TEST_F(CollectionReaderTest, FailingRecordsAndWhy) {
+  Use(test::DataPath("failures.ykz"));
+  readerReportHook = Collect;
+  reports.clear();
+  reportTexts.clear();
+  EXPECT_EQ(Titles(4), (std::vector<std::string>{"良い1", "終了行がない", "煙打歩詰 1手", "良い1"}));
+  std::vector<std::string> why;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const ReaderReport& r = reports[i];
+    if (r.event == ReportEvent::kTokenRejected) why.push_back(reportTexts[i] + ":" + std::to_string(int(r.reason)));
+    if (r.event == ReportEvent::kNoSolutionLine) why.push_back("no solution line");
+    if (r.event == ReportEvent::kNoSolutionEnd) why.push_back("no end at " + std::to_string(r.line));
+    if (r.event == ReportEvent::kHeaderInRecord) why.push_back("header at " + std::to_string(r.line));
+  }
+  const std::vector<std::string> expected = {
+      "22角成(44):" + std::to_string(int(RejectReason::kNotOnOrigin)),
+      "12金打:" + std::to_string(int(RejectReason::kNotInHand)),
+      "22角成(33):" + std::to_string(int(RejectReason::kOwnPieceOnDestination)),
+      "角33-22=象:" + std::to_string(int(RejectReason::kNoPieceName)),
+      "no solution line",
+      "no end at 49",
+      "header at 56",
+  };
+  EXPECT_EQ(why, expected);
+}
+
+TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
+  Use(test::DataPath("fairy.ykz"));
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 3);
+  EXPECT_EQ(Cp932ToUtf8(problem.title), "クイーンの詰");  // ＳＳタイトル wins over an earlier 作品名
+  EXPECT_STREQ(AttackerKingName, CP932("Ｑ"));
+  EXPECT_STREQ(DefenderKingName, CP932("Ｑ"));
+  EXPECT_EQ(problem.initial.board[55], 0x08);
+  EXPECT_EQ(problem.initial.board[11], 0x28);
+  EXPECT_EQ(problem.initial.attackerHand[4], 2);
+  EXPECT_EQ(problem.initial.defenderHand[1], 1);
+  EXPECT_EQ(problem.initial.flags, DefenderHandShown);
+  EXPECT_EQ(problem.moves[2], (Move{0x28, 11, 22, 0x16, 0x28, 0}));
+
+  // The first 作品名 line counts even when empty; a blank ＳＳタイトル falls back to it.
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 2);
+  EXPECT_EQ(Cp932ToUtf8(problem.title), " 2手");
+  EXPECT_EQ(problem.moves[1], (Move{0x06, 33, 22, 0x25, 0x16, 69}));
+  EXPECT_EQ(currentPosition.board[69], 0x25);
+  EXPECT_STREQ(AttackerKingName, CP932("Ｑ"));  // kept from the earlier record
+  EXPECT_STREQ(DefenderKingName, CP932("玉"));
+
+  // A titled self-mate with an odd count starts with the defender.
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 3);
+  EXPECT_EQ(problem.moves[1].piece, 0x21);
+}
+
+// A file written from UTF-8 text, LF line ends.
+class InlineCollection : public CollectionReaderTest {
+ protected:
+  void Write(const std::string& utf8) {
+    file_ = std::make_unique<test::TempFile>(Utf8ToCp932(utf8), ".ykz");
+    Use(file_->path());
+  }
+  std::unique_ptr<test::TempFile> file_;
+};
+
+std::string Record(const std::string& fields, const std::string& solution = "12金打 まで") {
+  return "詰将棋：\n" + fields + "\n作意：\n" + solution + "\n／詰将棋終了\n";
+}
+
+TEST_F(InlineCollection, PlacementsAndHandLists) {
+  Write(Record("攻方：　20歩 23歩\n攻方：45歩\n受方：11玉21桂 31香x 41歩\n攻方持駒：歩10香 金と銀\n受方持駒：歩100銀"));
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 1);
+  EXPECT_EQ(problem.initial.board[23], 0);
+  EXPECT_EQ(problem.initial.board[45], 0);  // only the first 攻方 line counts
+  EXPECT_EQ(problem.initial.board[21], 0x23);
+  EXPECT_EQ(problem.initial.board[31], 0x22);
+  EXPECT_EQ(problem.initial.board[41], 0);
+  EXPECT_EQ(problem.initial.attackerHand[1], 10);
+  EXPECT_EQ(problem.initial.attackerHand[2], 1);
+  EXPECT_EQ(problem.initial.attackerHand[5], 1);
+  EXPECT_EQ(problem.initial.attackerHand[4], 0);  // と ends the list
+  EXPECT_EQ(problem.initial.defenderHand[1], 10);
+  EXPECT_EQ(problem.initial.defenderHand[4], 0);  // the third digit ends the list
+}
+
+TEST_F(InlineCollection, CompletesTheDefendersHand) {
+  Write(Record("攻方：13と 14歩 15龍\n受方：11玉 12金\n攻方持駒：金 歩20") + Record("攻方持駒：飛3 金") +
+        Record("攻方持駒：金\n受方持駒：歩18香4桂4銀4金4角2飛2"));
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 1);
+  const std::uint8_t first[16] = {0, 0, 4, 4, 4, 2, 2, 1};
+  EXPECT_EQ(std::memcmp(problem.initial.defenderHand, first, 16), 0);
+  EXPECT_EQ(problem.initial.flags, 0);
+  LoadNextProblem();
+  const std::uint8_t second[16] = {0, 18, 4, 4, 4, 3, 2, 0};
+  EXPECT_EQ(std::memcmp(problem.initial.defenderHand, second, 16), 0);
+  LoadNextProblem();  // a stated hand equal to the full set is replaced by the remainder
+  const std::uint8_t third[16] = {0, 18, 4, 4, 4, 3, 2, 2};
+  EXPECT_EQ(std::memcmp(problem.initial.defenderHand, third, 16), 0);
+  EXPECT_EQ(problem.initial.flags, DefenderHandShown);
+}
+
+TEST_F(InlineCollection, TitlesAreTrimmedAndCut) {
+  std::string longTitle;
+  for (int i = 0; i < 70; ++i) longTitle += "題";
+  Write(Record("ＳＳタイトル：　題  \n攻方持駒：金") + Record("ＳＳタイトル：a" + longTitle + "\n攻方持駒：金") +
+        Record("ルール：" + longTitle + "\n条件：" + longTitle + "\n攻方持駒：金") +
+        Record("作品名：題\t　\n攻方持駒：金"));
+  EXPECT_EQ(Titles(1)[0], "題");
+  LoadNextProblem();
+  EXPECT_EQ(std::strlen(problem.title), 127u);  // "a" and 63 characters: the 64th would split
+  LoadNextProblem();
+  EXPECT_EQ(std::strlen(problem.title), 256u);  // 64 + 64 characters; the count is cut off
+  EXPECT_EQ(Cp932ToUtf8(problem.title), longTitle.substr(0, 64 * 3) + longTitle.substr(0, 64 * 3));
+  EXPECT_EQ(Titles(1)[0], "題\t　");
+}
+
+TEST_F(InlineCollection, LongLinesArriveInPieces) {
+  // 255 bytes and CR LF are one line; a keyword after 256 bytes starts a piece and counts.
+  const std::string pad255(255 - 8, 'a');
+  const std::string cp932 = Utf8ToCp932("詰将棋：\n作品名：") + pad255 + "\r\n" + std::string(256, 'b') +
+                            Utf8ToCp932("攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n");
+  file_ = std::make_unique<test::TempFile>(cp932, ".ykz");
+  Use(file_->path());
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 1);
+  EXPECT_EQ(std::strlen(problem.title), 128u);
+  EXPECT_EQ(problem.initial.attackerHand[5], 1);
+}
+
+TEST_F(InlineCollection, ANulByteEndsTheTextOfItsLine) {
+  std::string cp932 = Utf8ToCp932(Record("ＳＳタイトル：題X名\n攻方持駒：金"));
+  cp932[cp932.find('X')] = '\0';
+  file_ = std::make_unique<test::TempFile>(cp932, ".ykz");
+  Use(file_->path());
+  EXPECT_EQ(Titles(1)[0], "題");
+}
+
+TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
+  Write(Record("攻方持駒：金", "12飛打 まで") + Record("攻方持駒：金", "まで") + "詰将棋：\n作意：\n12金打 まで\n");
+  for (int call = 0; call < 3; ++call) {
+    LoadNextProblem();
+    EXPECT_EQ(problem.moveCount, 0);
+    EXPECT_EQ(problem.moves, nullptr);  // the empty solution's list is not left behind
+  }
+}
+
+TEST_F(InlineCollection, ACollectionChangedOnDiskEndsTheCall) {
+  Write(Record("攻方持駒：金"));
+  LoadNextProblem();
+  ASSERT_EQ(problem.moveCount, 1);
+  std::ofstream(file_->path(), std::ios::binary | std::ios::trunc) << Utf8ToCp932(Record("", "12金打 まで"));
+  LoadNextProblem();
+  EXPECT_EQ(problem.moveCount, 0);
+  LoadNextProblem();
+  EXPECT_EQ(problem.moveCount, 0);
+}
+
+TEST_F(InlineCollection, FirstMoveSameIsRejectedAndUnknownFilesGiveNothing) {
+  Write(Record("攻方：33角\n受方：11玉", "同角(33) まで"));
+  EXPECT_EQ(Titles(1)[0], "-");
+  settings.problemFile[0] = '\0';
+  ResetReader();
+  EXPECT_EQ(Titles(1)[0], "-");
+  Use((std::filesystem::temp_directory_path() / "yaxo_no_such_file.ykz").string());
+  EXPECT_EQ(Titles(1)[0], "-");
+  ResetReader();
+  Use(std::filesystem::temp_directory_path().string());  // a directory
+  EXPECT_EQ(Titles(2), (std::vector<std::string>{"-", "-"}));
+}
+
+}  // namespace
+}  // namespace yaxo

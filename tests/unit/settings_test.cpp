@@ -1,0 +1,346 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "shell/command_line.h"
+#include "test_files.h"
+#include "text/cp932.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace yaxo;
+using yaxo::test::TempFile;
+
+// The whole of both records in one text, so that a test sees every field
+// that changed, also those it did not expect to.
+std::string Describe(const Settings& s, const ColourScheme& c) {
+  std::ostringstream out;
+  out << std::hex << "problemFile=" << s.problemFile << " titleFontName=" << s.titleFontName << std::dec
+      << " titleFontSize=" << s.titleFontSize << " titleBold=" << s.titleBold << " pieceFontName=" << s.pieceFontName
+      << " pieceFontSize=" << s.pieceFontSize << " pieceBold=" << s.pieceBold << " moveInterval=" << s.moveInterval
+      << " inversionInterval=" << s.inversionInterval << " escOnly=" << s.escOnly << std::hex << " fill=" << c.fill
+      << " textBackground=" << c.textBackground << " line=" << c.line << " text=" << c.text
+      << " normal=" << c.normalFill << "," << c.normalTextBackground << "," << c.normalLine << "," << c.normalText;
+  return out.str();
+}
+
+std::string DescribeCurrent() { return Describe(settings, colourScheme); }
+
+void UseSettingsFile(const std::string& path) {
+  ASSERT_LT(path.size(), sizeof settings.settingsFile);
+  std::strcpy(settings.settingsFile, path.c_str());
+}
+
+TEST(Settings, DefaultsHoldFromProgramStartAndAfterAReset) {
+  // Nothing before this test reset the records... unless another test ran
+  // first in this process: then ResetSettings must give the same.
+  ResetSettings();
+  EXPECT_STREQ(settings.titleFontName, CP932("HG正楷書体-PRO"));
+  EXPECT_STREQ(settings.pieceFontName, CP932("HG正楷書体-PRO"));
+  EXPECT_EQ(settings.titleFontSize, 360);
+  EXPECT_EQ(settings.pieceFontSize, 420);
+  EXPECT_EQ(settings.moveInterval, 1000u);
+  EXPECT_EQ(settings.inversionInterval, 100);
+  EXPECT_EQ(settings.titleBold | settings.pieceBold | settings.escOnly, 0);
+  EXPECT_EQ(colourScheme.fill, 0xFFFFFFu);
+  EXPECT_EQ(colourScheme.textBackground, 0xFFFFFFu);
+  EXPECT_EQ(colourScheme.line, 0u);
+  EXPECT_EQ(colourScheme.text, 0u);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string file;
+  void (*expect)(Settings&, ColourScheme&);
+};
+
+void Unchanged(Settings&, ColourScheme&) {}
+
+// Each file is read over the defaults; the expectation is the defaults with
+// the changes the case names.
+const ReadCase kReadCases[] = {
+    {"empty file", "", Unchanged},
+    {"comments and blank lines", "# a comment\r\n\r\n   \r\n; other\r\nfree text\r\n", Unchanged},
+    {"blanks around =", CP932("表示速度 = 500"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
+    {"full-width blanks around =", CP932("表示速度　=　500\r\n"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
+    {"leading blanks and LF breaks", CP932(" \t　表示速度=5\n"), [](Settings& s, ColourScheme&) { s.moveInterval = 5; }},
+    {"digits then other bytes", CP932("表示速度=500ms"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
+    {"no digits", CP932("表示速度=abc"), Unchanged},
+    {"no =", CP932("表示速度 500"), Unchanged},
+    {"empty value", CP932("表示速度="), Unchanged},
+    {"a lone zero", CP932("表示速度=0"), [](Settings& s, ColourScheme&) { s.moveInterval = 0; }},
+    {"a zero then a blank", CP932("表示速度=0 ms"), [](Settings& s, ColourScheme&) { s.moveInterval = 0; }},
+    {"a zero then trailing blanks", CP932("表示速度=0 \t\r\n"), [](Settings& s, ColourScheme&) { s.moveInterval = 0; }},
+    {"two zeros", CP932("表示速度=00"), Unchanged},
+    {"a signed zero", CP932("表示速度=-0"), Unchanged},
+    {"a zero then a letter", CP932("表示速度=0x10"), Unchanged},
+    {"move interval above the limit", CP932("表示速度=20000"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 10000; }},
+    {"negative move interval", CP932("表示速度=-1"), [](Settings& s, ColourScheme&) { s.moveInterval = 10000; }},
+    {"later line wins", CP932("表示速度=5\r\n表示速度=6\r\n"), [](Settings& s, ColourScheme&) { s.moveInterval = 6; }},
+    {"inversion 0", CP932("色彩反転タイミング=0"),
+     [](Settings& s, ColourScheme&) { s.inversionInterval = InversionNever; }},
+    {"inversion negative", CP932("色彩反転タイミング=-5"),
+     [](Settings& s, ColourScheme&) { s.inversionInterval = InversionNever; }},
+    {"inversion above the limit", CP932("色彩反転タイミング=5000"),
+     [](Settings& s, ColourScheme&) { s.inversionInterval = 1000; }},
+    {"inversion 00", CP932("色彩反転タイミング=00"), Unchanged},
+    // The limits apply to what a line stored: "00" stores nothing, so the
+    // earlier never-invert must not be cut to 1000.
+    {"inversion 0 then 00", CP932("色彩反転タイミング=0\r\n色彩反転タイミング=00\r\n"),
+     [](Settings& s, ColourScheme&) { s.inversionInterval = InversionNever; }},
+    {"inversion in range", CP932("色彩反転タイミング=1"), [](Settings& s, ColourScheme&) { s.inversionInterval = 1; }},
+    {"sizes are signed and saturate at 32 bits",
+     CP932("題名フォントサイズ=-120\r\n駒フォントサイズ=99999999999\r\n"),
+     [](Settings& s, ColourScheme&) {
+       s.titleFontSize = -120;
+       s.pieceFontSize = 0x7FFFFFFF;
+     }},
+    {"negative sizes saturate too", CP932("題名フォントサイズ=-2147483649\r\n駒フォントサイズ=+2147483647"),
+     [](Settings& s, ColourScheme&) {
+       s.titleFontSize = -0x7FFFFFFF - 1;
+       s.pieceFontSize = 0x7FFFFFFF;
+     }},
+    {"a huge move interval reads as the largest and is cut", CP932("表示速度=4294967296"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 10000; }},
+    {"bold flags alone", CP932("題名フォント太字\r\n駒フォント太字\r\n"),
+     [](Settings& s, ColourScheme&) { s.titleBold = s.pieceBold = 1; }},
+    {"bold flag and a blank and text", CP932("題名フォント太字 yes"),
+     [](Settings& s, ColourScheme&) { s.titleBold = 1; }},
+    {"bold flag with =", CP932("題名フォント太字=1"), Unchanged},
+    {"bold flag switched off", CP932("#題名フォント太字\r\n#駒フォント太字"), Unchanged},
+    {"text colour with 0X", CP932("文字色=0XFF0000"),
+     [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
+    {"text colour bare digits", CP932("文字色=ff0000"), [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
+    {"five digits", CP932("文字色=0X12345"), Unchanged},
+    {"a hash sign", CP932("文字色=#FF0000"), Unchanged},
+    {"a seventh digit belongs to the number", CP932("文字色=0X1234567"),
+     [](Settings&, ColourScheme& c) { c.line = c.text = 0x1234567; }},
+    {"what follows six digits is not examined", CP932("文字色=123456zz"),
+     [](Settings&, ColourScheme& c) { c.line = c.text = 0x123456; }},
+    {"large colours saturate", CP932("文字色=FFFFFFFFF"),
+     [](Settings&, ColourScheme& c) { c.line = c.text = 0x7FFFFFFF; }},
+    {"background colour with 0x", CP932("背景色 = 0x00ff00"),
+     [](Settings&, ColourScheme& c) { c.fill = c.textBackground = 0x00FF00; }},
+    {"stop on ESC", CP932("停止条件=ESC"), [](Settings& s, ColourScheme&) { s.escOnly = -1; }},
+    {"stop on full-width ESC", CP932("停止条件=ＥＳＣです"), [](Settings& s, ColourScheme&) { s.escOnly = -1; }},
+    {"stop on esc in lower case", CP932("停止条件=esc"), Unchanged},
+    {"stop switched off", CP932("#停止条件=ESC"), Unchanged},
+    {"font names", CP932("題名フォント名=ＭＳ 明朝 \r\n駒フォント名 =　Arial"),
+     [](Settings& s, ColourScheme&) {
+       std::strcpy(s.titleFontName, CP932("ＭＳ 明朝"));
+       std::strcpy(s.pieceFontName, "Arial");
+     }},
+    {"an empty font name", CP932("題名フォント名="), Unchanged},
+    {"a font name is cut to 64 bytes", CP932("駒フォント名=") + std::string(70, 'f'),
+     [](Settings& s, ColourScheme&) { std::strcpy(s.pieceFontName, std::string(64, 'f').c_str()); }},
+    {"the first non-empty problem file wins", CP932("棋譜ファイル=\r\n棋譜ファイル=b.ykz\r\n棋譜ファイル=c.ykz"),
+     [](Settings& s, ColourScheme&) { std::strcpy(s.problemFile, "b.ykz"); }},
+    // 256 bytes of a line, then the rest of it matched on its own.
+    {"a long line is read as two", std::string(256, 'x') + CP932("表示速度=7\r\n"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 7; }},
+    {"a key cut by the 256-byte piece does not count", std::string(250, 'x') + CP932("表示速度=7\r\n"), Unchanged},
+    {"a lone CR is no line break", CP932("表示速度=7\r色彩反転タイミング=5"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 7; }},
+};
+
+TEST(ReadSettings, TheValueRulesOverSmallFiles) {
+  for (const ReadCase& c : kReadCases) {
+    ResetSettings();
+    Settings expectedSettings = settings;
+    ColourScheme expectedColours = colourScheme;
+    c.expect(expectedSettings, expectedColours);
+
+    TempFile file(c.file, ".ini");
+    UseSettingsFile(file.path());
+    std::strcpy(expectedSettings.settingsFile, settings.settingsFile);
+    EXPECT_EQ(ReadSettingsFile(), 1) << c.name;
+    EXPECT_EQ(DescribeCurrent(), Describe(expectedSettings, expectedColours)) << c.name;
+  }
+}
+
+TEST(ReadSettings, TheFlagsAndColoursAreNeverClearedByTheFile) {
+  ResetSettings();
+  settings.titleBold = settings.pieceBold = 1;
+  settings.escOnly = -1;
+  TempFile file(CP932("#題名フォント太字\r\n駒フォント太字=0\r\n停止条件=NO\r\n"), ".ini");
+  UseSettingsFile(file.path());
+  ReadSettingsFile();
+  EXPECT_EQ(settings.titleBold, 1);
+  EXPECT_EQ(settings.pieceBold, 1);
+  EXPECT_EQ(settings.escOnly, -1);
+}
+
+TEST(ReadSettings, AProblemFileFromTheCommandLineWins) {
+  ResetSettings();
+  std::strcpy(settings.problemFile, "CMD.YKZ");
+  TempFile file(CP932("棋譜ファイル=file.ykz\r\n表示速度=3\r\n"), ".ini");
+  UseSettingsFile(file.path());
+  ReadSettings();
+  EXPECT_STREQ(settings.problemFile, "CMD.YKZ");
+  EXPECT_EQ(settings.moveInterval, 3u);
+}
+
+TEST(ReadSettings, AMissingFileKeepsEveryValue) {
+  ResetSettings();
+  const std::string before = DescribeCurrent();
+  UseSettingsFile((fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini").string());
+  EXPECT_EQ(ReadSettingsFile(), 0);
+  EXPECT_EQ(DescribeCurrent(), before);
+}
+
+// The default collection lies in ProgramDirectory, which a test may point
+// at a directory of its own.
+class DefaultCollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettings();
+    ResetCommandLine();
+    directory_ = fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
+    fs::create_directories(directory_);
+    const std::string prefix = directory_.string() + static_cast<char>(fs::path::preferred_separator);
+    ASSERT_LT(prefix.size(), sizeof ProgramDirectory);
+    std::strcpy(ProgramDirectory, prefix.c_str());
+  }
+  void TearDown() override {
+    ResetCommandLine();
+    fs::remove_all(directory_);
+  }
+  void CreateCollection() { std::ofstream(directory_ / "yaxo.ykz", std::ios::binary) << "x"; }
+
+  fs::path directory_;
+};
+
+TEST_F(DefaultCollectionTest, AnEmptyProblemFileLineGivesTheCollectionBesideTheProgram) {
+  CreateCollection();
+  TempFile file(CP932("棋譜ファイル=\r\n"), ".ini");
+  UseSettingsFile(file.path());
+  ReadSettings();
+  ASSERT_STRNE(settings.problemFile, "");
+  EXPECT_TRUE(fs::equivalent(settings.problemFile, directory_ / "yaxo.ykz")) << settings.problemFile;
+}
+
+TEST_F(DefaultCollectionTest, IsLookedForAlsoWhenTheSettingsFileCannotBeOpened) {
+  CreateCollection();
+  UseSettingsFile((directory_ / "missing.ini").string());
+  ReadSettings();
+  ASSERT_STRNE(settings.problemFile, "");
+  EXPECT_TRUE(fs::equivalent(settings.problemFile, directory_ / "yaxo.ykz")) << settings.problemFile;
+}
+
+TEST_F(DefaultCollectionTest, NeitherReplacesANamedFileNorInventsOne) {
+  TempFile file(CP932("棋譜ファイル=named.ykz\r\n"), ".ini");
+  UseSettingsFile(file.path());
+  ReadSettings();
+  EXPECT_STREQ(settings.problemFile, "named.ykz");
+
+  ResetSettings();
+  UseSettingsFile((directory_ / "missing.ini").string());
+  ReadSettings();  // no yaxo.ykz in the directory
+  EXPECT_STREQ(settings.problemFile, "");
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+TEST(WriteSettings, TheDefaultsWithTheBoxClear) {
+  ResetSettings();
+  TempFile file("old contents that must go", ".ini");
+  UseSettingsFile(file.path());
+  WriteSettings(false);
+  EXPECT_EQ(file.Contents(), Lines({CP932("棋譜ファイル="), CP932("題名フォント名=HG正楷書体-PRO"),
+                                    CP932("題名フォントサイズ=360"), CP932("#題名フォント太字"),
+                                    CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
+                                    CP932("#駒フォント太字"), CP932("文字色=0X000000"), CP932("背景色=0XFFFFFF"),
+                                    CP932("色彩反転タイミング=100"), CP932("表示速度=1000"), CP932("#停止条件=ESC")}));
+}
+
+TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
+  ResetSettings();
+  std::strcpy(settings.problemFile, "C:\\YAXO\\A.YKZ");
+  settings.titleBold = 3;  // bit 0 counts
+  settings.pieceBold = 2;
+  settings.titleFontSize = -5;
+  settings.inversionInterval = InversionNever;
+  settings.moveInterval = 0;
+  settings.escOnly = 0;  // the argument decides, not the field
+  colourScheme.line = 0x1234567;
+  colourScheme.text = 0xABCDEF;  // the pair is written from line and fill
+  colourScheme.fill = 0x12;
+  TempFile file("", ".ini");
+  UseSettingsFile(file.path());
+  WriteSettings(true);
+  EXPECT_EQ(file.Contents(), Lines({CP932("棋譜ファイル=C:\\YAXO\\A.YKZ"), CP932("題名フォント名=HG正楷書体-PRO"),
+                                    CP932("題名フォントサイズ=-5"), CP932("題名フォント太字"),
+                                    CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
+                                    CP932("#駒フォント太字"), CP932("文字色=0X1234567"), CP932("背景色=0X000012"),
+                                    CP932("色彩反転タイミング=0"), CP932("表示速度=0"), CP932("停止条件=ESC")}));
+}
+
+TEST(WriteSettings, AFileThatCannotBeOpenedIsLeftAlone) {
+  ResetSettings();
+  const fs::path path = fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini";
+  UseSettingsFile(path.string());
+  WriteSettings(false);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(WriteSettings, ReadingAWrittenFileBackGivesTheSameRecords) {
+  ResetSettings();
+  std::strcpy(settings.problemFile, CP932("棋譜\\圭.ykz"));
+  std::strcpy(settings.titleFontName, CP932("ＭＳ 明朝"));
+  settings.titleFontSize = 250;
+  settings.titleBold = 1;
+  std::strcpy(settings.pieceFontName, "Arial");
+  settings.pieceFontSize = 0;
+  settings.pieceBold = 1;
+  settings.moveInterval = 10000;
+  settings.inversionInterval = InversionNever;
+  settings.escOnly = -1;
+  colourScheme.line = colourScheme.text = 0x0080FF;
+  colourScheme.fill = colourScheme.textBackground = 0x102030;
+  TempFile file("", ".ini");
+  UseSettingsFile(file.path());
+  const std::string written = DescribeCurrent();
+  WriteSettings(true);
+
+  ResetSettings();
+  UseSettingsFile(file.path());
+  EXPECT_EQ(ReadSettingsFile(), 1);
+  EXPECT_EQ(DescribeCurrent(), written);
+
+  // And the defaults, with the box clear, read back as the defaults.
+  ResetSettings();
+  UseSettingsFile(file.path());
+  const std::string defaults = DescribeCurrent();
+  WriteSettings(false);
+  settings.escOnly = 0;
+  ReadSettingsFile();
+  EXPECT_EQ(DescribeCurrent(), defaults);
+}
+
+TEST(SaveNormalColours, CopiesTheWorkingColours) {
+  ResetSettings();
+  colourScheme.fill = 1;
+  colourScheme.textBackground = 2;
+  colourScheme.line = 3;
+  colourScheme.text = 4;
+  SaveNormalColours();
+  EXPECT_EQ(colourScheme.normalFill, 1u);
+  EXPECT_EQ(colourScheme.normalTextBackground, 2u);
+  EXPECT_EQ(colourScheme.normalLine, 3u);
+  EXPECT_EQ(colourScheme.normalText, 4u);
+}
+
+}  // namespace

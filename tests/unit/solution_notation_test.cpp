@@ -1,0 +1,280 @@
+#include "problem/solution_notation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "problem/collection_lines.h"
+#include "problem/move_list.h"
+#include "problem/position.h"
+#include "test_files.h"
+#include "text/convert.h"
+#include "text/text_file.h"
+
+namespace yaxo {
+
+static void PrintTo(const Move& m, std::ostream* os) {
+  *os << "{" << int(m.piece) << "," << int(m.from) << "," << int(m.to) << "," << int(m.captured) << ","
+      << int(m.pieceAfter) << "," << int(m.rebirth) << "}";
+}
+
+namespace {
+
+using text::Utf8ToCp932;
+
+// The position of the worked example: the attacker's bishop on 33 and a gold
+// in hand, the defender's king on 11 and gold on 22.
+void SetUpExample() {
+  ResetProblem();
+  problem.initial.board[33] = 0x06;
+  problem.initial.board[11] = 0x28;
+  problem.initial.board[22] = 0x25;
+  problem.initial.attackerHand[5] = 1;
+  std::memset(problem.initial.defenderHand, 0, 16);
+  problem.initial.defenderHand[1] = 2;
+}
+
+// Parses the UTF-8 text as a solution section; returns the text of the line
+// buffer afterwards, and in `next` the line that follows in the file.
+std::string Parse(const std::string& utf8, const std::string& rule = "", std::string* next = nullptr) {
+  test::TempFile file(Utf8ToCp932(utf8), ".ykz");
+  std::FILE* f = text::OpenTextFile(file.path().c_str(), "r");
+  EXPECT_NE(f, nullptr);
+  BeginCollectionFile();
+  ParseSolution(f, Utf8ToCp932(rule).c_str());
+  std::string last = lineBuffer;
+  if (next != nullptr) *next = ReadCollectionLine(f) ? lineBuffer : "";
+  std::fclose(f);
+  return last;
+}
+
+std::vector<Move> Moves() {
+  std::vector<Move> v;
+  if (problem.moves != nullptr)
+    for (int i = 0; i <= problem.moveCount + 1; ++i) v.push_back(problem.moves[i]);
+  return v;
+}
+
+class SolutionNotationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpExample(); }
+  void TearDown() override { ResetProblem(); }
+};
+
+TEST_F(SolutionNotationTest, WorkedExampleInEveryNotation) {
+  const std::vector<Move> expected = {
+      {0, 0, 0, 0, 0, 0},
+      {0x06, 33, 22, 0x25, 0x16, 0},
+      {0x28, 11, 22, 0x16, 0x28, 0},
+      {0x05, 0, 23, 0, 0x05, 0},
+      kEndMarker,
+  };
+  const char* texts[] = {
+      "22角成(33) 同玉(11) 23金打 まで\n",
+      "角33x金22=馬 玉11x馬22 金-23 まで\n",
+      "▲22角成(33) △玉11x馬22 ▲金-23 まで\n",
+      "\n  22角成(33)\n同玉(11)   23金打\n\nまで 99歩 garbage\n",
+  };
+  for (const char* t : texts) {
+    SetUpExample();
+    Parse(t);
+    EXPECT_EQ(problem.moveCount, 3) << t;
+    EXPECT_EQ(Moves(), expected) << t;
+    EXPECT_EQ(currentPosition.board[22], 0x28);
+    EXPECT_EQ(currentPosition.board[23], 0x05);
+    EXPECT_EQ(currentPosition.attackerHand[5], 1);
+    EXPECT_EQ(currentPosition.defenderHand[6], 1);
+  }
+}
+
+TEST_F(SolutionNotationTest, RebirthSquares) {
+  for (const char* t : {"22角成(33x金)/69金 まで", "角33x金22=馬(69金) まで"}) {
+    SetUpExample();
+    Parse(t);
+    ASSERT_EQ(problem.moveCount, 1) << t;
+    EXPECT_EQ(problem.moves[1].rebirth, 69);
+    EXPECT_EQ(currentPosition.board[69], 0x25);
+    EXPECT_EQ(currentPosition.attackerHand[5], 1);
+  }
+}
+
+// One token on the example position: accepted (with the Move it gives) or not.
+struct TokenCase {
+  const char* token;
+  bool accepted;
+  Move move;
+};
+
+TEST_F(SolutionNotationTest, SingleTokens) {
+  const TokenCase cases[] = {
+      {"22金右上(33)", false, {}},  // no gold on 33
+      {"22角右上引(33)", true, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角成(33)x", true, {0x06, 33, 22, 0x25, 0x16, 0}},
+      {"22角(33x金)", true, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角(33x)", false, {}},
+      {"22角(33", false, {}},
+      {"22角(3)", false, {}},
+      {"22角(33)/6金", false, {}},
+      {"22角(33)/69", false, {}},
+      {"44金", true, {0x05, 0, 44, 0, 0x05, 0}},  // no origin: a drop
+      {"44金成打", true, {0x05, 0, 44, 0, 0x15, 0}},
+      {"44歩", false, {}},
+      {"44歩打", false, {}},
+      {"同角(33)", false, {}},  // "同" in move 1
+      {"123歩", false, {}},
+      {"１２金打", false, {}},
+      {"二二角(33)", false, {}},
+      {"02金打", false, {}},
+      {"▲△44金打", false, {}},  // the defender has no gold
+      {"△▲44金打", true, {0x05, 0, 44, 0, 0x05, 0}},
+      {"角33-44", true, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-440", true, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-445", false, {}},
+      {"角33x44", false, {}},
+      {"角33x金", false, {}},
+      {"角33+44", false, {}},
+      {"角3-44", false, {}},
+      {"角-44", false, {}},
+      {"金-44=と", true, {0x05, 0, 44, 0, 0x11, 0}},
+      {"金-44=成", false, {}},
+      {"角33-22", true, {0x06, 33, 22, 0, 0x06, 0}},  // takes the gold, captured not told
+      {"角33-22(6金", false, {}},
+      {"角33-22(69", false, {}},
+      {"角33-22=", false, {}},
+      {"玉11-12", false, {}},  // the defender's king, but the attacker moves
+      {"11玉", false, {}},
+      {"まで", true, kEndMarker},
+      {"x", false, {}},
+      {"\t44金打", false, {}},
+      {"44金打まで", true, {0x05, 0, 44, 0, 0x05, 0}},
+  };
+  for (const TokenCase& c : cases) {
+    SetUpExample();
+    std::string section = std::string(c.token) + " まで\n";
+    Parse(section);
+    if (std::strcmp(c.token, "まで") == 0) {
+      EXPECT_EQ(problem.moveCount, 0);
+      ASSERT_NE(problem.moves, nullptr);
+      EXPECT_EQ(problem.moves[1], kEndMarker);
+      continue;
+    }
+    ASSERT_EQ(problem.moveCount, c.accepted ? 1 : 0) << c.token;
+    if (c.accepted) {
+      EXPECT_EQ(problem.moves[1], c.move) << c.token;
+      EXPECT_EQ(problem.moves[2], kEndMarker);
+    } else {
+      EXPECT_EQ(problem.moves, nullptr) << c.token;
+    }
+  }
+}
+
+TEST_F(SolutionNotationTest, MarksRestartTheAlternation) {
+  // The defender drops a pawn; the next unmarked token is the attacker's.
+  Parse("▲△23歩打 44金打 まで");
+  ASSERT_EQ(problem.moveCount, 2);
+  EXPECT_EQ(problem.moves[1].piece, 0x21);
+  EXPECT_EQ(problem.moves[2].piece, 0x05);
+}
+
+TEST_F(SolutionNotationTest, SelfMateAndRepetitionStartWithTheDefenderOnOddCounts) {
+  struct Case {
+    const char* rule;
+    const char* solution;
+    PieceCode firstPiece;
+  } cases[] = {
+      {"", "23歩打 44金打 まで", 0},  // the attacker holds no pawn
+      {"自殺", "23歩打 44金打 34歩打 まで", 0x21},
+      {"千日手", "23歩打 44金打 34歩打 まで", 0x21},
+      {"協力千日手詰", "23歩打 44金打 34歩打 まで", 0x21},
+      {"自殺", "44金打 23歩打 まで", 0x05},
+      {"千日手", "44金打 23歩打 まで", 0x05},
+      {"", "44金打 23歩打 まで", 0x05},
+  };
+  for (const Case& c : cases) {
+    SetUpExample();
+    problem.initial.defenderHand[1] = 2;
+    Parse(c.solution, c.rule);
+    if (c.firstPiece == 0) {
+      EXPECT_EQ(problem.moveCount, 0) << c.rule << c.solution;
+      continue;
+    }
+    ASSERT_GT(problem.moveCount, 0) << c.rule << c.solution;
+    EXPECT_EQ(problem.moves[1].piece, c.firstPiece) << c.rule << c.solution;
+  }
+}
+
+TEST_F(SolutionNotationTest, RuleWordsDoNotMatchAcrossCharacters) {
+  // 0x88 takes the first byte of 自 as its trail byte: the bytes of 自殺 are
+  // there, the characters are not, so the attacker (who holds no pawn) moves first.
+  const std::string rule = "\x88" + Utf8ToCp932("自殺");
+  Parse("23歩打 まで\n", "", nullptr);
+  EXPECT_EQ(problem.moveCount, 0);
+  SetUpExample();
+  test::TempFile file(Utf8ToCp932("23歩打 まで\n"), ".ykz");
+  std::FILE* f = text::OpenTextFile(file.path().c_str(), "r");
+  BeginCollectionFile();
+  ParseSolution(f, rule.c_str());
+  std::fclose(f);
+  EXPECT_EQ(problem.moveCount, 0);
+  SetUpExample();
+  Parse("23歩打 まで\n", "自殺");
+  EXPECT_EQ(problem.moveCount, 1);
+}
+
+TEST_F(SolutionNotationTest, FailuresDropTheWholeList) {
+  Parse("22角成(33) 同玉(11) 23飛打 まで");
+  EXPECT_EQ(problem.moveCount, 0);
+  EXPECT_EQ(problem.moves, nullptr);
+  SetUpExample();
+  Parse("1. 22角成(33) まで");
+  EXPECT_EQ(problem.moves, nullptr);
+}
+
+TEST_F(SolutionNotationTest, WithoutTheEndTokenNothingIsAllocated) {
+  const MoveListAllocator saved = moveListAllocator;
+  static int calls;
+  calls = 0;
+  moveListAllocator = [](std::size_t c, std::size_t s) -> void* {
+    ++calls;
+    return std::calloc(c, s);
+  };
+  Parse("22角成(33) 同玉(11)\n23金打まで\n");
+  moveListAllocator = saved;
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(problem.moveCount, 0);
+}
+
+TEST_F(SolutionNotationTest, AllocationFailureGivesNoProblem) {
+  const MoveListAllocator saved = moveListAllocator;
+  moveListAllocator = [](std::size_t, std::size_t) -> void* { return nullptr; };
+  Parse("23金打 まで");
+  moveListAllocator = saved;
+  EXPECT_EQ(problem.moveCount, 0);
+  EXPECT_EQ(problem.moves, nullptr);
+}
+
+TEST_F(SolutionNotationTest, LeavesTheFileAfterTheLastLineRead) {
+  std::string next;
+  const std::string last = Parse("23金打\nまで 以下略\n次の行\n", "", &next);
+  EXPECT_EQ(last, Utf8ToCp932("まで 以下略\n"));
+  EXPECT_EQ(next, Utf8ToCp932("次の行\n"));
+  SetUpExample();
+  EXPECT_EQ(Parse("99飛打 まで\n次\n", "", &next), Utf8ToCp932("99飛打 まで\n"));
+  EXPECT_EQ(problem.moveCount, 0);
+  EXPECT_EQ(next, Utf8ToCp932("次\n"));
+}
+
+TEST_F(SolutionNotationTest, LongLinesArriveInPiecesAndSplitTokens) {
+  // 250 spaces, then a token that straddles the 256-byte piece boundary.
+  std::string line(252, ' ');
+  Parse(line + "23金打 まで\n");
+  EXPECT_EQ(problem.moveCount, 0);  // read as "23" and "金打"
+  SetUpExample();
+  Parse(std::string(250, ' ') + "23金打 まで\n");
+  EXPECT_EQ(problem.moveCount, 1);
+}
+
+}  // namespace
+}  // namespace yaxo
