@@ -145,10 +145,11 @@ TEST(BuildLogicalFontTest, FaceCutTo31BytesWithoutHalfACharacter) {
   // "A" in front would put a lead byte at byte 31, which is dropped.
   std::string wide;
   for (int i = 0; i < 16; ++i) wide += CP932("龍");
-  EXPECT_EQ(std::string(BuildLogicalFont(canvas, ("A" + wide).c_str(), 360, 0, 0).lfFaceName),
-            "A" + wide.substr(0, 30));
-  EXPECT_EQ(std::string(BuildLogicalFont(canvas, ("AA" + wide).c_str(), 360, 0, 0).lfFaceName),
-            "AA" + wide.substr(0, 28));
+  for (const std::string prefix : {"A", "AA"}) {
+    const std::string name = prefix + wide;
+    const std::size_t kept = prefix.size() == 1 ? 31 : 30;
+    EXPECT_EQ(std::string(BuildLogicalFont(canvas, name.c_str(), 360, 0, 0).lfFaceName), name.substr(0, kept));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// Paints the built-in problem's start position through the GDI canvas into a
+// memory bitmap and checks where ink lands; the bitmap is also written beside
+// the test binary (display_start_position.bmp) for a person to look at.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display/gdi_win32.h"
+#include "display/layout.h"
+#include "display/painter.h"
+#include "fake_window_host.h"
+#include "problem/builtin_problem.h"
+#include "problem/position.h"
+#include "settings/settings.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+class GdiBitmap {
+ public:
+  GdiBitmap() {
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* data = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &data, nullptr, 0);
+    bits = static_cast<const std::uint32_t*>(data);
+    old = SelectObject(dc, bitmap);
+  }
+  ~GdiBitmap() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  // 0xRRGGBB of a pixel.
+  std::uint32_t At(int x, int y) const { return bits[y * kWidth + x] & 0xFFFFFF; }
+  int InkIn(int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += At(x, y) != 0xFFFFFF ? 1 : 0;
+    return n;
+  }
+  void Save(const std::wstring& path) const {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = kWidth;
+    header.biHeight = -kHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const DWORD size = kWidth * kHeight * 4;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + size;
+    if (FILE* f = _wfopen(path.c_str(), L"wb")) {
+      std::fwrite(&file, sizeof file, 1, f);
+      std::fwrite(&header, sizeof header, 1, f);
+      std::fwrite(bits, size, 1, f);
+      std::fclose(f);
+    }
+  }
+
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  const std::uint32_t* bits;
+};
+
+std::wstring BesideTheBinary(const wchar_t* name) {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring dir(path, n);
+  return dir.substr(0, dir.find_last_of(L"\\/") + 1) + name;
+}
+
+TEST(GdiCanvasTest, WideFromCp932) {
+  EXPECT_EQ(WideFromCp932(CP932("詰棋古典 『煙詰』")), L"詰棋古典 『煙詰』");
+  EXPECT_EQ(WideFromCp932(CP932("歩10 "), 3), L"歩1");
+  EXPECT_EQ(WideFromCp932(""), L"");
+}
+
+TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
+  ResetSettings();
+  ResetProblem();
+  test::FakeWindowHost host;
+  LoadBuiltInProblem(host);
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
+  colourScheme.line = colourScheme.text = 0x000000;
+
+  GdiBitmap image;
+  layout.screenWidth = kWidth;
+  layout.screenHeight = kHeight;
+  {
+    GdiCanvas canvas(image.dc);
+    ComputeLayout(canvas);
+    PaintBoard(canvas, {0, 0, kWidth, kHeight});
+  }
+  GdiFlush();
+  image.Save(BesideTheBinary(L"display_start_position.bmp"));
+  EXPECT_EQ(GetCurrentObject(image.dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+
+  const Layout& l = layout;
+  ASSERT_GT(l.pieceGlyph.cx, 20);
+  const int right = l.boardLeft + 9 * l.cellWidth, bottom = l.boardTop + 9 * l.cellHeight;
+  // The 2-pixel frame, centred on the outline of Rectangle(boardLeft, boardTop,
+  // right + 2, bottom + 2): the pixel before the corner and the corner itself on
+  // the left and top, the last two columns and rows of the rectangle on the
+  // right and bottom.
+  for (int y = l.boardTop + 2; y < bottom; y += 7) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(image.At(l.boardLeft - 2, y), 0xFFFFFFu);
+    EXPECT_EQ(image.At(l.boardLeft - 1, y), 0u);
+    EXPECT_EQ(image.At(l.boardLeft, y), 0u);
+    EXPECT_EQ(image.At(right, y), 0u);
+    EXPECT_EQ(image.At(right + 1, y), 0u);
+    EXPECT_EQ(image.At(right + 2, y), 0xFFFFFFu);
+  }
+  for (int x = l.boardLeft + 2; x < right; x += 7) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(image.At(x, l.boardTop - 2), 0xFFFFFFu);
+    EXPECT_EQ(image.At(x, l.boardTop - 1), 0u);
+    EXPECT_EQ(image.At(x, l.boardTop), 0u);
+    EXPECT_EQ(image.At(x, bottom), 0u);
+    EXPECT_EQ(image.At(x, bottom + 1), 0u);
+    EXPECT_EQ(image.At(x, bottom + 2), 0xFFFFFFu);
+  }
+  // The grid lines, one pixel wide.
+  for (int i = 1; i <= 8; ++i) {
+    const int x = l.boardLeft + i * l.cellWidth, y = l.boardTop + i * l.cellHeight;
+    EXPECT_EQ(image.At(x, l.boardTop + l.cellHeight / 2), 0u) << i;
+    EXPECT_EQ(image.At(x + 1, l.boardTop + l.cellHeight / 2), 0xFFFFFFu) << i;
+    EXPECT_EQ(image.At(l.boardLeft + l.cellWidth / 2, y), 0u) << i;
+    EXPECT_EQ(image.At(l.boardLeft + l.cellWidth / 2, y + 1), 0xFFFFFFu) << i;
+  }
+
+  // Ink inside the cells that hold a piece, none inside the empty ones.
+  for (int file = 1; file <= 9; ++file)
+    for (int rank = 1; rank <= 9; ++rank) {
+      const int left = l.boardLeft + (9 - file) * l.cellWidth, top = l.boardTop + (rank - 1) * l.cellHeight;
+      const int ink = image.InkIn(left + 2, top + 2, left + l.cellWidth - 1, top + l.cellHeight - 1);
+      const PieceCode c = currentPosition.board[file * 10 + rank];
+      if (c == 0)
+        EXPECT_EQ(ink, 0) << "square " << file * 10 + rank;
+      else
+        EXPECT_GT(ink, 40) << "square " << file * 10 + rank;
+    }
+
+  // A defender's piece is the attacker's glyph turned by 180 degrees about the
+  // cell's centre: 銀 on 65 against 87 and 88, 歩 on 45 against 84, 香 on 72 against 54.
+  auto overlap = [&](int upright, int rotated, bool turn) {
+    auto origin = [&](int square) {
+      return std::pair{l.boardLeft + (9 - square / 10) * l.cellWidth, l.boardTop + (square % 10 - 1) * l.cellHeight};
+    };
+    const auto [ax, ay] = origin(upright);
+    const auto [bx, by] = origin(rotated);
+    int ink = 0, same = 0;
+    for (int dy = 2; dy < l.cellHeight - 1; ++dy)
+      for (int dx = 2; dx < l.cellWidth - 1; ++dx) {
+        if (image.At(ax + dx, ay + dy) == 0xFFFFFF) continue;
+        ++ink;
+        const int tx = turn ? bx + l.cellWidth - 1 - dx : bx + dx, ty = turn ? by + l.cellHeight - 1 - dy : by + dy;
+        same += image.At(tx, ty) != 0xFFFFFF ? 1 : 0;
+      }
+    return static_cast<double>(same) / ink;
+  };
+  for (auto [upright, rotated] : {std::pair{65, 87}, std::pair{65, 88}, std::pair{45, 84}, std::pair{72, 54}}) {
+    SCOPED_TRACE(std::to_string(upright) + " " + std::to_string(rotated));
+    EXPECT_GE(overlap(upright, rotated, true), 0.95);
+    EXPECT_LE(overlap(upright, rotated, false), 0.8);
+  }
+
+  // Title, the attacker's labels and "な" "し", nothing where the defender's hand would be.
+  EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 200);
+  EXPECT_GT(image.InkIn(l.attackerLabelX, l.attackerLabelY, l.attackerLabelX + l.titleGlyph.cx,
+                        l.attackerLabelY + 2 * l.pieceGlyph.cy), 100);
+  EXPECT_GT(image.InkIn(l.attackerHandX, l.attackerHandY, l.attackerHandX + l.pieceGlyph.cx,
+                        l.attackerHandY + 2 * l.pieceGlyph.cy), 100);
+  EXPECT_EQ(image.InkIn(0, l.boardTop, l.boardLeft - 1, bottom), 0);
+}
+
+}  // namespace
+}  // namespace yaxo
