@@ -5,6 +5,7 @@
 
 #include "settings/settings.h"
 #include "shell/command_line.h"
+#include "shell/saver_window_win32.h"
 
 namespace {
 
@@ -17,11 +18,17 @@ int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
       yaxo::ReadSettings();
       return 0;
     case yaxo::ModePreview:
+      if (!yaxo::RegisterSaverClass(instance)) return 0;
       yaxo::ReadSettings();
-      return 0;
+      yaxo::SaveNormalColours();
+      return yaxo::CreatePreviewWindow(instance);
     case yaxo::ModeSaver:
+      if (!yaxo::RegisterSaverClass(instance)) return 0;
       yaxo::ReadSettings();
-      return 0;
+      yaxo::SaveNormalColours();
+      if (!yaxo::CreateSaverWindow(instance)) return 0;
+      ShowCursor(FALSE);
+      return 1;
     default:
       return 0;
   }
