@@ -699,14 +699,16 @@ E2E_SCENARIO(resources_stay_flat_over_thousands_of_ticks) {
   // The shortest timer period, and an inversion every ten moves: every
   // region, font, pen and class brush of the playback is made again and again.
   if (!StartSaver(process, "/S", SettingsFile({u8"表示速度=1", u8"色彩反転タイミング=10"}))) return;
-  e2e::PumpFor(4000);
+  // Wine's own caches grow for the first half minute of such a run (some
+  // 600 KB) and then stay; a leak of ours would go on growing.
+  e2e::PumpFor(36000);
   const DWORD gdiStart = e2e::GuiResources(process, GR_GDIOBJECTS);
   const DWORD userStart = e2e::GuiResources(process, GR_USEROBJECTS);
   const SIZE_T memoryStart = PrivateBytes(process);
   DWORD gdiMax = gdiStart, userMax = userStart;
   SIZE_T memoryMax = memoryStart;
   Image image;
-  for (int second = 0; second < 24 && !e2e::HasEnded(process); ++second) {
+  for (int second = 0; second < 20 && !e2e::HasEnded(process); ++second) {
     e2e::PumpFor(1000);
     gdiMax = std::max(gdiMax, e2e::GuiResources(process, GR_GDIOBJECTS));
     userMax = std::max(userMax, e2e::GuiResources(process, GR_USEROBJECTS));
@@ -718,7 +720,7 @@ E2E_SCENARIO(resources_stay_flat_over_thousands_of_ticks) {
   // objects (GetGuiResources gives 0); there a leak shows in the memory.
   e2e::Check(gdiMax <= gdiStart + 4, "GDI objects grew from %lu to %lu", gdiStart, gdiMax);
   e2e::Check(userMax <= userStart + 1, "USER objects grew from %lu to %lu", userStart, userMax);
-  e2e::Check(memoryStart > 0 && memoryMax <= memoryStart + 256 * 1024, "private memory grew from %llu to %llu bytes",
+  e2e::Check(memoryStart > 0 && memoryMax <= memoryStart + 64 * 1024, "private memory grew from %llu to %llu bytes",
              static_cast<unsigned long long>(memoryStart), static_cast<unsigned long long>(memoryMax));
   std::printf("    GDI %lu..%lu, USER %lu..%lu, private bytes %llu..%llu\n", gdiStart, gdiMax, userStart, userMax,
               static_cast<unsigned long long>(memoryStart), static_cast<unsigned long long>(memoryMax));
