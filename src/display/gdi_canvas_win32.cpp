@@ -55,7 +55,8 @@ void GdiCanvas::SelectFont(const LogicalFont& font) {
   lf.lfFaceName[n] = L'\0';
 
   HFONT created = CreateFontIndirectW(&lf);
-  SelectObject(dc_, created);
+  // The old font must leave the DC before it is deleted, also when no new one came.
+  SelectObject(dc_, created != nullptr ? static_cast<HGDIOBJ>(created) : GetStockObject(SYSTEM_FONT));
   if (font_ != nullptr) DeleteObject(font_);
   font_ = created;
 }

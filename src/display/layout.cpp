@@ -48,9 +48,11 @@ Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
 void ComputePass(Canvas& canvas) {
   Layout& l = layout;
   l.titleFontUpright = BuildLogicalFont(canvas, settings.titleFontName, settings.titleFontSize, 0, settings.titleBold);
-  l.titleFontRotated = BuildLogicalFont(canvas, settings.titleFontName, settings.titleFontSize, 180, settings.titleBold);
+  l.titleFontRotated =
+      BuildLogicalFont(canvas, settings.titleFontName, settings.titleFontSize, 180, settings.titleBold);
   l.pieceFontUpright = BuildLogicalFont(canvas, settings.pieceFontName, settings.pieceFontSize, 0, settings.pieceBold);
-  l.pieceFontRotated = BuildLogicalFont(canvas, settings.pieceFontName, settings.pieceFontSize, 180, settings.pieceBold);
+  l.pieceFontRotated =
+      BuildLogicalFont(canvas, settings.pieceFontName, settings.pieceFontSize, 180, settings.pieceBold);
 
   l.titleGlyph = MeasureDragon(canvas, l.titleFontUpright);
   l.pieceGlyph = MeasureDragon(canvas, l.pieceFontUpright);

@@ -27,7 +27,9 @@ extern Layout layout;
 
 LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold);
 // Fills layout from screenWidth/screenHeight and the font settings; may lower
-// the font sizes in settings until the picture fits.
+// the font sizes in settings until the picture fits, but not below 1 point
+// (10 tenths): an area too small even for that keeps the 1-point layout.
+// Leaves the stock SYSTEM_FONT selected.
 void ComputeLayout(Canvas& canvas);
 
 }  // namespace yaxo

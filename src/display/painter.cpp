@@ -53,8 +53,8 @@ void DrawPieces(Canvas& canvas, bool defender, int originX, int originY) {
     for (int rank = 1; rank <= 9; ++rank) {
       const PieceCode c = currentPosition.board[file * 10 + rank];
       if ((c & kTypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
-      canvas.DrawText(originX + (9 - file) * layout.cellWidth, originY + (rank - 1) * layout.cellHeight,
-                      PieceName(c), 2);
+      canvas.DrawText(originX + (9 - file) * layout.cellWidth, originY + (rank - 1) * layout.cellHeight, PieceName(c),
+                      2);
     }
 }
 
@@ -112,8 +112,7 @@ void PaintBoard(Canvas& canvas, const Rect& client) {
 
   canvas.SelectFont(layout.pieceFontRotated);
   DrawPieces(canvas, true, layout.defenderPieceX, layout.defenderPieceY);
-  if (defenderHandShown)
-    DrawHand(canvas, currentPosition.defenderHand, layout.defenderHandX, layout.defenderHandY, -1);
+  if (defenderHandShown) DrawHand(canvas, currentPosition.defenderHand, layout.defenderHandX, layout.defenderHandY, -1);
 
   canvas.SelectSystemFont();
 }

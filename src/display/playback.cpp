@@ -116,11 +116,11 @@ bool InvalidateMove(WindowHost& window, const Move& m) {
 bool InversionDue(int k) {
   const int interval = settings.inversionInterval;
   if (interval <= 0) return false;  // 0 means never; a division by it must not happen
-  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution &&
-         k % interval == 0 && (problem.moveCount - k) > interval / 2;
+  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
+         (problem.moveCount - k) > interval / 2;
 }
 
-void RestartAfterPause(WindowHost& window) {
+void StartOver(WindowHost& window) {
   playback.phase = 1;
   playback.countdown = kStartPause;
   StartNextProblem(window);
@@ -130,7 +130,7 @@ void EndPauseTick(WindowHost& window) {
   if (playback.countdown == 0) playback.countdown = kEndPause;
   playback.countdown -= 1;
   if (playback.countdown > 0) return;
-  RestartAfterPause(window);
+  StartOver(window);
 }
 
 void PlayingTick(WindowHost& window) {
@@ -146,7 +146,7 @@ void PlayingTick(WindowHost& window) {
   Move& m = problem.moves[k + 1];
   switch (ApplyMove(m)) {
     case -1:
-      RestartAfterPause(window);
+      StartOver(window);
       return;
     case 1:
       playback.phase = 3;
@@ -245,13 +245,15 @@ RegionHandle SquareRegion(WindowHost& window, Square square) {
 RegionHandle AttackerHandRegion(WindowHost& window, int first, int count) {
   const int h = layout.pieceGlyph.cy;
   return window.CreateRectRegion({layout.attackerHandX, layout.attackerHandY + (first - 1) * h,
-                                  layout.attackerHandX + HandHalfWidth(), layout.attackerHandY + (first - 1 + count) * h});
+                                  layout.attackerHandX + HandHalfWidth(),
+                                  layout.attackerHandY + (first - 1 + count) * h});
 }
 
 RegionHandle DefenderHandRegion(WindowHost& window, int first, int count) {
   const int h = layout.pieceGlyph.cy;
-  return window.CreateRectRegion({layout.defenderHandX - HandHalfWidth(), layout.defenderHandY - (first - 1 + count) * h,
-                                  layout.defenderHandX, layout.defenderHandY - (first - 1) * h});
+  return window.CreateRectRegion({layout.defenderHandX - HandHalfWidth(),
+                                  layout.defenderHandY - (first - 1 + count) * h, layout.defenderHandX,
+                                  layout.defenderHandY - (first - 1) * h});
 }
 
 RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed) {
@@ -263,7 +265,8 @@ RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bo
   window.DeleteRegion(b);
   if (ok) return both;
   window.DeleteRegion(both);
-  window.ShowMessage(CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"), kMbIconWarning | kMbOk, false);
+  window.ShowMessage(CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"), kMbIconWarning | kMbOk,
+                     false);
   if (failed != nullptr) *failed = true;
   return nullptr;
 }

@@ -17,7 +17,8 @@ constexpr const char* kDefaultFontName = CP932("HG正楷書体-PRO");
 
 constexpr Settings DefaultSettings() {
   Settings defaults{};
-  for (int i = 0; kDefaultFontName[i] != '\0'; ++i) defaults.titleFontName[i] = defaults.pieceFontName[i] = kDefaultFontName[i];
+  for (int i = 0; kDefaultFontName[i] != '\0'; ++i)
+    defaults.titleFontName[i] = defaults.pieceFontName[i] = kDefaultFontName[i];
   defaults.titleFontSize = 360;
   defaults.titleBold = 0;
   defaults.pieceFontSize = 420;

@@ -60,7 +60,8 @@ void FindDefaultCollection();
 // The value readers of ReadSettings. line begins with key; each returns 1
 // when it stored a value and leaves its field unchanged otherwise.
 int ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
-int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);  // capacity counts the terminator
+// capacity counts the terminator.
+int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);
 int ReadColourValue(const char* line, const char* key, Colour* first, Colour* second);
 
 // Copies the four working colours into the saved normal set; runs after

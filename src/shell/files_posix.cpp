@@ -1,7 +1,6 @@
 // The file and message services on POSIX systems, for the native tests and
 // tools. File names have no short form here: an existing path is its own.
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "shell/file_services.h"
+#include "text/convert.h"
 
 namespace yaxo {
 
@@ -27,7 +27,7 @@ bool CopyPath(const char* path, char* out, std::size_t capacity) {
 }  // namespace
 
 int FileExists(const char* path) {
-  const int fd = open(path, O_RDONLY);
+  const int fd = open(path, O_RDONLY | O_NONBLOCK);  // a FIFO must not block the test
   if (fd < 0) return 0;
   struct stat info;
   const bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
@@ -82,26 +82,7 @@ const char* ProcessCommandLine() {
 // A terminal has no message box: the text goes to stderr as UTF-8.
 int ShowMessageBox(const char* cp932Text, unsigned flags) {
   if (messageBoxHook != nullptr) return messageBoxHook(cp932Text, flags);
-  std::string utf8(std::strlen(cp932Text) * 3 + 4, '\0');
-  iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    std::fprintf(stderr, "yaxo: %s\n", cp932Text);
-    return 1;
-  }
-  char* in = const_cast<char*>(cp932Text);
-  std::size_t inLeft = std::strlen(cp932Text);
-  char* out = utf8.data();
-  std::size_t outLeft = utf8.size() - 1;
-  while (inLeft > 0 && iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-    if (outLeft < 4) break;
-    *out++ = '?';  // a byte that is not CP932: show a mark and go on
-    --outLeft;
-    ++in;
-    --inLeft;
-  }
-  *out = '\0';
-  iconv_close(converter);
-  std::fprintf(stderr, "yaxo: %s\n", utf8.c_str());
+  std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(cp932Text).c_str());
   return 1;  // IDOK
 }
 

@@ -34,6 +34,21 @@ int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
   }
 }
 
+// The command line without the program's name and the blanks after it, taken
+// as a GUI program's entry point gets it from the system. MinGW's start-up
+// code compares signed chars and so also drops the bytes 0x80 and above that
+// follow the name: the lead byte of a Japanese file name given first.
+const char* ArgumentsOf(const char* commandLine) {
+  const auto* p = reinterpret_cast<const unsigned char*>(commandLine);
+  bool quoted = false;
+  while (*p > ' ' || (*p != '\0' && quoted)) {
+    if (*p == '"') quoted = !quoted;
+    ++p;
+  }
+  while (*p != '\0' && *p <= ' ') ++p;
+  return reinterpret_cast<const char*>(p);
+}
+
 int RunMessageLoop() {
   MSG message{};
   // GetMessageA gives -1 on failure; ending there keeps the loop from spinning.
@@ -46,8 +61,8 @@ int RunMessageLoop() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
-  yaxo::RunMode mode = yaxo::ParseCommandLine(arguments);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  yaxo::RunMode mode = yaxo::ParseCommandLine(ArgumentsOf(GetCommandLineA()));
   // Only the command line can have named a collection so far: the settings
   // file is read afterwards, so that the command line wins over its key.
   if (mode == yaxo::ModeNone) mode = yaxo::settings.problemFile[0] != '\0' ? yaxo::ModeSaver : yaxo::ModeConfigure;

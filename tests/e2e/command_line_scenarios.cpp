@@ -72,21 +72,58 @@ const Case cases[] = {
 };
 
 constexpr DWORD kBoxTimeoutMs = 20000;
+constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
 
-// Follows an accepted command line into its mode, as the user of that mode
-// would, and leaves the program ending. The modes that have no window yet
-// end on their own after reading the settings.
+// The modes that open no window yet and end right after reading the
+// settings. Whoever gives a mode its window takes it out of this list; the
+// cases of that mode then require the window.
+const std::vector<Opens> modesWithoutWindow = {Opens::Configure, Opens::Saver, Opens::Preview};
+
+bool HasNoWindowYet(Opens opens) {
+  for (Opens mode : modesWithoutWindow)
+    if (mode == opens) return true;
+  return false;
+}
+
+// The mode's window: the full-screen saver, the preview inside the driver's
+// window, or the dialog; nullptr when the program ended or none came.
+HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
+  DWORD start = GetTickCount();
+  while (!e2e::HasEnded(process) && GetTickCount() - start < kWindowTimeoutMs) {
+    HWND window = nullptr;
+    if (opens == Opens::Saver) window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
+    if (opens == Opens::Preview) window = e2e::FindChild(parent, "yaxo");
+    if (opens == Opens::Configure) window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
+    if (window) return window;
+    e2e::PumpFor(20);
+  }
+  return nullptr;
+}
+
+// Follows an accepted command line into its mode and ends the program as the
+// mode's user would: a key for the saver, a click in the preview, Cancel in
+// the dialog.
 void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
-  (void)parent;
+  if (opens == Opens::Nothing) return;
+  HWND window = WaitForModeWindow(opens, process, parent);
+  if (!window) {
+    e2e::Check(HasNoWindowYet(opens), "the program ended without opening its window");
+    return;
+  }
   switch (opens) {
-    case Opens::Nothing:
-    case Opens::Configure:
     case Opens::Saver:
+      PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+      break;
     case Opens::Preview:
+      PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+      break;
+    case Opens::Configure:
+      PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      break;
+    case Opens::Nothing:
       break;
   }
-  (void)process;
 }
 
 std::string Substitute(std::string arguments, HWND parent) {

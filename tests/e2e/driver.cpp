@@ -23,11 +23,20 @@ std::vector<ScenarioEntry>& Scenarios() {
 }
 
 static void Report(const char* format, va_list args) {
+  bool first = driver.failures == driver.failuresBefore;
+  ++driver.failures;
   std::printf("  FAIL %s: ", driver.scenario.c_str());
   std::vprintf(format, args);
   std::printf("\n");
   std::fflush(stdout);
-  ++driver.failures;
+  // The screen as it was at the scenario's first failure, for a look later
+  // (scripts/e2e.sh keeps it with YAXO_E2E_KEEP=1).
+  if (first && !driver.workRoot.empty()) {
+    std::string name = driver.scenario;
+    std::replace(name.begin(), name.end(), '/', '-');
+    Image screen;
+    if (CaptureScreen(nullptr, screen)) SaveBmp(screen, driver.workRoot + name + "-failed.bmp");
+  }
 }
 
 void Fail(const char* format, ...) {
@@ -318,6 +327,13 @@ static std::vector<HWND> ChildWindows(HWND parent) {
 static Icon IconOfStatic(HWND control) {
   RECT rect;
   GetWindowRect(control, &rect);
+  // A box wider than the screen (a long name) starts left of it: bring the
+  // icon into view to see its pixels.
+  if (rect.left < 0 || rect.top < 0) {
+    SetWindowPos(GetParent(control), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(200);
+    GetWindowRect(control, &rect);
+  }
   Image shown;
   if (!CaptureRect(rect, shown) || shown.width <= 0 || shown.height <= 0) return Icon::Unknown;
   const struct {
@@ -359,7 +375,14 @@ static Icon IconOfStatic(HWND control) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   // Only an exact match names the icon.
-  return bestDifference == 0 ? best : Icon::Unknown;
+  if (bestDifference == 0) return best;
+  std::printf("    icon of %dx%d at (%ld, %ld): closest %s, %d pixels differ\n", shown.width, shown.height, rect.left,
+              rect.top, IconName(best), static_cast<int>(bestDifference));
+  Image whole;
+  RECT boxRect;
+  GetWindowRect(GetParent(control), &boxRect);
+  if (CaptureRect(boxRect, whole)) SaveBmp(whole, driver.workRoot + "unknown-icon-box.bmp");
+  return Icon::Unknown;
 }
 
 bool ReadMessageBox(HWND box, MessageBoxInfo& info) {

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
       return 100;
     }
     e2e::driver.scenario = entry.group + "/" + entry.name;
-    int before = e2e::driver.failures;
+    int before = e2e::driver.failuresBefore = e2e::driver.failures;
     DWORD start = GetTickCount();
     entry.run(entry.data);
     bool passed = e2e::driver.failures == before;

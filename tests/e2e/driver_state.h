@@ -22,6 +22,7 @@ struct DriverState {
   std::string workRoot;  // ends in a backslash
   std::string scenario;
   int failures = 0;
+  int failuresBefore = 0;  // failures when the running scenario started
   int sandboxCount = 0;
 };
 extern DriverState driver;

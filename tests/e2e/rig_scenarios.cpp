@@ -41,3 +41,66 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+namespace {
+
+int clicks = 0;
+int keys = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) ++clicks;
+  if (message == WM_KEYDOWN && wParam == 'A') ++keys;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateCountingWindow() {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = CountingProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  cls.lpszClassName = "yaxo_e2e_counting";
+  RegisterClassA(&cls);
+  HWND window = CreateWindowExA(0, cls.lpszClassName, "input", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                                nullptr, cls.hInstance, nullptr);
+  SetForegroundWindow(window);
+  e2e::PumpFor(200);
+  return window;
+}
+
+}  // namespace
+
+// The helpers that later scenarios give their input with reach a window.
+E2E_SCENARIO(input_reaches_window) {
+  HWND window = CreateCountingWindow();
+  e2e::ClickAt(200, 175);
+  e2e::PressKey('A');
+  e2e::PumpFor(200);
+  e2e::Check(clicks == 1, "%d clicks arrived, expected 1", clicks);
+  e2e::Check(keys == 1, "%d key presses arrived, expected 1", keys);
+  POINT at;
+  GetCursorPos(&at);
+  e2e::Check(at.x == 200 && at.y == 175, "the cursor is at (%ld, %ld)", at.x, at.y);
+  DestroyWindow(window);
+}
+
+// A capture shows the window's pixels, and a saved BMP holds them.
+E2E_SCENARIO(captures_window) {
+  HWND window = e2e::CreateParentWindow(320, 240);
+  RECT client;
+  GetClientRect(window, &client);
+  POINT centre{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &centre);
+  e2e::Image screen;
+  if (!e2e::Check(e2e::CaptureScreen(nullptr, screen), "no capture of the screen")) return;
+  e2e::Check(screen.width == 1024 && screen.height == 768, "screen %dx%d, expected 1024x768", screen.width, screen.height);
+  DWORD pixel = screen.At(centre.x, centre.y) & 0xFFFFFF;
+  e2e::Check(pixel == 0x808080, "centre pixel 0x%06lx, expected the gray background", pixel);
+
+  std::string path = e2e::driver.workRoot + "capture.bmp";
+  std::string bytes;
+  e2e::SaveBmp(screen, path);
+  e2e::Check(e2e::ReadFileBytes(path, bytes) && bytes.size() == 54 + 1024 * 768 * 4 && bytes.compare(0, 2, "BM") == 0,
+             "the saved BMP has %d bytes", static_cast<int>(bytes.size()));
+  DeleteFileA(path.c_str());
+  DestroyWindow(window);
+}

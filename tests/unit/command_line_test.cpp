@@ -102,9 +102,9 @@ TEST(UpcaseArguments, RaisesAsciiLettersAndSkipsDoubleByteCharacters) {
       {"azAZ09@[`{", "AZAZ09@[`{"},
       // Ｂ is 0x82 0x61 and 圭 0x8C 0x5C: their trail bytes stay.
       {CP932("Ｂb圭c"), CP932("ＢB圭C")},
-      {"\xE0" "a" "b", "\xE0" "a" "B"},
-      {"a\x82", "A\x82"},  // a lead byte before the terminator ends the walk
-      {"\xA1" "a", "\xA1" "A"},  // half-width katakana are single bytes
+      {"\xE0\x61\x62", "\xE0\x61\x42"},
+      {"a\x82", "A\x82"},        // a lead byte before the terminator ends the walk
+      {"\xA1\x61", "\xA1\x41"},  // half-width katakana are single bytes
   };
   for (const auto& c : cases) {
     std::string text = c.text;

@@ -188,10 +188,123 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
   // Title, the attacker's labels and "な" "し", nothing where the defender's hand would be.
   EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 200);
   EXPECT_GT(image.InkIn(l.attackerLabelX, l.attackerLabelY, l.attackerLabelX + l.titleGlyph.cx,
-                        l.attackerLabelY + 2 * l.pieceGlyph.cy), 100);
+                        l.attackerLabelY + 2 * l.pieceGlyph.cy),
+            100);
   EXPECT_GT(image.InkIn(l.attackerHandX, l.attackerHandY, l.attackerHandX + l.pieceGlyph.cx,
-                        l.attackerHandY + 2 * l.pieceGlyph.cy), 100);
+                        l.attackerHandY + 2 * l.pieceGlyph.cy),
+            100);
   EXPECT_EQ(image.InkIn(0, l.boardTop, l.boardLeft - 1, bottom), 0);
+}
+
+TEST(GdiCanvasTest, PaintsBothHandsAndTheDefendersLabels) {
+  ResetSettings();
+  ResetProblem();
+  test::FakeWindowHost host;
+  LoadBuiltInProblem(host);
+  problem.initial.flags = DefenderHandShown;
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  std::memset(currentPosition.attackerHand, 0, sizeof currentPosition.attackerHand);
+  std::memset(currentPosition.defenderHand, 0, sizeof currentPosition.defenderHand);
+  currentPosition.attackerHand[7] = 1;
+  currentPosition.attackerHand[1] = 7;
+  currentPosition.defenderHand[6] = 1;
+  currentPosition.defenderHand[1] = 2;
+  colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
+  colourScheme.line = colourScheme.text = 0x000000;
+
+  GdiBitmap image;
+  layout.screenWidth = kWidth;
+  layout.screenHeight = kHeight;
+  {
+    GdiCanvas canvas(image.dc);
+    ComputeLayout(canvas);
+    PaintBoard(canvas, {0, 0, kWidth, kHeight});
+  }
+  GdiFlush();
+  image.Save(BesideTheBinary(L"display_both_hands.bmp"));
+
+  const Layout& l = layout;
+  const int h = l.pieceGlyph.cy, w = 3 * l.pieceGlyph.cx;
+  // "飛", "歩7", then the blank closing line and nothing below it.
+  auto attackerLine = [&](int n) {
+    return image.InkIn(l.attackerHandX, l.attackerHandY + (n - 1) * h, l.attackerHandX + w, l.attackerHandY + n * h);
+  };
+  EXPECT_GT(attackerLine(1), 50);
+  EXPECT_GT(attackerLine(2), 50);
+  EXPECT_EQ(attackerLine(3), 0);
+  // The defender's list grows upward from defenderHandY: 角, 歩, 歩, blank.
+  auto defenderLine = [&](int n) {
+    return image.InkIn(l.defenderHandX - w, l.defenderHandY - n * h, l.defenderHandX, l.defenderHandY - (n - 1) * h);
+  };
+  EXPECT_GT(defenderLine(1), 50);
+  EXPECT_GT(defenderLine(2), 50);
+  EXPECT_GT(defenderLine(3), 50);
+  EXPECT_EQ(defenderLine(4), 0);
+  // The rotated "持" and "駒" above and to the left of their origins.
+  EXPECT_GT(image.InkIn(l.defenderLabelX - l.titleGlyph.cx, l.defenderLabelY - l.titleGlyph.cy, l.defenderLabelX,
+                        l.defenderLabelY),
+            50);
+  EXPECT_GT(image.InkIn(l.defenderLabelX - l.titleGlyph.cx, l.defenderLabelY - h - l.titleGlyph.cy, l.defenderLabelX,
+                        l.defenderLabelY - h),
+            50);
+}
+
+TEST(GdiCanvasTest, FontBuilderLeavesTheDeviceStateAsItWas) {
+  GdiBitmap image;
+  SetViewportOrgEx(image.dc, 7, 9, nullptr);
+  GdiCanvas canvas(image.dc);
+  const LogicalFont font = BuildLogicalFont(canvas, CP932("ＭＳ 明朝"), 360, 180, 0);
+  EXPECT_EQ(font.lfHeight, -(360 * GetDeviceCaps(image.dc, LOGPIXELSY) / 72 + 5) / 10);
+  POINT origin{};
+  GetViewportOrgEx(image.dc, &origin);
+  EXPECT_EQ(origin.x, 7);
+  EXPECT_EQ(origin.y, 9);
+  EXPECT_EQ(GetGraphicsMode(image.dc), GM_COMPATIBLE);
+}
+
+TEST(Win32WindowHostTest, RegionsAndTheClassBackground) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"yaxo-host-test";
+  wc.hbrBackground = CreateSolidBrush(0x00FF00);
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  // A message-only window: the unit tests run without a display.
+  HWND window =
+      CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 100, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  Win32WindowHost host(window);
+
+  const Rect client = host.ClientRect();
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+
+  RegionHandle a = host.CreateRectRegion({10, 10, 20, 20});
+  RegionHandle b = host.CreateRectRegion({30, 5, 40, 15});
+  RegionHandle both = host.CreateRectRegion({0, 0, 1, 1});
+  ASSERT_TRUE(host.CombineRegions(both, a, b));
+  RECT box{};
+  GetRgnBox(static_cast<HRGN>(both), &box);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 5);
+  EXPECT_EQ(box.right, 40);
+  EXPECT_EQ(box.bottom, 20);
+  for (RegionHandle r : {a, b, both}) host.DeleteRegion(r);
+
+  host.SetClassBackground(0x123456);
+  auto classBrush = [&] { return reinterpret_cast<HBRUSH>(GetClassLongPtrW(window, GCLP_HBRBACKGROUND)); };
+  LOGBRUSH brush{};
+  ASSERT_EQ(GetObjectW(classBrush(), sizeof brush, &brush), static_cast<int>(sizeof brush));
+  EXPECT_EQ(brush.lbColor, 0x123456u);
+  EXPECT_EQ(GetObjectType(wc.hbrBackground), 0u);  // the replaced brush is deleted
+  HBRUSH first = classBrush();
+  host.SetClassBackground(0xEDCBA9);
+  EXPECT_EQ(GetObjectType(first), 0u);
+
+  host.Destroy();
+  EXPECT_FALSE(IsWindow(window));
+  DeleteObject(classBrush());
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ TEST(BuildLogicalFontTest, HeightRule) {
   struct Case {
     int dpi, size, height;
   };
-  const Case cases[] = {{96, 360, -48}, {96, 420, -56}, {96, 300, -40}, {96, 240, -32}, {96, 275, -37},
-                        {96, 321, -43}, {120, 360, -60}, {120, 420, -70}, {96, 0, 0},    {96, -360, -48}};
+  const Case cases[] = {{96, 360, -48}, {96, 420, -56},  {96, 300, -40},  {96, 240, -32}, {96, 275, -37},
+                        {96, 321, -43}, {120, 360, -60}, {120, 420, -70}, {96, 0, 0},     {96, -360, -48}};
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     canvas.dpi = c.dpi;

@@ -113,8 +113,10 @@ TEST_F(PainterTest, WorkedExamplePiecesOn55AndHandLines) {
   };
   const std::string blank = "    ";
   const Case cases[] = {
-      {1, 3, {At(824, 304, CP932("飛")), At(824, 360, CP932("歩")), At(824, 416, CP932("歩")), At(824, 472, CP932("歩")),
-              At(824, 528, "    ")}},
+      {1,
+       3,
+       {At(824, 304, CP932("飛")), At(824, 360, CP932("歩")), At(824, 416, CP932("歩")), At(824, 472, CP932("歩")),
+        At(824, 528, "    ")}},
       // 7 pieces: one line per piece; 8: one line per type with counts.
       {1, 6, {}},
       {1, 7, {At(824, 304, CP932("飛  ")), At(824, 360, CP932("歩7 ")), At(824, 416, "    ")}},

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -50,10 +50,15 @@ TEST(ChangedHandLinesTest, Table) {
       {"capture into an empty hand", takePawn, {{1, 1}}, 1, 2},
       {"drop 歩, 歩 17", dropPawn, {{1, 17}}, 1, 1},
       {"drop 歩 to 7 pieces, six types held once above it",
-       dropPawn, {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}}, 7, 1},
+       dropPawn,
+       {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}},
+       7,
+       1},
       {"drop of type 14 with ten types below it: C 11 limited to 7",
-       Move{0x0E, 0, 55, 0, 0x0E, 0}, {{13, 1}, {12, 1}, {11, 1}, {10, 1}, {9, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1}, {1, 2}},
-       1, 7},
+       Move{0x0E, 0, 55, 0, 0x0E, 0},
+       {{13, 1}, {12, 1}, {11, 1}, {10, 1}, {9, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1}, {1, 2}},
+       1,
+       7},
       {"capture with a rebirth square", Move{0x07, 59, 55, 0x26, 0x07, 51}, {{6, 1}}, 0, 0},
       {"board move without capture", Move{0x07, 59, 55, 0, 0x07, 0}, {{6, 1}}, 0, 0},
       {"capture with captured 0 (from-to notation)", Move{0x07, 59, 55, 0, 0x07, 0}, {{6, 1}}, 0, 0},
@@ -220,7 +225,8 @@ TEST_F(PlaybackTest, EveryMoveInvalidatesWhatChanged) {
     const std::vector<Rect>& rects = host.invalidations.back().rects;
 
     std::vector<DrawnText> changed;
-    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(changed));
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
     for (const DrawnText& t : changed) {
       // A blank line in the fill colour that comes or goes looks like no line at all.
       const std::string& text = std::get<4>(t);
@@ -289,7 +295,7 @@ TEST_F(PlaybackTest, HandRegionsSpanTheirLines) {
 TEST_F(PlaybackTest, RegionFailureShowsTheMessageAndEndsTheProgram) {
   StartNextProblem(host);
   host.failCombine = true;
-  EXPECT_EQ(Ticks(3), "..." );
+  EXPECT_EQ(Ticks(3), "...");
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"));
   EXPECT_EQ(host.messages[0].flags, kMbIconWarning | kMbOk);

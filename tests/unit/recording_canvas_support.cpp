@@ -61,7 +61,8 @@ void RecordingCanvas::Paint(const Rect& r, Colour colour) {
   };
   if (clip.empty()) return paintPart(r);
   for (const Rect& c : clip)
-    paintPart({std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right), std::min(r.bottom, c.bottom)});
+    paintPart(
+        {std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right), std::min(r.bottom, c.bottom)});
 }
 
 void RecordingCanvas::Record(Op op) { ops.push_back(std::move(op)); }

@@ -12,6 +12,10 @@
 #include "test_files.h"
 #include "text/cp932.h"
 
+// yaxo-check's settings commands are tested here, with the unit they show;
+// the unit-test binary does not link the tool.
+#include "../../tools/yaxo_check_settings.cpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,10 +42,13 @@ void UseSettingsFile(const std::string& path) {
   std::strcpy(settings.settingsFile, path.c_str());
 }
 
+// Taken before any test runs: the records must hold their defaults from
+// program start, before anything called ResetSettings.
+const std::string kAtProgramStart = DescribeCurrent();
+
 TEST(Settings, DefaultsHoldFromProgramStartAndAfterAReset) {
-  // Nothing before this test reset the records... unless another test ran
-  // first in this process: then ResetSettings must give the same.
   ResetSettings();
+  EXPECT_EQ(DescribeCurrent(), kAtProgramStart);
   EXPECT_STREQ(settings.titleFontName, CP932("HG正楷書体-PRO"));
   EXPECT_STREQ(settings.pieceFontName, CP932("HG正楷書体-PRO"));
   EXPECT_EQ(settings.titleFontSize, 360);
@@ -71,7 +78,8 @@ const ReadCase kReadCases[] = {
     {"blanks around =", CP932("表示速度 = 500"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
     {"full-width blanks around =", CP932("表示速度　=　500\r\n"),
      [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
-    {"leading blanks and LF breaks", CP932(" \t　表示速度=5\n"), [](Settings& s, ColourScheme&) { s.moveInterval = 5; }},
+    {"leading blanks and LF breaks", CP932(" \t　表示速度=5\n"),
+     [](Settings& s, ColourScheme&) { s.moveInterval = 5; }},
     {"digits then other bytes", CP932("表示速度=500ms"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
     {"no digits", CP932("表示速度=abc"), Unchanged},
     {"no =", CP932("表示速度 500"), Unchanged},
@@ -98,8 +106,7 @@ const ReadCase kReadCases[] = {
     {"inversion 0 then 00", CP932("色彩反転タイミング=0\r\n色彩反転タイミング=00\r\n"),
      [](Settings& s, ColourScheme&) { s.inversionInterval = InversionNever; }},
     {"inversion in range", CP932("色彩反転タイミング=1"), [](Settings& s, ColourScheme&) { s.inversionInterval = 1; }},
-    {"sizes are signed and saturate at 32 bits",
-     CP932("題名フォントサイズ=-120\r\n駒フォントサイズ=99999999999\r\n"),
+    {"sizes are signed and saturate at 32 bits", CP932("題名フォントサイズ=-120\r\n駒フォントサイズ=99999999999\r\n"),
      [](Settings& s, ColourScheme&) {
        s.titleFontSize = -120;
        s.pieceFontSize = 0x7FFFFFFF;
@@ -117,8 +124,7 @@ const ReadCase kReadCases[] = {
      [](Settings& s, ColourScheme&) { s.titleBold = 1; }},
     {"bold flag with =", CP932("題名フォント太字=1"), Unchanged},
     {"bold flag switched off", CP932("#題名フォント太字\r\n#駒フォント太字"), Unchanged},
-    {"text colour with 0X", CP932("文字色=0XFF0000"),
-     [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
+    {"text colour with 0X", CP932("文字色=0XFF0000"), [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
     {"text colour bare digits", CP932("文字色=ff0000"), [](Settings&, ColourScheme& c) { c.line = c.text = 0xFF0000; }},
     {"five digits", CP932("文字色=0X12345"), Unchanged},
     {"a hash sign", CP932("文字色=#FF0000"), Unchanged},
@@ -204,7 +210,8 @@ class DefaultCollectionTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings();
     ResetCommandLine();
-    directory_ = fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
+    directory_ =
+        fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
     fs::create_directories(directory_);
     const std::string prefix = directory_.string() + static_cast<char>(fs::path::preferred_separator);
     ASSERT_LT(prefix.size(), sizeof ProgramDirectory);
@@ -254,16 +261,19 @@ std::string Lines(std::initializer_list<const char*> lines) {
   return text;
 }
 
+std::string DefaultFile() {
+  return Lines({CP932("棋譜ファイル="), CP932("題名フォント名=HG正楷書体-PRO"), CP932("題名フォントサイズ=360"),
+                CP932("#題名フォント太字"), CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
+                CP932("#駒フォント太字"), CP932("文字色=0X000000"), CP932("背景色=0XFFFFFF"),
+                CP932("色彩反転タイミング=100"), CP932("表示速度=1000"), CP932("#停止条件=ESC")});
+}
+
 TEST(WriteSettings, TheDefaultsWithTheBoxClear) {
   ResetSettings();
   TempFile file("old contents that must go", ".ini");
   UseSettingsFile(file.path());
   WriteSettings(false);
-  EXPECT_EQ(file.Contents(), Lines({CP932("棋譜ファイル="), CP932("題名フォント名=HG正楷書体-PRO"),
-                                    CP932("題名フォントサイズ=360"), CP932("#題名フォント太字"),
-                                    CP932("駒フォント名=HG正楷書体-PRO"), CP932("駒フォントサイズ=420"),
-                                    CP932("#駒フォント太字"), CP932("文字色=0X000000"), CP932("背景色=0XFFFFFF"),
-                                    CP932("色彩反転タイミング=100"), CP932("表示速度=1000"), CP932("#停止条件=ESC")}));
+  EXPECT_EQ(file.Contents(), DefaultFile());
 }
 
 TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
@@ -341,6 +351,37 @@ TEST(SaveNormalColours, CopiesTheWorkingColours) {
   EXPECT_EQ(colourScheme.normalTextBackground, 2u);
   EXPECT_EQ(colourScheme.normalLine, 3u);
   EXPECT_EQ(colourScheme.normalText, 4u);
+}
+
+TEST(SettingsCheck, PrintsTheRecordsAsOneJsonLine) {
+  TempFile file(CP932("棋譜ファイル=圭.ykz\r\n題名フォント名=Ab\r\n駒フォント太字\r\n表示速度=-1\r\n"
+                      "色彩反転タイミング=0\r\n文字色=0x0000ff\r\n停止条件=ESC\r\n"),
+                ".ini");
+  TempFile out("", ".json");
+  std::FILE* stream = std::fopen(out.path().c_str(), "wb");
+  ASSERT_NE(stream, nullptr);
+  settings.moveInterval = 1;  // the check starts from the defaults
+  EXPECT_EQ(RunSettingsCheck(file.path().c_str(), stream), 0);
+  std::fclose(stream);
+  EXPECT_EQ(out.Contents(),
+            "{\"problemFile\": \"8c5c2e796b7a\", \"titleFontName\": \"4162\", \"titleFontSize\": 360, "
+            "\"titleBold\": 0, \"pieceFontName\": \"484790b39eb28f9191cc2d50524f\", \"pieceFontSize\": 420, "
+            "\"pieceBold\": 1, \"moveInterval\": 10000, \"inversionInterval\": 2147483647, \"escOnly\": -1, "
+            "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255}\n");
+}
+
+TEST(SettingsCheck, AFileThatCannotBeOpenedIsAnError) {
+  const std::string missing = (fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini").string();
+  EXPECT_EQ(RunSettingsCheck(missing.c_str()), 1);
+  EXPECT_EQ(RunWriteDefaultSettings(missing.c_str()), 1);
+  EXPECT_EQ(RunSettingsCheck(std::string(300, 'x').c_str()), 1);
+}
+
+TEST(SettingsCheck, WritesTheDefaultFile) {
+  TempFile file("old", ".ini");
+  settings.titleBold = 1;  // the defaults, whatever the records held
+  EXPECT_EQ(RunWriteDefaultSettings(file.path().c_str()), 0);
+  EXPECT_EQ(file.Contents(), DefaultFile());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "problem/collection_lines.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
+#include "problem/reader_report.h"
 #include "test_files.h"
 #include "text/convert.h"
 #include "text/text_file.h"
@@ -103,71 +104,81 @@ TEST_F(SolutionNotationTest, RebirthSquares) {
 // One token on the example position: accepted (with the Move it gives) or not.
 struct TokenCase {
   const char* token;
-  bool accepted;
+  RejectReason reason;  // kNone: accepted, giving `move`
   Move move;
 };
 
+RejectReason lastReason;
+
 TEST_F(SolutionNotationTest, SingleTokens) {
+  using R = RejectReason;
   const TokenCase cases[] = {
-      {"22金右上(33)", false, {}},  // no gold on 33
-      {"22角右上引(33)", true, {0x06, 33, 22, 0x25, 0x06, 0}},
-      {"22角成(33)x", true, {0x06, 33, 22, 0x25, 0x16, 0}},
-      {"22角(33x金)", true, {0x06, 33, 22, 0x25, 0x06, 0}},
-      {"22角(33x)", false, {}},
-      {"22角(33", false, {}},
-      {"22角(3)", false, {}},
-      {"22角(33)/6金", false, {}},
-      {"22角(33)/69", false, {}},
-      {"44金", true, {0x05, 0, 44, 0, 0x05, 0}},  // no origin: a drop
-      {"44金成打", true, {0x05, 0, 44, 0, 0x15, 0}},
-      {"44歩", false, {}},
-      {"44歩打", false, {}},
-      {"同角(33)", false, {}},  // "同" in move 1
-      {"123歩", false, {}},
-      {"１２金打", false, {}},
-      {"二二角(33)", false, {}},
-      {"02金打", false, {}},
-      {"▲△44金打", false, {}},  // the defender has no gold
-      {"△▲44金打", true, {0x05, 0, 44, 0, 0x05, 0}},
-      {"角33-44", true, {0x06, 33, 44, 0, 0x06, 0}},
-      {"角33-440", true, {0x06, 33, 44, 0, 0x06, 0}},
-      {"角33-445", false, {}},
-      {"角33x44", false, {}},
-      {"角33x金", false, {}},
-      {"角33+44", false, {}},
-      {"角3-44", false, {}},
-      {"角-44", false, {}},
-      {"金-44=と", true, {0x05, 0, 44, 0, 0x11, 0}},
-      {"金-44=成", false, {}},
-      {"角33-22", true, {0x06, 33, 22, 0, 0x06, 0}},  // takes the gold, captured not told
-      {"角33-22(6金", false, {}},
-      {"角33-22(69", false, {}},
-      {"角33-22=", false, {}},
-      {"玉11-12", false, {}},  // the defender's king, but the attacker moves
-      {"11玉", false, {}},
-      {"まで", true, kEndMarker},
-      {"x", false, {}},
-      {"\t44金打", false, {}},
-      {"44金打まで", true, {0x05, 0, 44, 0, 0x05, 0}},
+      {"22金右上(33)", R::kNotOnOrigin, {}},
+      {"22角右上引(33)", R::kNone, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角成(33)x", R::kNone, {0x06, 33, 22, 0x25, 0x16, 0}},
+      {"22角(33x金)", R::kNone, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角(33x)", R::kNoPieceName, {}},
+      {"22角(33", R::kNoCloseParenthesis, {}},
+      {"22角(3)", R::kNoSquare, {}},
+      {"22角(33)/6金", R::kNoSquare, {}},
+      {"22角(33)/69", R::kNoPieceName, {}},
+      {"44金", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},  // no origin: a drop
+      {"44金成打", R::kNone, {0x05, 0, 44, 0, 0x15, 0}},
+      {"44歩", R::kNotInHand, {}},
+      {"44歩打", R::kNotInHand, {}},
+      {"44打", R::kNoPieceName, {}},
+      {"同角(33)", R::kSameInFirstMove, {}},
+      {"123歩", R::kNoNotation, {}},
+      {"１２金打", R::kNoNotation, {}},
+      {"二二角(33)", R::kNoNotation, {}},
+      {"02金打", R::kNoNotation, {}},
+      {"▲△44金打", R::kNotInHand, {}},  // the defender has no gold
+      {"△▲44金打", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},
+      {"角33-44", R::kNone, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-440", R::kNone, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-445", R::kNoSquare, {}},
+      {"角33x44", R::kNoPieceName, {}},
+      {"角33x金", R::kNoSquare, {}},
+      {"角33+44", R::kBadOrigin, {}},
+      {"角3-44", R::kNoSquare, {}},
+      {"角-44", R::kNotInHand, {}},
+      {"金-44=と", R::kNone, {0x05, 0, 44, 0, 0x11, 0}},
+      {"金-44=成", R::kNoPieceName, {}},
+      {"角33-22", R::kNone, {0x06, 33, 22, 0, 0x06, 0}},  // takes the gold, captured not told
+      {"角33-22(6金", R::kNoSquare, {}},
+      {"角33-22(69", R::kNoPieceName, {}},
+      {"角33-22=", R::kNoPieceName, {}},
+      {"玉11-12", R::kNotOnOrigin, {}},  // the defender's king, but the attacker moves
+      {"△玉11-22", R::kOwnPieceOnDestination, {}},
+      {"x", R::kNoNotation, {}},
+      {"\t44金打", R::kNoNotation, {}},
+      {"44金打まで", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},
+  };
+  readerReportHook = [](const ReaderReport& r) {
+    if (r.event == ReportEvent::kTokenRejected) lastReason = r.reason;
   };
   for (const TokenCase& c : cases) {
     SetUpExample();
-    std::string section = std::string(c.token) + " まで\n";
-    Parse(section);
-    if (std::strcmp(c.token, "まで") == 0) {
-      EXPECT_EQ(problem.moveCount, 0);
-      ASSERT_NE(problem.moves, nullptr);
-      EXPECT_EQ(problem.moves[1], kEndMarker);
-      continue;
-    }
-    ASSERT_EQ(problem.moveCount, c.accepted ? 1 : 0) << c.token;
-    if (c.accepted) {
+    lastReason = R::kNone;
+    Parse(std::string(c.token) + " まで\n");
+    EXPECT_EQ(lastReason, c.reason) << c.token;
+    ASSERT_EQ(problem.moveCount, c.reason == R::kNone ? 1 : 0) << c.token;
+    if (c.reason == R::kNone) {
       EXPECT_EQ(problem.moves[1], c.move) << c.token;
       EXPECT_EQ(problem.moves[2], kEndMarker);
     } else {
       EXPECT_EQ(problem.moves, nullptr) << c.token;
     }
   }
+  readerReportHook = nullptr;
+}
+
+TEST_F(SolutionNotationTest, OnlyTheEndTokenGivesAnEmptyList) {
+  Parse("まで\n");
+  EXPECT_EQ(problem.moveCount, 0);
+  ASSERT_NE(problem.moves, nullptr);
+  EXPECT_EQ(problem.moves[0], Move{});
+  EXPECT_EQ(problem.moves[1], kEndMarker);
 }
 
 TEST_F(SolutionNotationTest, MarksRestartTheAlternation) {

@@ -1,0 +1,56 @@
+// Arbitrary bytes as a settings file through the reader; the records must
+// keep their limits and their texts their terminators.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "settings/settings.h"
+#include "shell/file_services.h"
+
+namespace {
+
+std::string path;
+
+void RemoveFile() { std::remove(path.c_str()); }
+
+bool Terminated(const char* text, std::size_t capacity) { return std::memchr(text, '\0', capacity) != nullptr; }
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace yaxo;
+  if (path.empty()) {
+    path = "/tmp/yaxo_settings_fuzz_" + std::to_string(getpid()) + ".ini";
+    std::atexit(RemoveFile);
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  messageBoxHook = nullptr;  // the reader shows nothing; this also links the file services
+  ResetSettings();
+  std::strcpy(settings.settingsFile, path.c_str());
+  Check(ReadSettingsFile() == 1);
+
+  Check(Terminated(settings.problemFile, sizeof settings.problemFile));
+  Check(Terminated(settings.titleFontName, sizeof settings.titleFontName));
+  Check(Terminated(settings.pieceFontName, sizeof settings.pieceFontName));
+  Check(settings.moveInterval <= 10000);
+  Check((settings.inversionInterval >= 1 && settings.inversionInterval <= 1000) ||
+        settings.inversionInterval == InversionNever);
+  Check(settings.titleBold == 0 || settings.titleBold == 1);
+  Check(settings.pieceBold == 0 || settings.pieceBold == 1);
+  Check(settings.escOnly == 0 || settings.escOnly == -1);
+  Check(colourScheme.line == colourScheme.text && colourScheme.fill == colourScheme.textBackground);
+  Check(colourScheme.line <= 0x7FFFFFFF && colourScheme.fill <= 0x7FFFFFFF);
+  return 0;
+}

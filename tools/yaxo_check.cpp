@@ -1,0 +1,114 @@
+#include "yaxo_check.h"
+#include "yaxo_check_settings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace yaxo::check {
+namespace {
+
+struct Options {
+  bool json = false;
+  bool builtin = false;
+  long calls = 0;  // 0: not given
+  const char* file = nullptr;
+  const char* settingsFile = nullptr;   // --settings
+  const char* defaultsOut = nullptr;    // --write-default-settings
+};
+
+const char kUsage[] =
+    "usage: yaxo-check FILE                   list the records, say which load and why the others fail\n"
+    "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
+    "       yaxo-check [--json] --builtin     the built-in problem\n"
+    "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
+    "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n";
+
+bool ParseCount(const char* text, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && value > 0;
+}
+
+// One entry per option; an option with a value takes the next argument.
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  bool (*apply)(Options& options, const char* value);
+};
+
+const OptionSpec kOptions[] = {
+    {"--json", false, [](Options& o, const char*) { return o.json = true; }},
+    {"--builtin", false, [](Options& o, const char*) { return o.builtin = true; }},
+    {"--calls", true, [](Options& o, const char* v) { return ParseCount(v, o.calls); }},
+    {"--settings", true, [](Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }},
+    {"--write-default-settings", true, [](Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }},
+};
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : kOptions)
+      if (std::strcmp(arg, s.name) == 0) spec = &s;
+    if (spec != nullptr) {
+      const char* value = nullptr;
+      if (spec->takesValue) {
+        if (++i >= argc) {
+          std::fprintf(stderr, "yaxo-check: %s needs a value\n", arg);
+          return false;
+        }
+        value = argv[i];
+      }
+      if (!spec->apply(options, value)) {
+        std::fprintf(stderr, "yaxo-check: bad value for %s: %s\n", arg, value != nullptr ? value : "");
+        return false;
+      }
+    } else if (arg[0] == '-' && arg[1] == '-') {
+      std::fprintf(stderr, "yaxo-check: unknown option %s\n", arg);
+      return false;
+    } else if (options.file != nullptr) {
+      std::fprintf(stderr, "yaxo-check: more than one file: %s\n", arg);
+      return false;
+    } else {
+      options.file = arg;
+    }
+  }
+  return true;
+}
+
+int Run(const Options& options) {
+  if (options.settingsFile != nullptr || options.defaultsOut != nullptr) {
+    if (options.file != nullptr || options.builtin || options.json || options.calls != 0) return -1;
+    if (options.settingsFile != nullptr && options.defaultsOut != nullptr) return -1;
+    return options.settingsFile != nullptr ? RunSettingsCheck(options.settingsFile)
+                                           : RunWriteDefaultSettings(options.defaultsOut);
+  }
+  if (options.builtin) {
+    if (options.file != nullptr || options.calls != 0) return -1;
+    return DumpBuiltIn(options.json);
+  }
+  if (options.file == nullptr) return -1;
+  if (options.json) return DumpCalls(options.file, options.calls != 0 ? options.calls : 1);
+  if (options.calls != 0) return -1;
+  return ListCollection(options.file);
+}
+
+}  // namespace
+}  // namespace yaxo::check
+
+int main(int argc, char** argv) {
+  using namespace yaxo::check;
+  PrepareConsole();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  Options options;
+  const int status = ParseArguments(argc, argv, options) ? Run(options) : -1;
+  if (status < 0) {
+    std::fputs(kUsage, stderr);
+    return kCannotRead;
+  }
+  std::fflush(stdout);
+  return status;
+}

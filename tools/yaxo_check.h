@@ -1,0 +1,40 @@
+// yaxo-check: lists the records of a problem collection and says why the
+// ones that do not load fail, or dumps what the reader loaded as JSON lines.
+// It drives the saver's own reader and parser; the reporting hook tells it why.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace yaxo {
+struct Position;
+}
+
+namespace yaxo::check {
+
+// Exit statuses.
+inline constexpr int kSomethingLoads = 0;
+inline constexpr int kNothingLoads = 1;
+inline constexpr int kCannotRead = 2;
+
+// Sets the collection file for the reader; false (with a message naming the
+// file) when it cannot be read as one.
+bool UseCollection(const char* path);
+
+// `yaxo-check FILE`: one line per record, then a summary line.
+int ListCollection(const char* path);
+// `yaxo-check --json --calls N FILE`: one line per LoadNextProblem.
+int DumpCalls(const char* path, long calls);
+// `--builtin`, as JSON or as a listing line.
+int DumpBuiltIn(bool json);
+
+// The Problem as one JSON object (no line break).
+std::string ProblemJson(long call);
+std::string Hex(const char* bytes);
+// A text diagram of a Position, UTF-8.
+void PrintPosition(const Position& position);
+
+// Terminal output is UTF-8 on every platform, with LF line ends.
+void PrepareConsole();
+
+}  // namespace yaxo::check

@@ -1,0 +1,109 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display/window_host.h"
+#include "problem/builtin_problem.h"
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "text/convert.h"
+#include "yaxo_check.h"
+
+namespace yaxo::check {
+namespace {
+
+void AppendArray(std::string& out, const std::uint8_t* values, int count) {
+  out += "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(values[i]);
+  }
+  out += "]";
+}
+
+// The built-in problem's only use of the window: the memory message.
+class ConsoleHost final : public WindowHost {
+ public:
+  RegionHandle CreateRectRegion(const Rect&) override { return nullptr; }
+  bool CombineRegions(RegionHandle, RegionHandle, RegionHandle) override { return false; }
+  void DeleteRegion(RegionHandle) override {}
+  void InvalidateRegion(RegionHandle, bool) override {}
+  void InvalidateAll(bool) override {}
+  int ShowMessage(const char* cp932Text, unsigned, bool) override {
+    std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(cp932Text).c_str());
+    return kIdOk;
+  }
+  void Destroy() override { destroyed = true; }
+  void SetClassBackground(Colour) override {}
+  Rect ClientRect() override { return {0, 0, 0, 0}; }
+  bool destroyed = false;
+};
+
+}  // namespace
+
+std::string Hex(const char* bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes); *p != 0; ++p) {
+    out += digits[*p >> 4];
+    out += digits[*p & 0x0F];
+  }
+  return out;
+}
+
+std::string ProblemJson(long call) {
+  std::string out = "{\"call\": " + std::to_string(call) + ", \"moveCount\": " + std::to_string(problem.moveCount);
+  if (problem.moveCount <= 0 || problem.moves == nullptr) return out + "}";
+  const Position& p = problem.initial;
+  out += ", \"titleBytes\": \"" + Hex(problem.title) + "\"";
+  out += ", \"flags\": " + std::to_string(p.flags);
+  std::uint8_t board[81];
+  for (int file = 1; file <= 9; ++file)
+    for (int rank = 1; rank <= 9; ++rank) board[(file - 1) * 9 + rank - 1] = p.board[file * 10 + rank];
+  out += ", \"board\": ";
+  AppendArray(out, board, 81);
+  out += ", \"attackerHand\": ";
+  AppendArray(out, p.attackerHand, 16);
+  out += ", \"defenderHand\": ";
+  AppendArray(out, p.defenderHand, 16);
+  out += ", \"moves\": [";
+  for (int i = 1; i <= problem.moveCount; ++i) {
+    if (i > 1) out += ", ";
+    const Move& m = problem.moves[i];
+    const std::uint8_t fields[6] = {m.piece, m.from, m.to, m.captured, m.pieceAfter, m.rebirth};
+    AppendArray(out, fields, 6);
+  }
+  out += "]";
+  out += ", \"attackerKing\": \"" + Hex(AttackerKingName) + "\"";
+  out += ", \"defenderKing\": \"" + Hex(DefenderKingName) + "\"}";
+  return out;
+}
+
+int DumpCalls(const char* path, long calls) {
+  if (!UseCollection(path)) return kCannotRead;
+  bool loaded = false;
+  for (long call = 1; call <= calls; ++call) {
+    LoadNextProblem();
+    loaded = loaded || problem.moveCount > 0;
+    std::printf("%s\n", ProblemJson(call).c_str());
+  }
+  ResetReader();
+  return loaded ? kSomethingLoads : kNothingLoads;
+}
+
+int DumpBuiltIn(bool json) {
+  ConsoleHost host;
+  ResetProblem();
+  LoadBuiltInProblem(host);
+  if (host.destroyed) return kCannotRead;
+  if (json) {
+    std::printf("%s\n", ProblemJson(1).c_str());
+  } else {
+    std::printf("built-in problem: %s, %d moves\n", text::Cp932ToUtf8(problem.title).c_str(),
+                static_cast<int>(problem.moveCount));
+    PrintPosition(problem.initial);
+  }
+  return kSomethingLoads;
+}
+
+}  // namespace yaxo::check

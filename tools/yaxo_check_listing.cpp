@@ -1,0 +1,210 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "settings/settings.h"
+#include "text/convert.h"
+#include "yaxo_check.h"
+
+namespace yaxo::check {
+namespace {
+
+struct RecordInfo {
+  long headerLine = 0;
+  std::string title;  // UTF-8
+  std::string why;    // empty when it loads
+  std::vector<std::string> notes;
+  bool loaded = false;
+  int moveCount = 0;
+};
+
+// Records are printed as the reader finishes them, so a listing of any
+// length needs the memory of one record.
+struct Listing {
+  RecordInfo current;
+  bool haveCurrent = false;
+  long records = 0;
+  long loads = 0;
+  bool fileEnded = false;
+  bool readError = false;
+};
+
+Listing listing;
+
+void PrintRecord(const RecordInfo& record);
+
+void FlushRecord() {
+  if (!listing.haveCurrent) return;
+  PrintRecord(listing.current);
+  ++listing.records;
+  listing.loads += listing.current.loaded ? 1 : 0;
+  listing.haveCurrent = false;
+}
+
+std::string Utf8(const char* cp932) {
+  std::string s = text::Cp932ToUtf8(cp932);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+const char* ReasonText(RejectReason reason) {
+  switch (reason) {
+    case RejectReason::kNoNotation:
+      return "it is no move: it begins with neither a piece name, a square (two digits 1-9) nor 同";
+    case RejectReason::kNoPieceName:
+      return "an unknown piece name, or none where one is needed";
+    case RejectReason::kNoSquare:
+      return "a square (two digits 1-9, not three) is missing or malformed";
+    case RejectReason::kBadOrigin:
+      return "the origin square must be followed by \"-\" or by \"x\" and the piece taken";
+    case RejectReason::kNoCloseParenthesis:
+      return "the origin in parentheses lacks its \")\"";
+    case RejectReason::kSameInFirstMove:
+      return "同 in the first move: there is no previous move";
+    case RejectReason::kNotOnOrigin:
+      return "the piece named is not on the origin square";
+    case RejectReason::kNotInHand:
+      return "no such piece in the mover's hand";
+    case RejectReason::kOwnPieceOnDestination:
+      return "a piece of the mover's own side on the destination";
+    case RejectReason::kFileEnded:
+      return "the file ended before まで";
+    case RejectReason::kNone:
+      break;
+  }
+  return "rejected";
+}
+
+void OnReport(const ReaderReport& r) {
+  if (r.event == ReportEvent::kFileEnd) listing.fileEnded = true;
+  if (r.event == ReportEvent::kReadError) listing.readError = true;
+  // After the first end of the file the reader wraps; that is no longer the listing.
+  if (listing.fileEnded) return;
+  if (r.event == ReportEvent::kRecordHeader) {
+    FlushRecord();
+    listing.current = RecordInfo{};
+    listing.current.headerLine = r.line;
+    listing.haveCurrent = true;
+    return;
+  }
+  if (!listing.haveCurrent) return;
+  RecordInfo& record = listing.current;
+  const std::string line = std::to_string(r.line);
+  switch (r.event) {
+    case ReportEvent::kRecordTexts:
+      record.title = Utf8(r.text);
+      break;
+    case ReportEvent::kHeaderInRecord:
+      record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
+                             line + " is read as part of this record)");
+      break;
+    case ReportEvent::kNoEndLine:
+      record.notes.push_back("the end line is missing: the record runs to the end of the file");
+      break;
+    case ReportEvent::kNoSolutionLine:
+      record.why = "no 作意： line";
+      break;
+    case ReportEvent::kNoSolutionEnd:
+      record.why = r.line != 0 ? "no まで before the end line (line " + line + ")" : "no まで before the end of the file";
+      break;
+    case ReportEvent::kEmptySolution:
+      record.why = "the solution has no moves (only まで)";
+      break;
+    case ReportEvent::kAllocationFailed:
+      record.why = "the move list could not be allocated";
+      break;
+    case ReportEvent::kTokenRejected:
+      if (r.reason == RejectReason::kFileEnded) {
+        record.why = std::string("line ") + line + ": " + ReasonText(r.reason);
+      } else {
+        record.why = "line " + line + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
+      }
+      break;
+    case ReportEvent::kRecordLoaded:
+      record.loaded = true;
+      record.moveCount = problem.moveCount;
+      record.title = Utf8(problem.title);
+      record.why.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void PrintRecord(const RecordInfo& record) {
+  const std::string title = record.title.empty() ? "(untitled)" : record.title;
+  if (record.loaded) {
+    std::printf("line %ld: %s: loads, %d move%s", record.headerLine, title.c_str(), record.moveCount,
+                record.moveCount == 1 ? "" : "s");
+  } else {
+    std::printf("line %ld: %s: does not load: %s", record.headerLine, title.c_str(),
+                record.why.empty() ? "its solution fails" : record.why.c_str());
+  }
+  for (const std::string& note : record.notes) std::printf("; %s", note.c_str());
+  std::printf("\n");
+}
+
+}  // namespace
+
+bool UseCollection(const char* path) {
+  std::error_code error;
+  const std::filesystem::path p(path);
+  const auto status = std::filesystem::status(p, error);
+  const char* problemText = nullptr;
+  if (!std::filesystem::exists(status)) {
+    problemText = "no such file";
+  } else if (std::filesystem::is_directory(status)) {
+    problemText = "is a directory";
+  } else if (!std::filesystem::is_regular_file(status)) {
+    problemText = "not a regular file";
+  } else if (std::strlen(path) >= sizeof settings.problemFile) {
+    problemText = "the path is longer than 259 bytes";
+  }
+  if (problemText == nullptr) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+      problemText = std::strerror(errno);
+    } else {
+      std::fclose(f);
+    }
+  }
+  if (problemText != nullptr) {
+    std::fprintf(stderr, "yaxo-check: cannot read %s: %s\n", path, problemText);
+    return false;
+  }
+  ResetReader();
+  std::strcpy(settings.problemFile, path);
+  return true;
+}
+
+int ListCollection(const char* path) {
+  if (!UseCollection(path)) return kCannotRead;
+  listing = Listing{};
+  readerReportHook = OnReport;
+  // Each call loads one record or ends at the end of the file.
+  while (!listing.fileEnded) {
+    LoadNextProblem();
+    if (problem.moveCount == 0) break;
+  }
+  readerReportHook = nullptr;
+  FlushRecord();
+  ResetReader();
+  ResetProblem();
+  if (listing.readError) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
+    return kCannotRead;
+  }
+  std::printf("%ld record%s, %ld load%s\n", listing.records, listing.records == 1 ? "" : "s", listing.loads,
+              listing.loads == 1 ? "s" : "");
+  return listing.loads > 0 ? kSomethingLoads : kNothingLoads;
+}
+
+}  // namespace yaxo::check

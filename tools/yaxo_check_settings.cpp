@@ -1,0 +1,75 @@
+#include "yaxo_check_settings.h"
+
+#include <cstring>
+#include <string>
+
+#include "settings/settings.h"
+#include "text/text_file.h"
+
+namespace yaxo {
+
+namespace {
+
+// Texts go out as the lower-case hex of their CP932 bytes: JSON then
+// carries any byte, also one that is no character.
+std::string Hex(const char* text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const unsigned char b = static_cast<unsigned char>(*p);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xF];
+  }
+  return hex;
+}
+
+bool UseSettingsFile(const char* path) {
+  if (std::strlen(path) >= sizeof settings.settingsFile) {
+    std::fprintf(stderr, "yaxo-check: %s: a settings file name has at most %u bytes\n", path,
+                 static_cast<unsigned>(sizeof settings.settingsFile - 1));
+    return false;
+  }
+  std::strcpy(settings.settingsFile, path);
+  return true;
+}
+
+}  // namespace
+
+int RunSettingsCheck(const char* file, std::FILE* out) {
+  ResetSettings();
+  if (!UseSettingsFile(file)) return 1;
+  if (!ReadSettingsFile()) {
+    std::fprintf(stderr, "yaxo-check: %s: cannot be opened\n", file);
+    return 1;
+  }
+  std::fprintf(out,
+               "{\"problemFile\": \"%s\", \"titleFontName\": \"%s\", \"titleFontSize\": %d, \"titleBold\": %d, "
+               "\"pieceFontName\": \"%s\", \"pieceFontSize\": %d, \"pieceBold\": %d, \"moveInterval\": %u, "
+               "\"inversionInterval\": %d, \"escOnly\": %d, \"fill\": %u, \"textBackground\": %u, \"line\": %u, "
+               "\"text\": %u}\n",
+               Hex(settings.problemFile).c_str(), Hex(settings.titleFontName).c_str(),
+               static_cast<int>(settings.titleFontSize), static_cast<int>(settings.titleBold),
+               Hex(settings.pieceFontName).c_str(), static_cast<int>(settings.pieceFontSize),
+               static_cast<int>(settings.pieceBold), static_cast<unsigned>(settings.moveInterval),
+               static_cast<int>(settings.inversionInterval), static_cast<int>(settings.escOnly),
+               static_cast<unsigned>(colourScheme.fill), static_cast<unsigned>(colourScheme.textBackground),
+               static_cast<unsigned>(colourScheme.line), static_cast<unsigned>(colourScheme.text));
+  return 0;
+}
+
+int RunWriteDefaultSettings(const char* out) {
+  ResetSettings();
+  if (!UseSettingsFile(out)) return 1;
+  // WriteSettings stays silent when it cannot write, as the dialog needs;
+  // the tool says so.
+  std::FILE* probe = text::OpenTextFile(out, "w");
+  if (probe == nullptr) {
+    std::fprintf(stderr, "yaxo-check: %s: cannot be written\n", out);
+    return 1;
+  }
+  std::fclose(probe);
+  WriteSettings(false);
+  return 0;
+}
+
+}  // namespace yaxo
