@@ -1,9 +1,9 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "problem/collection_reader.h"
@@ -154,15 +154,14 @@ void PrintRecord(const RecordInfo& record) {
 }  // namespace
 
 bool UseCollection(const char* path) {
-  std::error_code error;
-  const std::filesystem::path p(path);
-  const auto status = std::filesystem::status(p, error);
+  // stat takes the path in the system's code page, as fopen does.
+  struct stat status {};
   const char* problemText = nullptr;
-  if (!std::filesystem::exists(status)) {
-    problemText = "no such file";
-  } else if (std::filesystem::is_directory(status)) {
+  if (stat(path, &status) != 0) {
+    problemText = errno == ENOENT ? "no such file" : std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
     problemText = "is a directory";
-  } else if (!std::filesystem::is_regular_file(status)) {
+  } else if (!S_ISREG(status.st_mode)) {
     problemText = "not a regular file";
   } else if (std::strlen(path) >= sizeof settings.problemFile) {
     problemText = "the path is longer than 259 bytes";

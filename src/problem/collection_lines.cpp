@@ -29,14 +29,13 @@ bool ReadCollectionLine(std::FILE* file) {
     lineBuffer[0] = '\0';
     return false;
   }
-  // Zero-filled first, so the last non-zero byte tells whether this piece
-  // ended its line even when the text holds NUL bytes.
+  // Zero-filled first: a piece holds a LF only as its last byte, so a LF
+  // anywhere in the buffer tells that the piece ended its line, even when
+  // the text holds NUL bytes.
   std::memset(lineBuffer, 0, sizeof lineBuffer);
   if (!text::ReadLine(file, lineBuffer, kLineBufferSize)) return false;
   bufferLine = nextLine;
-  int last = kLineBufferSize - 2;
-  while (last > 0 && lineBuffer[last] == '\0') --last;
-  if (lineBuffer[last] == '\n') ++nextLine;
+  if (std::memchr(lineBuffer, '\n', kLineBufferSize - 1) != nullptr) ++nextLine;
   return true;
 }
 

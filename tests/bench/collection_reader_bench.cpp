@@ -138,6 +138,7 @@ void BM_WholePass(benchmark::State& state) {
     if (yaxo::problem.moveCount != 3) state.SkipWithError("a record did not load");
   }
   state.counters["fileMB"] = static_cast<double>(c.bytes()) / 1e6;
+  state.counters["passSeconds"] = passSeconds / static_cast<double>(state.iterations());
   state.counters["passToRawRead"] = passSeconds / rawSeconds;
   state.counters["passToLineRead"] = passSeconds / lineSeconds;
   state.counters["peakKB"] = static_cast<double>(PeakKilobytes());

@@ -104,6 +104,19 @@ TEST_F(CollectionReaderTest, FailingRecordsAndWhy) {
   EXPECT_EQ(why, expected);
 }
 
+TEST_F(CollectionReaderTest, TheReportingHookChangesNothing) {
+  for (const char* name : {"example.ykz", "three_records.ykz", "failures.ykz", "fairy.ykz"}) {
+    Use(test::DataPath(name));
+    readerReportHook = nullptr;
+    ResetReader();
+    const std::vector<std::string> silent = Titles(12);
+    readerReportHook = Collect;
+    ResetReader();
+    EXPECT_EQ(Titles(12), silent) << name;
+    readerReportHook = nullptr;
+  }
+}
+
 TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   Use(test::DataPath("fairy.ykz"));
   LoadNextProblem();
