@@ -621,17 +621,21 @@ unsigned long long HashOf(const Image& image) {
 }
 
 E2E_SCENARIO(collection_rhythm_and_inversion) {
-  constexpr int kTick = 300;
+  constexpr int kTick = 400;
+  constexpr DWORD kWatchMs = 10000;
   e2e::MoveCursorTo(500, 400);
   e2e::Process process;
-  if (!StartSaver(process, "p.ykz", SettingsFile({u8"表示速度=300"}), Collection())) return;
+  if (!StartSaver(process, "p.ykz", SettingsFile({u8"表示速度=400"}), Collection())) return;
 
   // Sample the screen until the second shown problem has made two moves.
   std::vector<Run> runs;
   const DWORD begin = GetTickCount();
+  DWORD last = 0, widestGap = 0;
   Image image;
-  while (GetTickCount() - begin < 9000 && e2e::CaptureScreen(nullptr, image)) {
+  while (GetTickCount() - begin < kWatchMs && e2e::CaptureScreen(nullptr, image)) {
     const DWORD now = GetTickCount() - begin;
+    widestGap = std::max(widestGap, now - last);
+    last = now;
     const unsigned long long hash = HashOf(image);
     if (!runs.empty() && runs.back().hash == hash) {
       runs.back().end = now;
@@ -641,14 +645,19 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
     }
     e2e::PumpFor(5);
   }
-  // A picture seen for less than half a tick is a paint in progress.
+  if (!e2e::Check(widestGap < kTick / 4, "the screen was sampled only every %lu ms", widestGap)) {
+    e2e::Terminate(process);
+    return;
+  }
+  // A picture replaced within a third of a tick is a paint in progress.
   std::vector<Run> shown;
-  for (Run& run : runs) {
-    if (static_cast<int>(run.end - run.start) < kTick / 2) continue;
-    if (!shown.empty() && shown.back().hash == run.hash) {
-      shown.back().end = run.end;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const DWORD next = i + 1 < runs.size() ? runs[i + 1].start : runs[i].end;
+    if (static_cast<int>(next - runs[i].start) < kTick / 3) continue;
+    if (!shown.empty() && shown.back().hash == runs[i].hash) {
+      shown.back().end = runs[i].end;
     } else {
-      shown.push_back(std::move(run));
+      shown.push_back(std::move(runs[i]));
     }
   }
   // The first picture started before we looked; from the first move on:
@@ -656,7 +665,7 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
   // (the failing record skipped) inverted, its start for three ticks.
   const int expectedTicks[] = {3, 1, 1, 7, 3, 1};
   const bool expectedInverted[] = {false, false, false, false, true, true};
-  if (!e2e::Check(shown.size() >= 7, "%d pictures in 9 s, expected the two problems' stages", static_cast<int>(shown.size()))) {
+  if (!e2e::Check(shown.size() >= 7, "%d pictures in 10 s, expected the two problems' stages", static_cast<int>(shown.size()))) {
     for (const Run& run : shown) std::printf("    picture from %lu to %lu ms\n", run.start, run.end);
     e2e::Terminate(process);
     return;
@@ -666,7 +675,7 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
     // Each stage lasts from its start to the start of the next one.
     const int lasted = static_cast<int>(shown[i + 1].start - run.start);
     if (i > 0)
-      e2e::Check(std::abs(lasted - expectedTicks[i] * kTick) <= kTick / 2 + 60,
+      e2e::Check(std::abs(lasted - expectedTicks[i] * kTick) <= kTick / 2,
                  "stage %d lasted %d ms, expected %d ticks of %d ms", i, lasted, expectedTicks[i], kTick);
     e2e::Check(run.inverted == expectedInverted[i], "stage %d is %s, expected %s", i,
                run.inverted ? "inverted" : "in the normal colours", expectedInverted[i] ? "inverted" : "normal");
