@@ -386,17 +386,6 @@ const bool inputsRegistered = [] {
 
 // ------------------------------------------------------------------ Esc only
 
-// The pixels of two pictures outside a rectangle (the question box) that differ.
-int DifferOutside(const Image& a, const Image& b, const RECT& outside) {
-  int differ = 0;
-  for (int y = 0; y < std::min(a.height, b.height); ++y)
-    for (int x = 0; x < std::min(a.width, b.width); ++x) {
-      if (x >= outside.left && x < outside.right && y >= outside.top && y < outside.bottom) continue;
-      differ += a.At(x, y) != b.At(x, y);
-    }
-  return differ;
-}
-
 void PressAltF4() {
   INPUT inputs[4]{};
   for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
@@ -431,12 +420,54 @@ void AnswerAndWait(HWND box, int button) {
   e2e::Check(!IsWindow(box), "the question did not close");
 }
 
+int MessageBoxCount(DWORD processId) {
+  struct Count {
+    DWORD processId;
+    int boxes;
+  } count{processId, 0};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == c->processId && IsWindowVisible(window) && e2e::ClassName(window) == "#32770") ++c->boxes;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.boxes;
+}
+
+bool CursorShowing() {
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  GetCursorInfo(&cursor);
+  return (cursor.flags & CURSOR_SHOWING) != 0;
+}
+
+// A picture between two paints: two captures a little apart that agree.
+bool CaptureSteady(Image& image) {
+  Image again;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (!e2e::CaptureScreen(nullptr, image)) break;
+    e2e::PumpFor(40);
+    if (e2e::CaptureScreen(nullptr, again) && again.pixels == image.pixels) return true;
+  }
+  return e2e::Check(false, "the screen does not hold still");
+}
+
+int Differ(const Image& a, const Image& b) {
+  int differ = 0;
+  for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) differ += a.pixels[i] != b.pixels[i];
+  return differ;
+}
+
 E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
+  constexpr int kTick = 500;
   e2e::MoveCursorTo(500, 400);
   e2e::Process process;
-  HWND window = StartSaver(process, "/S", SettingsFile({u8"停止条件=ESC", u8"表示速度=100"}));
+  HWND window = StartSaver(process, "/S", SettingsFile({u8"停止条件=ESC", u8"表示速度=500"}));
   if (!window) return;
-  e2e::PumpFor(2500);  // some twenty moves, each repainted in part
+  e2e::PumpFor(4500);  // the start pause and some moves, each repainted in part
 
   e2e::PressKey('A');
   e2e::PressKey(VK_SPACE);
@@ -451,40 +482,42 @@ E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
   e2e::Check(e2e::FindTopWindow(process.info.dwProcessId, "#32770") == nullptr, "only Esc may ask the question");
   e2e::Check(IsWindowVisible(window) != 0, "Alt+F4 closed the window");
 
+  Image asked, answered, resumed;
+  CaptureSteady(asked);
   e2e::PressKey(VK_ESCAPE);
   HWND box = ExpectQuestion(process);
   if (!box) {
     e2e::Terminate(process);
     return;
   }
-  RECT boxRect;
-  GetWindowRect(box, &boxRect);
-  CURSORINFO cursor{};
-  cursor.cbSize = sizeof cursor;
-  GetCursorInfo(&cursor);
-  e2e::Check((cursor.flags & CURSOR_SHOWING) != 0, "the cursor is hidden while the question is shown");
-
-  // The playback stands still while the question is open, and what the
-  // partial repaints left equals a whole repaint of the same position.
-  Image asked, later, repainted, resumed;
-  Capture(asked);
-  e2e::PumpFor(700);
-  Capture(later);
-  e2e::Check(DifferOutside(asked, later, boxRect) == 0, "the playback went on while the question was shown");
+  e2e::Check(CursorShowing(), "the cursor is hidden while the question is shown");
+  // Five ticks with the question open; meanwhile the whole window is
+  // repainted, so what the partial repaints had left must equal a whole paint.
+  e2e::PumpFor(5 * kTick / 2);
+  // One press of Esc gives a key and a character message: one question.
+  e2e::Check(MessageBoxCount(process.info.dwProcessId) == 1, "%d questions are open at once",
+             MessageBoxCount(process.info.dwProcessId));
   InvalidateRect(window, nullptr, TRUE);
-  e2e::PumpFor(500);
-  Capture(repainted);
-  SaveShot(later, "esc_question");
-  SaveShot(repainted, "esc_question_repainted");
-  const int stale = DifferOutside(later, repainted, boxRect);
-  e2e::Check(stale == 0, "%d pixels of the partly repainted picture differ from a whole repaint", stale);
-
+  e2e::PumpFor(5 * kTick / 2);
+  const DWORD cancelled = GetTickCount();
   AnswerAndWait(box, IDCANCEL);
+  e2e::PumpFor(100);
+  CaptureSteady(answered);
+  const DWORD capturedAfter = GetTickCount() - cancelled;
+  SaveShot(asked, "esc_before");
+  SaveShot(answered, "esc_after_cancel");
+  if (e2e::Check(capturedAfter < kTick - 50, "the picture after Cancel came %lu ms late", capturedAfter)) {
+    const int differ = Differ(asked, answered);
+    e2e::Check(differ == 0,
+               "%d pixels changed between Esc and Cancel: the playback went on, or a whole repaint differs from the "
+               "partial ones",
+               differ);
+  }
   e2e::Check(e2e::WaitForMessageBox(process, 1500) == nullptr, "a second question opened after Cancel");
-  e2e::PumpFor(1000);
   Capture(resumed);
-  SaveShot(resumed, "esc_cancelled");
-  e2e::Check(DifferOutside(repainted, resumed, boxRect) > 0, "the playback did not go on after Cancel");
+  SaveShot(resumed, "esc_resumed");
+  e2e::Check(Differ(answered, resumed) > 0, "the playback did not go on after Cancel");
+  e2e::Check(!CursorShowing(), "the cursor is shown again after Cancel");
   e2e::Check(!e2e::HasEnded(process), "Cancel ended the program");
 
   e2e::PressKey(VK_ESCAPE);
