@@ -155,8 +155,8 @@ ATOM RegisterSaverClass(HINSTANCE instance) {
 }
 
 int CreateSaverWindow(HINSTANCE instance) {
-  HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -179,8 +179,8 @@ int CreatePreviewWindow(HINSTANCE instance) {
   if (!GetWindowRect(parent, &r)) return 0;
   layout.screenWidth = r.right - r.left;
   layout.screenHeight = r.bottom - r.top;
-  HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth,
-                                layout.screenHeight, parent, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth, layout.screenHeight,
+                                parent, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   LayOut(window);

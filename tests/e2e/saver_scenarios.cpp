@@ -3,8 +3,8 @@
 // measured in the same logical fonts), the input that ends it and the input
 // that must not, the Esc-only question, the preview, the rhythm of the
 // playback over a collection, and resources that stay flat over a long run.
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +142,8 @@ struct View {
   bool inverted;
   bool Ink(int x, int y) const {
     const int ix = originX + x, iy = originY + y;
-    if (x < 0 || y < 0 || x >= visibleWidth || y >= visibleHeight || ix >= image.width || iy >= image.height) return false;
+    if (x < 0 || y < 0 || x >= visibleWidth || y >= visibleHeight || ix >= image.width || iy >= image.height)
+      return false;
     return IsInk(image.At(ix, iy), inverted);
   }
   bool Visible(int x, int y) const { return x >= 0 && y >= 0 && x < visibleWidth && y < visibleHeight; }
@@ -405,7 +406,8 @@ HWND ExpectQuestion(e2e::Process& process) {
   if (!e2e::Check(box != nullptr, "Esc asked no question")) return nullptr;
   e2e::MessageBoxInfo info;
   e2e::ReadMessageBox(box, info);
-  e2e::Check(info.text == e2e::Wide(u8"終了しますか？"), "the question reads \"%s\"", e2e::Printable(info.text).c_str());
+  e2e::Check(info.text == e2e::Wide(u8"終了しますか？"), "the question reads \"%s\"",
+             e2e::Printable(info.text).c_str());
   e2e::Check(info.caption == L"yaxo", "the question's caption is \"%s\"", e2e::Printable(info.caption).c_str());
   e2e::Check(info.icon == e2e::Icon::Question, "the question's icon is %s", e2e::IconName(info.icon));
   e2e::Check(info.buttons == std::vector<int>{IDOK, IDCANCEL}, "the question has not OK and Cancel");
@@ -564,7 +566,8 @@ E2E_SCENARIO(preview_fills_the_parent_and_a_click_ends_it) {
              childRect.bottom - childRect.top, width, height);
   POINT origin{0, 0};
   ClientToScreen(parent, &origin);
-  e2e::Check(childRect.left == origin.x && childRect.top == origin.y, "the preview does not start at the parent's corner");
+  e2e::Check(childRect.left == origin.x && childRect.top == origin.y,
+             "the preview does not start at the parent's corner");
 
   Image image;
   if (Capture(image)) {
@@ -698,7 +701,8 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
   // (the failing record skipped) inverted, its start for three ticks.
   const int expectedTicks[] = {3, 1, 1, 7, 3, 1};
   const bool expectedInverted[] = {false, false, false, false, true, true};
-  if (!e2e::Check(shown.size() >= 7, "%d pictures in 10 s, expected the two problems' stages", static_cast<int>(shown.size()))) {
+  if (!e2e::Check(shown.size() >= 7, "%d pictures in 10 s, expected the two problems' stages",
+                  static_cast<int>(shown.size()))) {
     for (const Run& run : shown) std::printf("    picture from %lu to %lu ms\n", run.start, run.end);
     e2e::Terminate(process);
     return;
