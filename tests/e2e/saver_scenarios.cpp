@@ -3,8 +3,9 @@
 // measured in the same logical fonts), the input that ends it and the input
 // that must not, the Esc-only question, the preview, the rhythm of the
 // playback over a collection, and resources that stay flat over a long run.
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cmath>
