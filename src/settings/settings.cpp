@@ -88,12 +88,13 @@ std::int32_t ParseDecimal(const char* p) {
 // number: anything larger reads as 0x7FFFFFFF.
 Colour ParseHexColour(const char* p) {
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && IsHexDigit(p[2])) p += 2;
-  std::uint32_t value = 0;
+  // 64 bits, so that the step past 0x7FFFFFFF cannot wrap before it is seen.
+  std::uint64_t value = 0;
   for (; IsHexDigit(*p); ++p) {
-    value = value * 16 + static_cast<std::uint32_t>(HexDigitValue(*p));
+    value = value * 16 + static_cast<std::uint64_t>(HexDigitValue(*p));
     if (value > 0x7FFFFFFFu) return 0x7FFFFFFFu;
   }
-  return value;
+  return static_cast<Colour>(value);
 }
 
 bool HasSixHexDigits(const char* p) {

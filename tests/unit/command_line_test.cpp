@@ -10,6 +10,7 @@
 
 #include "settings/settings.h"
 #include "shell/file_services.h"
+#include "test_files.h"
 #include "text/cp932.h"
 
 namespace {
@@ -144,10 +145,8 @@ class ParseCommandLineTest : public ::testing::Test {
     shown.clear();
     messageBoxHook = CaptureMessage;
     saved_ = fs::current_path();
-    static int counter = 0;
-    directory_ = fs::temp_directory_path() / ("yaxo_cl_" + std::to_string(++counter) + "_" +
-                                              std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-    fs::create_directory(directory_);
+    directory_ = yaxo::test::FreshDirectory("yaxo_cl_");
+    ASSERT_FALSE(directory_.empty());
     fs::current_path(directory_);
   }
   void TearDown() override {

@@ -18,9 +18,9 @@ using namespace yaxo;
 class FileServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        fs::temp_directory_path() / ("yaxo_fs_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-    fs::create_directories(directory_ / "sub dir");
+    directory_ = yaxo::test::FreshDirectory("yaxo_fs_");
+    ASSERT_FALSE(directory_.empty());
+    fs::create_directory(directory_ / "sub dir");
     std::ofstream(directory_ / "existing file.txt", std::ios::binary) << "keep";
   }
   void TearDown() override { fs::remove_all(directory_); }

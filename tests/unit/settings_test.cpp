@@ -134,6 +134,12 @@ const ReadCase kReadCases[] = {
      [](Settings&, ColourScheme& c) { c.line = c.text = 0x123456; }},
     {"large colours saturate", CP932("文字色=FFFFFFFFF"),
      [](Settings&, ColourScheme& c) { c.line = c.text = 0x7FFFFFFF; }},
+    // Nine digits whose first eight stay below 0x80000000: the ninth must
+    // saturate too, not wrap around 32 bits.
+    {"nine digits saturate", CP932("文字色=0X123456789"),
+     [](Settings&, ColourScheme& c) { c.line = c.text = 0x7FFFFFFF; }},
+    {"nine digits saturate, no prefix", CP932("背景色=100000000"),
+     [](Settings&, ColourScheme& c) { c.fill = c.textBackground = 0x7FFFFFFF; }},
     {"background colour with 0x", CP932("背景色 = 0x00ff00"),
      [](Settings&, ColourScheme& c) { c.fill = c.textBackground = 0x00FF00; }},
     {"stop on ESC", CP932("停止条件=ESC"), [](Settings& s, ColourScheme&) { s.escOnly = -1; }},
@@ -210,9 +216,8 @@ class DefaultCollectionTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings();
     ResetCommandLine();
-    directory_ =
-        fs::temp_directory_path() / ("yaxo_dc_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000));
-    fs::create_directories(directory_);
+    directory_ = yaxo::test::FreshDirectory("yaxo_dc_");
+    ASSERT_FALSE(directory_.empty());
     const std::string prefix = directory_.string() + static_cast<char>(fs::path::preferred_separator);
     ASSERT_LT(prefix.size(), sizeof ProgramDirectory);
     std::strcpy(ProgramDirectory, prefix.c_str());

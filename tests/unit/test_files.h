@@ -19,6 +19,10 @@ class TempFile {
 };
 
 std::string ReadFileBytes(const std::string& path);
+// A new, empty directory under the temporary directory, made by this call,
+// so that tests running at once in other processes (ctest -j, other
+// checkouts) never share it; empty when none could be made.
+std::string FreshDirectory(const std::string& prefix);
 // A fixture under tests/data.
 std::string DataPath(const std::string& name);
 

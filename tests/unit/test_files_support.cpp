@@ -35,6 +35,18 @@ std::string ReadFileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The names are tried in turn: create_directory claims one atomically, where
+// an address or a counter would repeat in every process.
+std::string FreshDirectory(const std::string& prefix) {
+  const auto dir = std::filesystem::temp_directory_path();
+  for (int n = 1;; ++n) {
+    const auto candidate = dir / (prefix + std::to_string(n));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) return candidate.string();
+    if (error) return {};
+  }
+}
+
 std::string DataPath(const std::string& name) { return std::string(YAXO_TEST_DATA) + "/" + name; }
 
 }  // namespace yaxo::test
