@@ -114,7 +114,7 @@ start_xvfb
 args=(--yaxo "$(windows_path "$yaxo")" --work 'C:\e2e' --group "$group")
 [ -n "$only" ] && args+=(--only "$only")
 set +e
-timeout 900 wine "$driver" "${args[@]}"
+timeout 540 wine "$driver" "${args[@]}"
 rc=$?
 set -e
 exit "$rc"

@@ -288,43 +288,73 @@ const char* IconName(Icon icon) {
   }
 }
 
-HWND WaitForMessageBox(Process& process, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    if (!process.running) return nullptr;
-    HWND box = FindTopWindow(process.info.dwProcessId, "#32770");
-    // The box is read once its text is in place.
-    if (box && FindWindowExA(box, nullptr, "Button", nullptr)) {
-      PumpFor(100);
-      return box;
-    }
-    if (HasEnded(process) || GetTickCount() - start >= timeoutMs) return nullptr;
-    PumpFor(20);
-  }
-}
-
 namespace {
-struct Children {
+struct WindowList {
   std::vector<HWND> windows;
 };
 }  // namespace
 
 static std::vector<HWND> ChildWindows(HWND parent) {
-  Children children;
+  WindowList children;
   EnumChildWindows(
       parent,
       [](HWND window, LPARAM parameter) -> BOOL {
-        reinterpret_cast<Children*>(parameter)->windows.push_back(window);
+        reinterpret_cast<WindowList*>(parameter)->windows.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&children));
   return children.windows;
 }
 
+static std::vector<HWND> TopWindows(DWORD processId) {
+  WindowList all;
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        reinterpret_cast<WindowList*>(parameter)->windows.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  std::vector<HWND> own;
+  for (HWND window : all.windows) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId) own.push_back(window);
+  }
+  return own;
+}
+
+// A message box is a dialog of statics and buttons only; the common dialogs
+// (file, font, colour choosers) share its class but have edits and lists.
+bool IsMessageBox(HWND window) {
+  if (!IsWindowVisible(window) || ClassName(window) != "#32770") return false;
+  bool hasButton = false;
+  for (HWND child : ChildWindows(window)) {
+    std::string cls = ClassName(child);
+    if (cls == "Button") hasButton = true;
+    else if (cls != "Static") return false;
+  }
+  return hasButton;
+}
+
+HWND WaitForMessageBox(Process& process, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (!process.running) return nullptr;
+    for (HWND window : TopWindows(process.info.dwProcessId)) {
+      if (IsMessageBox(window)) {
+        PumpFor(100);  // the box is read once its text and icon are drawn
+        return window;
+      }
+    }
+    if (HasEnded(process) || GetTickCount() - start >= timeoutMs) return nullptr;
+    PumpFor(20);
+  }
+}
+
 // The icon handle of a box in another process means nothing here, so the
 // icon is told by its pixels: each system icon is drawn the way the static
 // control draws it, over the control's own background, and compared.
-static Icon IconOfStatic(HWND control) {
+static Icon IconOfStatic(HWND control, bool reportMismatch) {
   RECT rect;
   GetWindowRect(control, &rect);
   // A box wider than the screen (a long name) starts left of it: bring the
@@ -376,6 +406,7 @@ static Icon IconOfStatic(HWND control) {
   ReleaseDC(nullptr, screen);
   // Only an exact match names the icon.
   if (bestDifference == 0) return best;
+  if (!reportMismatch) return Icon::Unknown;
   std::printf("    icon of %dx%d at (%ld, %ld): closest %s, %d pixels differ\n", shown.width, shown.height, rect.left,
               rect.top, IconName(best), static_cast<int>(bestDifference));
   Image whole;
@@ -400,7 +431,13 @@ bool ReadMessageBox(HWND box, MessageBoxInfo& info) {
         iconSeen = true;
         // The handle's value means nothing here, but whether there is one does.
         bool hasIcon = IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0;
-        info.icon = hasIcon ? IconOfStatic(child) : Icon::None;
+        info.icon = Icon::None;
+        // On a busy machine the box may be shown before its icon is painted.
+        for (int attempt = 0; hasIcon && attempt < 10; ++attempt) {
+          info.icon = IconOfStatic(child, attempt == 9);
+          if (info.icon != Icon::Unknown) break;
+          PumpFor(200);
+        }
       } else if (IsWindowVisible(child)) {
         std::wstring text = WindowText(child);
         if (!text.empty()) info.text = text;
@@ -426,6 +463,13 @@ static std::string ButtonList(const std::vector<int>& buttons) {
   return list.empty() ? "{}" : "{" + list + "}";
 }
 
+// Waits for an answered box to go, so that it is not read twice.
+static bool WaitForClose(HWND box) {
+  DWORD start = GetTickCount();
+  while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 5000) PumpFor(20);
+  return !IsWindow(box) || !IsWindowVisible(box);
+}
+
 void ExpectMessageBoxes(Process& process, const std::vector<ExpectedBox>& expected, DWORD timeoutMs) {
   for (size_t i = 0;; ++i) {
     // After the expected boxes, a short wait is enough to see an extra one
@@ -442,7 +486,7 @@ void ExpectMessageBoxes(Process& process, const std::vector<ExpectedBox>& expect
       Fail("unexpected message box \"%s\" (caption \"%s\", icon %s, buttons %s)", Printable(shown.text).c_str(),
            Printable(shown.caption).c_str(), IconName(shown.icon), ButtonList(shown.buttons).c_str());
       AnswerMessageBox(box, shown.buttons.empty() ? IDOK : shown.buttons.front());
-      PumpFor(200);
+      if (!WaitForClose(box) || i >= expected.size() + 10) return;
       continue;
     }
     const ExpectedBox& want = expected[i];
@@ -457,10 +501,7 @@ void ExpectMessageBoxes(Process& process, const std::vector<ExpectedBox>& expect
     Check(shown.buttons == buttons, "message box %d: buttons %s, expected %s", static_cast<int>(i + 1), ButtonList(shown.buttons).c_str(),
           ButtonList(buttons).c_str());
     AnswerMessageBox(box, want.answer);
-    // Wait for this box to go, so it is not read twice.
-    DWORD start = GetTickCount();
-    while (IsWindow(box) && GetTickCount() - start < 5000) PumpFor(20);
-    Check(!IsWindow(box), "message box %d did not close after its answer", static_cast<int>(i + 1));
+    if (!Check(WaitForClose(box), "message box %d did not close after its answer", static_cast<int>(i + 1))) return;
   }
 }
 

@@ -91,6 +91,7 @@ struct MessageBoxInfo {
   Icon icon = Icon::Unknown;
   std::vector<int> buttons;  // control ids (IDOK, IDCANCEL, ...) of the visible buttons
 };
+bool IsMessageBox(HWND window);
 // The next message box of the process; nullptr when the process ended first
 // or none came within the time.
 HWND WaitForMessageBox(Process& process, DWORD timeoutMs);

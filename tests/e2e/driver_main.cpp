@@ -1,8 +1,10 @@
 // yaxo_e2e_driver.exe --yaxo PATH --work FOLDER [--group G] [--only NAME]
-//                     [--list] [--warmup] [--message-box ICON]
+//                     [--list] [--warmup] [--message-box ICON] [--file-dialog]
 // Runs the registered scenarios one after the other and prints one line for
 // each; the exit code is the number of failed scenarios (at most 100).
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,17 @@ int ShowKnownBox(const std::string& kind) {
   return 40 + answer;
 }
 
+// For the rig's own scenarios: a common dialog, which is no message box.
+int ShowFileDialog() {
+  char name[MAX_PATH] = "";
+  OPENFILENAMEA open{};
+  open.lStructSize = sizeof open;
+  open.lpstrFile = name;
+  open.nMaxFile = sizeof name;
+  open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  return GetOpenFileNameA(&open) ? 41 : 42;
+}
+
 std::string WithBackslash(std::string path) {
   if (!path.empty() && path.back() != '\\') path += '\\';
   return path;
@@ -59,6 +72,7 @@ int main(int argc, char** argv) {
     else if (arg == "--list") list = true;
     else if (arg == "--warmup") return WarmUp();
     else if (arg == "--message-box" && hasValue) return ShowKnownBox(argv[++i]);
+    else if (arg == "--file-dialog") return ShowFileDialog();
     else {
       std::fprintf(stderr, "yaxo_e2e_driver: unknown argument %s\n", arg.c_str());
       return 100;

@@ -104,3 +104,21 @@ E2E_SCENARIO(captures_window) {
   DeleteFileA(path.c_str());
   DestroyWindow(window);
 }
+
+// The open-file dialog shares the message box's class; it must not be taken
+// for one (its buttons do not answer it).
+E2E_SCENARIO(file_dialog_is_no_message_box) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  e2e::Process process;
+  if (!e2e::StartProgram(std::string("\"") + self + "\" --file-dialog", "", process)) return;
+  HWND dialog = e2e::WaitForTopWindow(process, "#32770", 20000);
+  if (e2e::Check(dialog != nullptr, "no file dialog appeared")) {
+    e2e::PumpFor(300);
+    e2e::Check(!e2e::IsMessageBox(dialog), "the file dialog is taken for a message box");
+    e2e::Check(e2e::WaitForMessageBox(process, 500) == nullptr, "a message box is found beside the file dialog");
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+  DWORD exitCode = e2e::WaitForExit(process, 20000);
+  e2e::Check(exitCode == 42, "exit code %lu, expected 42 (cancelled)", exitCode);
+}
