@@ -298,6 +298,26 @@ E2E_SCENARIO(full_screen_picture) {
   ExpectExitZero(process, "a key");
 }
 
+// What Windows reads before the program runs: per-monitor DPI awareness
+// (Wine does not scale, so only the file can show it) and common controls 6.
+E2E_SCENARIO(manifest_is_embedded) {
+  HMODULE module = LoadLibraryExA(e2e::driver.yaxoPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!e2e::Check(module != nullptr, "cannot open %s as a data file", e2e::driver.yaxoPath.c_str())) return;
+  std::string manifest;
+  if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    if (bytes) manifest.assign(bytes, SizeofResource(module, found));
+  }
+  FreeLibrary(module);
+  if (!e2e::Check(!manifest.empty(), "no application manifest (RT_MANIFEST 1)")) return;
+  e2e::Check(manifest.find(">PerMonitorV2, PerMonitor<") != std::string::npos,
+             "the manifest asks for no per-monitor DPI awareness");
+  e2e::Check(manifest.find(">true/pm<") != std::string::npos,
+             "the manifest has no per-monitor fallback for older systems");
+  e2e::Check(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
+             "the manifest does not ask for common controls 6");
+}
+
 // ------------------------------------------------------------- ending by input
 
 void SendMouse(DWORD flags, DWORD data = 0) {
