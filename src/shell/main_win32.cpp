@@ -3,6 +3,7 @@
 // that window posts its quit message.
 #include <windows.h>
 
+#include "settings/config_dialog_win32.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/saver_window_win32.h"
@@ -15,8 +16,9 @@ int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
   (void)instance;
   switch (mode) {
     case yaxo::ModeConfigure:
+      yaxo::RegisterConfigClass(instance);
       yaxo::ReadSettings();
-      return 0;
+      return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:
       if (!yaxo::RegisterSaverClass(instance)) return 0;
       yaxo::ReadSettings();
