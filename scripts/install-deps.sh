@@ -13,7 +13,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
-  libcairo2-dev libpango1.0-dev libx11-dev
+  libcairo2-dev libpango1.0-dev libx11-dev xrestop
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // that window posts its quit message.
 #include <windows.h>
 
+#include "settings/config_dialog_win32.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 
@@ -14,8 +15,9 @@ int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
   (void)instance;
   switch (mode) {
     case yaxo::ModeConfigure:
+      yaxo::RegisterConfigClass(instance);
       yaxo::ReadSettings();
-      return 0;
+      return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:
       yaxo::ReadSettings();
       return 0;

@@ -209,6 +209,14 @@ TEST_F(InlineCollection, TitlesAreTrimmedAndCut) {
   EXPECT_EQ(Titles(1)[0], "題\t　");
 }
 
+TEST_F(InlineCollection, RuleAndConditionScanStopsOnceBothAreSet) {
+  // A later line of a keyword replaces the value until both texts are set;
+  // after that nothing more is read.
+  Write(Record("ルール：A\nルール：B\n条件：C\nルール：D\n攻方持駒：金") +
+        Record("条件：C\nルール：A\nルール：B\n攻方持駒：金") + Record("ルール：A\nルール：\n条件：C\n攻方持駒：金"));
+  EXPECT_EQ(Titles(3), (std::vector<std::string>{"CB 1手", "CA 1手", "C 1手"}));
+}
+
 TEST_F(InlineCollection, LongLinesArriveInPieces) {
   // 255 bytes and CR LF are one line; a keyword after 256 bytes starts a piece and counts.
   const std::string pad255(255 - 8, 'a');

@@ -1,0 +1,75 @@
+#include "settings/config_choices.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "display/layout.h"
+#include "settings/settings.h"
+
+namespace yaxo {
+namespace {
+
+constexpr std::uint32_t kMoveIntervalMax = 10000;
+constexpr std::uint32_t kMoveIntervalStep = 100;
+constexpr std::int32_t kInversionIntervalMax = 1000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Blanks, a sign and the digits, as strtoul and strtol see them; the
+// magnitude saturates, so an overflow stays above every limit.
+const char* ReadNumber(const char* p, bool& negative, std::uint64_t& magnitude) {
+  while (IsBlank(*p)) ++p;
+  negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  magnitude = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+    if (magnitude > 0xFFFFFFFFu) magnitude = 0x100000000u;
+  }
+  return p;
+}
+
+}  // namespace
+
+std::uint32_t MoveIntervalFromText(const char* text) {
+  bool negative;
+  std::uint64_t magnitude;
+  ReadNumber(text, negative, magnitude);
+  // strtoul negates a signed number in unsigned arithmetic: "-1" is the
+  // largest value, and so the limit, whatever the width of long.
+  if (negative && magnitude != 0) return kMoveIntervalMax;
+  return magnitude > kMoveIntervalMax ? kMoveIntervalMax : static_cast<std::uint32_t>(magnitude);
+}
+
+std::int32_t InversionIntervalFromText(const char* text) {
+  bool negative;
+  std::uint64_t magnitude;
+  ReadNumber(text, negative, magnitude);
+  if (negative || magnitude == 0) return InversionNever;
+  return magnitude > static_cast<std::uint64_t>(kInversionIntervalMax) ? kInversionIntervalMax
+                                                                       : static_cast<std::int32_t>(magnitude);
+}
+
+std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta) {
+  if (delta < 0)
+    return interval >= kMoveIntervalMax - kMoveIntervalStep ? kMoveIntervalMax : interval + kMoveIntervalStep;
+  if (delta > 0) return interval <= kMoveIntervalStep ? 0 : interval - kMoveIntervalStep;
+  return interval;
+}
+
+void TakeChosenFont(FontKind kind, const ChosenFont& font) {
+  const bool title = kind == FontKind::Title;
+  for (LogicalFont* pair : {title ? &layout.titleFontUpright : &layout.pieceFontUpright,
+                            title ? &layout.titleFontRotated : &layout.pieceFontRotated}) {
+    pair->lfHeight = font.height;
+    pair->lfWidth = font.width;
+    pair->lfWeight = font.weight;
+    std::snprintf(pair->lfFaceName, sizeof pair->lfFaceName, "%s", font.faceName);
+  }
+  char* name = title ? settings.titleFontName : settings.pieceFontName;
+  std::snprintf(name, sizeof settings.titleFontName, "%s", font.faceName);
+  (title ? settings.titleFontSize : settings.pieceFontSize) = font.sizeInTenths;
+  (title ? settings.titleBold : settings.pieceBold) = font.weight > 500 ? 1 : 0;
+}
+
+}  // namespace yaxo

@@ -1,0 +1,36 @@
+// What the configuration dialog's fields, spin and font chooser do to the
+// records, apart from the Win32 calls: the rules are here so that they can be
+// tested without a dialog.
+#pragma once
+
+#include <cstdint>
+
+namespace yaxo {
+
+// The move interval typed in the dialog, as strtoul reads it (blanks, a sign,
+// digits up to the first other byte; nothing gives 0), at most 10000.
+std::uint32_t MoveIntervalFromText(const char* text);
+// The inversion interval typed in the dialog, as strtol reads it; above 1000
+// gives 1000, 0 or less InversionNever.
+std::int32_t InversionIntervalFromText(const char* text);
+// One step of the move-interval arrows: a negative delta (up) adds 100 up to
+// 10000, a positive one takes 100 off down to 0, zero changes nothing.
+std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta);
+
+enum class FontKind { Title, Piece };
+
+// What the font chooser returns, in LOGFONT terms.
+struct ChosenFont {
+  std::int32_t height;
+  std::int32_t width;
+  std::int32_t weight;
+  const char* faceName;       // CP932
+  std::int32_t sizeInTenths;  // the chooser's point size, in tenths of a point
+};
+
+// Puts the chosen height, width, weight and face into both logical fonts of
+// the kind in the layout, and the face, size and bold flag (weight above 500)
+// into the settings.
+void TakeChosenFont(FontKind kind, const ChosenFont& font);
+
+}  // namespace yaxo

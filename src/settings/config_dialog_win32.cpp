@@ -1,0 +1,369 @@
+// The configuration dialog: a modeless dialog of the program's own class
+// CONFIG, whose window procedure dispatches to the handlers below. Font,
+// colour and file choices change the records at once; OK takes the numeric
+// fields and writes the settings file.
+#include "settings/config_dialog_win32.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display/gdi_win32.h"
+#include "display/layout.h"
+#include "settings/config_choices.h"
+#include "settings/settings.h"
+#include "shell/file_services.h"
+#include "text/cp932.h"
+#include "text/text_file.h"
+
+namespace yaxo {
+namespace {
+
+constexpr int kIdOkButton = 1;
+constexpr int kIdCancelButton = 2;
+constexpr int kIdChooseFile = 3;
+constexpr int kIdAppendFile = 4;
+constexpr int kIdTitleFont = 5;
+constexpr int kIdPieceFont = 6;
+constexpr int kIdTextColour = 7;
+constexpr int kIdBackgroundColour = 8;
+constexpr int kIdInversionEdit = 1003;
+constexpr int kIdInversionSpin = 1004;
+constexpr int kIdMoveEdit = 1005;
+constexpr int kIdMoveSpin = 1006;
+constexpr int kIdEscOnlyBox = 1007;
+
+constexpr int kInversionIntervalMax = 1000;
+
+// State of the one dialog of the run.
+HWND moveSpin = nullptr;  // up-down 1006, to recognise its notifications
+int openChooser = 0;      // command of the open chooser, read by the hooks
+COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+
+void CopyText(char* dest, std::size_t capacity, const char* source) { std::snprintf(dest, capacity, "%s", source); }
+
+void SetControlNumber(HWND dialog, int id, const char* format, long long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  SetDlgItemTextA(dialog, id, text);
+}
+
+void InitialiseControls(HWND dialog) {
+  moveSpin = GetDlgItem(dialog, kIdMoveSpin);
+  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
+  SendDlgItemMessageA(dialog, kIdInversionSpin, UDM_SETRANGE, 0, MAKELPARAM(kInversionIntervalMax, 0));
+  SetControlNumber(dialog, kIdInversionEdit, "%lld",
+                   settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval);
+  if (settings.escOnly) CheckDlgButton(dialog, kIdEscOnlyBox, BST_CHECKED);
+}
+
+void SetCaption(HWND window, const char* cp932Caption) { SetWindowTextW(window, WideFromCp932(cp932Caption).c_str()); }
+
+const char* ChooserCaption(int command) {
+  switch (command) {
+    case kIdTitleFont:
+      return CP932("ﾀｲﾄﾙﾌｫﾝﾄの指定");
+    case kIdPieceFont:
+      return CP932("駒ﾌｫﾝﾄの指定");
+    case kIdTextColour:
+      return CP932("文字の色彩の指定");
+    case kIdBackgroundColour:
+      return CP932("背景の色彩の指定");
+  }
+  return nullptr;
+}
+
+// The colour and font choosers share this hook: it only names the chooser.
+UINT_PTR CALLBACK ChooserHook(HWND chooser, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return 0;
+  if (const char* caption = ChooserCaption(openChooser)) SetCaption(chooser, caption);
+  return 1;
+}
+
+LOGFONTA AnsiLogFont(const LogicalFont& font) {
+  LOGFONTA ansi{};
+  ansi.lfHeight = font.lfHeight;
+  ansi.lfWidth = font.lfWidth;
+  ansi.lfEscapement = font.lfEscapement;
+  ansi.lfOrientation = font.lfOrientation;
+  ansi.lfWeight = font.lfWeight;
+  ansi.lfItalic = font.lfItalic;
+  ansi.lfUnderline = font.lfUnderline;
+  ansi.lfStrikeOut = font.lfStrikeOut;
+  ansi.lfCharSet = font.lfCharSet;
+  ansi.lfOutPrecision = font.lfOutPrecision;
+  ansi.lfClipPrecision = font.lfClipPrecision;
+  ansi.lfQuality = font.lfQuality;
+  ansi.lfPitchAndFamily = font.lfPitchAndFamily;
+  std::memcpy(ansi.lfFaceName, font.lfFaceName, sizeof ansi.lfFaceName);
+  ansi.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return ansi;
+}
+
+// The two sample squares, normal and inverted colours, each drawn as one
+// opaque full-width character.
+void DrawSamplePair(Canvas& canvas, int normalX, int invertedX, int y, const char* text) {
+  canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
+  canvas.DrawText(normalX, y, text, static_cast<int>(std::strlen(text)));
+  canvas.SetTextColours(colourScheme.text ^ 0xFFFFFF, colourScheme.textBackground ^ 0xFFFFFF, true);
+  canvas.DrawText(invertedX, y, text, static_cast<int>(std::strlen(text)));
+}
+
+// The canvas creates each font and deletes the one it replaces.
+void PaintColourSample(HDC dc) {
+  HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
+  {
+    GdiCanvas canvas(dc);
+    canvas.SelectFont(BuildLogicalFont(canvas, CP932("ＭＳ 明朝"), 300, 0, 0));
+    DrawSamplePair(canvas, 41, 114, 122, CP932("　"));
+    canvas.SelectFont(BuildLogicalFont(canvas, CP932("ＭＳ ゴシック"), 240, 0, 1));
+    DrawSamplePair(canvas, 45, 118, 126, CP932("角"));
+
+    LogicalFont nameFont{};
+    nameFont.lfHeight = -36;
+    nameFont.lfWeight = 500;
+    nameFont.lfItalic = 1;
+    CopyText(nameFont.lfFaceName, sizeof nameFont.lfFaceName, "Times New Roman");
+    canvas.SelectFont(nameFont);
+    canvas.SetTextColours(GetSysColor(COLOR_WINDOWTEXT), 0, false);
+    canvas.DrawText(386, 14, "yaxo", 4);
+  }
+  SelectObject(dc, previousFont);
+}
+
+void OnPaint(HWND dialog) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(dialog, &paint);
+  PaintColourSample(dc);
+  EndPaint(dialog, &paint);
+}
+
+void OnMoveSpin(HWND dialog, const NMUPDOWN& change) {
+  if (change.iDelta == 0) return;
+  settings.moveInterval = SteppedMoveInterval(settings.moveInterval, change.iDelta);
+  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
+}
+
+bool OnNotify(HWND dialog, const NMHDR& header) {
+  if (header.hwndFrom != moveSpin || header.code != UDN_DELTAPOS) return false;
+  OnMoveSpin(dialog, reinterpret_cast<const NMUPDOWN&>(header));
+  return true;
+}
+
+void TakeMoveInterval(HWND dialog) {
+  char text[257] = "";
+  GetDlgItemTextA(dialog, kIdMoveEdit, text, sizeof text);
+  settings.moveInterval = MoveIntervalFromText(text);
+  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
+}
+
+void TakeInversionInterval(HWND dialog) {
+  char text[257] = "";
+  GetDlgItemTextA(dialog, kIdInversionEdit, text, sizeof text);
+  settings.inversionInterval = InversionIntervalFromText(text);
+}
+
+void OnOk(HWND dialog) {
+  TakeMoveInterval(dialog);
+  TakeInversionInterval(dialog);
+  WriteSettings(IsDlgButtonChecked(dialog, kIdEscOnlyBox) == BST_CHECKED);
+  DestroyWindow(dialog);
+}
+
+void OnChooseColour(HWND dialog, int command) {
+  openChooser = command;
+  const bool text = command == kIdTextColour;
+  CHOOSECOLORA chooser{};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = dialog;
+  chooser.rgbResult = text ? colourScheme.text : colourScheme.fill;
+  chooser.lpCustColors = text ? textCustomColours : backgroundCustomColours;
+  chooser.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK | CC_ANYCOLOR;
+  chooser.lpfnHook = ChooserHook;
+  if (ChooseColorA(&chooser)) {
+    if (text)
+      colourScheme.line = colourScheme.text = chooser.rgbResult;
+    else
+      colourScheme.fill = colourScheme.textBackground = chooser.rgbResult;
+  }
+  InvalidateRect(dialog, nullptr, TRUE);
+}
+
+void OnChooseFont(HWND dialog, int command) {
+  openChooser = command;
+  const bool title = command == kIdTitleFont;
+  LOGFONTA font = AnsiLogFont(title ? layout.titleFontUpright : layout.pieceFontUpright);
+  CHOOSEFONTA chooser{};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = dialog;
+  chooser.lpLogFont = &font;
+  chooser.Flags = CF_SCREENFONTS | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT;
+  chooser.lpfnHook = ChooserHook;
+  if (!ChooseFontA(&chooser)) return;
+
+  TakeChosenFont(title ? FontKind::Title : FontKind::Piece,
+                 {font.lfHeight, font.lfWidth, font.lfWeight, font.lfFaceName, chooser.iPointSize});
+}
+
+// The directory part of a CP932 path: up to its last backslash, stepping over
+// double-byte characters, whose trail byte may be 0x5C. A drive's root keeps
+// its backslash: "C:" alone would be the drive's current directory.
+bool PathDirectory(const char* path, char* out, std::size_t capacity) {
+  const char* lastBackslash = nullptr;
+  for (const char* p = path; *p; ++p) {
+    if (text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1])
+      ++p;
+    else if (*p == '\\')
+      lastBackslash = p;
+  }
+  if (!lastBackslash) return false;
+  std::size_t length = static_cast<std::size_t>(lastBackslash - path);
+  if (length == 2 && path[1] == ':') ++length;
+  if (length >= capacity) return false;
+  std::memcpy(out, path, length);
+  out[length] = '\0';
+  return true;
+}
+
+void ShowFileMessage(const char* format, const char* path) {
+  char message[300];
+  std::snprintf(message, sizeof message, format, path);
+  ShowMessageBox(message, MB_OK);
+}
+
+void AppendCollection(const char* chosenPath) {
+  std::FILE* target = text::OpenTextFile(settings.problemFile, "a");
+  if (!target) {
+    ShowFileMessage("%s open error", settings.problemFile);
+    return;
+  }
+  // A failed write is reported with the close error: the problem file then
+  // does not hold all that was appended.
+  bool written = true;
+  if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
+    char line[256];
+    while (written && text::ReadLine(source, line, sizeof line)) written = text::WriteText(target, line);
+    std::fclose(source);
+  } else {
+    ShowFileMessage("%s open error", chosenPath);
+  }
+  if (std::fclose(target) != 0 || !written) ShowFileMessage("%s close error", settings.problemFile);
+}
+
+void OnChooseFile(HWND dialog, int command) {
+  const bool append = command == kIdAppendFile;
+  char initialDirectory[MAX_PATH] = "";
+  if (!settings.problemFile[0] || !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory))
+    FullPathName(".", initialDirectory, sizeof initialDirectory);
+  char fileName[260] = "";
+  if (!append) CopyText(fileName, sizeof fileName, settings.problemFile);
+
+  // Pairs of a shown name and a pattern, each NUL-terminated, then an empty pair.
+  const std::string filter = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0' +
+                             CP932("すべてのﾌｧｲﾙ (*.*)") + '\0' + "*.*" + '\0' + '\0';
+  OPENFILENAMEA chooser{};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = dialog;
+  chooser.lpstrFilter = filter.c_str();
+  chooser.nFilterIndex = 1;
+  chooser.lpstrFile = fileName;
+  chooser.nMaxFile = sizeof fileName;
+  chooser.lpstrInitialDir = initialDirectory;
+  chooser.lpstrTitle = append ? CP932("棋譜ﾃﾞｰﾀの追加") : CP932("棋譜ﾌｧｲﾙの指定");
+  chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? OFN_FILEMUSTEXIST : 0);
+  chooser.lpstrDefExt = "ykz";
+  if (!GetOpenFileNameA(&chooser)) return;
+
+  if (append)
+    AppendCollection(fileName);
+  else
+    CopyText(settings.problemFile, sizeof settings.problemFile, fileName);
+}
+
+bool OnCommand(HWND dialog, int command) {
+  switch (command) {
+    case kIdOkButton:
+      OnOk(dialog);
+      return true;
+    case kIdCancelButton:
+      DestroyWindow(dialog);
+      return true;
+    case kIdChooseFile:
+    case kIdAppendFile:
+      OnChooseFile(dialog, command);
+      return true;
+    case kIdTitleFont:
+    case kIdPieceFont:
+      OnChooseFont(dialog, command);
+      return true;
+    case kIdTextColour:
+    case kIdBackgroundColour:
+      OnChooseColour(dialog, command);
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ATOM RegisterConfigClass(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = ConfigWindowProc;
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, L"CONFIG");
+  windowClass.hIconSm = LoadIconW(instance, L"CONFIG");
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  windowClass.lpszClassName = L"CONFIG";
+  return RegisterClassExW(&windowClass);
+}
+
+int OpenConfigDialog(HINSTANCE instance) {
+  // The template's up-down controls need their class registered (and
+  // comctl32 loaded) before the dialog is created.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  HWND dialog = CreateDialogParamA(instance, "CONFIG", nullptr, nullptr, 0);
+  if (!dialog) return 0;
+  InitialiseControls(dialog);
+  HDC dc = GetDC(dialog);
+  layout.screenWidth = GetDeviceCaps(dc, HORZRES);
+  layout.screenHeight = GetDeviceCaps(dc, VERTRES);
+  {
+    GdiCanvas canvas(dc);
+    ComputeLayout(canvas);
+  }
+  ReleaseDC(dialog, dc);
+  ShowWindow(dialog, SW_SHOW);
+  return 1;
+}
+
+LRESULT CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      break;
+    case WM_PAINT:
+      OnPaint(window);
+      break;
+    case WM_NOTIFY:
+      if (OnNotify(window, *reinterpret_cast<const NMHDR*>(lParam))) return 0;
+      break;
+    case WM_COMMAND:
+      if (OnCommand(window, LOWORD(wParam))) return 0;
+      break;
+  }
+  return DefDlgProcW(window, message, wParam, lParam);
+}
+
+}  // namespace yaxo

@@ -1,0 +1,13 @@
+// Libraries that keep caches to the end of the process and leave some of
+// them unreachable, which LeakSanitizer would report at every exit:
+// fontconfig's font sets, and two small blocks of Cairo's Xlib backend made
+// at the first copy to a window (its stack cannot be unwound further, so the
+// whole library is named; the long-run test watches our own use of it).
+// Include this in exactly one file of each program that draws.
+#pragma once
+
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libcairo.so\n";
+}

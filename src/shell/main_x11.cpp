@@ -1,0 +1,261 @@
+// yaxo for X11: the saver as an XScreenSaver hack (--root, --window-id,
+// XSCREENSAVER_WINDOW) or in a window of its own (--window), over the same
+// core, files and input rules as the Windows saver.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/layout.h"
+#include "display/painter.h"
+#include "display/playback.h"
+#include "settings/settings.h"
+#include "shell/lsan_suppressions_x11.h"
+#include "shell/saver_files_x11.h"
+#include "shell/saver_input_x11.h"
+#include "shell/x11_host_x11.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+const char kUsage[] =
+    "usage: yaxo [--root | --window | --window-id ID] [--geometry WxH]\n"
+    "            [[--collection] FILE.ykz] [--settings yaxo.ini]\n";
+
+enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
+
+struct Options {
+  WindowMode mode = WindowModeNone;
+  unsigned long windowId = 0;
+  const char* collection = nullptr;
+  const char* settingsFile = nullptr;
+  unsigned width = 1024, height = 768;
+};
+
+int stopPipe[2] = {-1, -1};
+// The font sizes as read, so that a resized window is laid out from them
+// and not from what the last fit made of them.
+int readTitleFontSize, readPieceFontSize;
+
+void OnStopSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  if (write(stopPipe[1], &byte, 1) < 0) {
+    // The pipe is full: a stop is already pending.
+  }
+  errno = saved;
+}
+
+// A window id in decimal or 0x hex; 0 and trailing text are refused.
+bool ParseWindowId(const char* text, unsigned long* id) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long value = std::strtoul(text, &end, 0);
+  if (errno || *end || value == 0 || text[0] == '-') return false;
+  *id = value;
+  return true;
+}
+
+// Options take one or two dashes, as XScreenSaver's hacks do.
+bool IsOption(const char* arg, const char* name) {
+  if (arg[0] != '-') return false;
+  const char* p = arg[1] == '-' ? arg + 2 : arg + 1;
+  return std::strcmp(p, name) == 0;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto setMode = [&](WindowMode mode) {
+      if (o->mode != WindowModeNone) return false;
+      o->mode = mode;
+      return true;
+    };
+    if (IsOption(a, "root")) {
+      if (!setMode(WindowModeRoot)) return false;
+    } else if (IsOption(a, "window")) {
+      if (!setMode(WindowModeOwn)) return false;
+    } else if (IsOption(a, "window-id")) {
+      if (!setMode(WindowModeId) || !ParseWindowId(next(), &o->windowId)) return false;
+    } else if (IsOption(a, "collection")) {
+      if (!(o->collection = next())) return false;
+    } else if (IsOption(a, "settings")) {
+      if (!(o->settingsFile = next())) return false;
+    } else if (IsOption(a, "geometry")) {
+      const char* g = next();
+      int x, y;
+      unsigned w = 0, h = 0;
+      if (!g || !(XParseGeometry(g, &x, &y, &w, &h) & (WidthValue | HeightValue)) || w == 0 || h == 0) return false;
+      o->width = w;
+      o->height = h;
+    } else if (a[0] == '-' && a[1] != '\0') {
+      return false;
+    } else {
+      o->collection = a;  // a bare name is the collection, the last one wins
+    }
+  }
+  return true;
+}
+
+void Tick(X11Host& host) { PlaybackTick(host); }
+
+void Paint(Canvas& canvas, const Rect& client) { PaintBoard(canvas, client); }
+
+void Resized(X11Host& host, Canvas& canvas) {
+  const Rect client = host.ClientRect();
+  settings.titleFontSize = readTitleFontSize;
+  settings.pieceFontSize = readPieceFontSize;
+  layout.screenWidth = client.right;
+  layout.screenHeight = client.bottom;
+  ComputeLayout(canvas);
+}
+
+void AskToEnd(X11Host& host) {
+  host.StopTimer();
+  saverInput.confirmingExit = -1;
+  const int answer = host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true);
+  if (answer == kIdOk) {
+    host.Destroy();
+    return;
+  }
+  saverInput.confirmingExit = 0;
+  if (!host.Destroyed()) host.StartTimer(settings.moveInterval);
+}
+
+void Input(X11Host& host, XEvent& event) {
+  SaverReaction reaction = ReactIgnore;
+  if (event.type == KeyPress)
+    reaction = KeyReaction(XLookupKeysym(&event.xkey, 0) == XK_Escape, settings.escOnly);
+  else if (event.type == ButtonPress)
+    reaction = ButtonReaction(event.xbutton.button, settings.escOnly);
+  else if (event.type == MotionNotify)
+    reaction = MotionReaction(event.xmotion.x_root, event.xmotion.y_root, settings.escOnly);
+  else if (event.type == ClientMessage)  // the close box: like Esc when only Esc may end it
+    reaction = KeyReaction(true, settings.escOnly);
+  if (reaction == ReactEnd) host.Destroy();
+  if (reaction == ReactAskEnd) AskToEnd(host);
+}
+
+int ResourceDpi(Display* display) {
+  const char* value = XGetDefault(display, "Xft", "dpi");
+  const int dpi = value ? std::atoi(value) : 0;
+  return dpi >= 48 && dpi <= 480 ? dpi : 96;
+}
+
+bool InstallStopSignals() {
+  if (pipe(stopPipe) != 0) return false;
+  for (int fd : stopPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  return true;
+}
+
+Window CreateOwnWindow(Display* display, const Options& o) {
+  const int screen = DefaultScreen(display);
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, o.width, o.height, 0,
+                                      BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, "yaxo");
+  XClassHint classHint;
+  char resName[] = "yaxo", resClass[] = "Yaxo";
+  classHint.res_name = resName;
+  classHint.res_class = resClass;
+  XSetClassHint(display, window, &classHint);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+  return window;
+}
+
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (IsOption(argv[i], "help") || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!ChooseSaverFiles(options.settingsFile, options.collection)) {
+    std::fputs("yaxo: a file name is too long\n", stderr);
+    return 1;
+  }
+  ReadSettings();
+  readTitleFontSize = settings.titleFontSize;
+  readPieceFontSize = settings.pieceFontSize;
+  SaveNormalColours();
+
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "yaxo: cannot open display %s\n", XDisplayName(nullptr));
+    return 1;
+  }
+  if (!InstallStopSignals()) {
+    std::fputs("yaxo: cannot create the signal pipe\n", stderr);
+    XCloseDisplay(display);
+    return 1;
+  }
+
+  Window window = 0;
+  bool own = false;
+  bool takeInput = true;
+  const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
+  if (options.mode == WindowModeId) {
+    window = options.windowId;
+  } else if ((options.mode == WindowModeRoot || options.mode == WindowModeNone) && saverWindow && *saverWindow) {
+    // XScreenSaver names the window to draw in; it watches the input itself.
+    if (!ParseWindowId(saverWindow, &window)) {
+      std::fprintf(stderr, "yaxo: XSCREENSAVER_WINDOW=%s is no window id\n", saverWindow);
+      XCloseDisplay(display);
+      return 1;
+    }
+    takeInput = false;
+  } else if (options.mode == WindowModeRoot) {
+    window = DefaultRootWindow(display);
+    takeInput = false;
+  } else {
+    window = CreateOwnWindow(display, options);
+    own = true;
+  }
+
+  int result = 0;
+  {
+    X11Host host;
+    host.SetDpi(ResourceDpi(display));
+    X11HostHooks hooks;
+    hooks.tick = Tick;
+    hooks.paint = Paint;
+    hooks.resized = Resized;
+    hooks.input = Input;
+    if (!host.Attach(display, window, own, takeInput, hooks)) {
+      std::fprintf(stderr, "yaxo: window 0x%lx does not exist\n", window);
+      result = 1;
+    } else {
+      host.SetClassBackground(colourScheme.fill);
+      StartNextProblem(host);
+      host.StartTimer(settings.moveInterval);
+      if (own) XMapRaised(display, window);
+      host.Run(stopPipe[0]);
+    }
+  }
+  XCloseDisplay(display);
+  return result;
+}
+
+}  // namespace
+}  // namespace yaxo
+
+int main(int argc, char** argv) { return yaxo::Run(argc, argv); }

@@ -1,0 +1,805 @@
+// The configuration dialog of /C, used as a user does: its texts, typed
+// values and the arrows, OK, Cancel and the close box, the choosers with
+// their captions, and appending one collection to another. What OK saved is
+// compared byte for byte with the settings file that the dialog must write.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "driver_state.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 20000;
+
+// Ids of the dialog's controls.
+constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont = 5, kPieceFont = 6, kTextColour = 7,
+              kBackgroundColour = 8, kInversionEdit = 1003, kMoveEdit = 1005, kMoveSpin = 1006, kEscOnly = 1007;
+// Ids inside the common dialogs of the chooser: the red, green and blue
+// fields of the colour chooser; face, style and size of the font chooser;
+// the file-name field of the open-file dialog (a combo box in the Explorer
+// style, an edit in the old one).
+constexpr int kRedEdit = 0x2C2, kGreenEdit = 0x2C3, kBlueEdit = 0x2C4, kAddCustomColour = 0x2C8, kCustomColours = 0x2D1;
+constexpr int kFaceCombo = 0x470, kStyleCombo = 0x471, kSizeCombo = 0x472;
+constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+
+std::string Cp932(const char8_t* utf8) { return e2e::Cp932(e2e::Wide(utf8)); }
+std::string Cp932(const std::string& utf8) { return Cp932(reinterpret_cast<const char8_t*>(utf8.c_str())); }
+
+// The settings that the dialog starts from, and the file that WriteSettings
+// makes of them. Small fonts, so that the dialog's layout of the screen never
+// has to shrink them and the saved sizes are the ones given.
+struct Ini {
+  std::string problemFile;                   // CP932
+  std::string titleFont = "HG正楷書体-PRO";  // UTF-8
+  int titleSize = 120;
+  bool titleBold = false;
+  std::string pieceFont = "HG正楷書体-PRO";
+  int pieceSize = 140;
+  bool pieceBold = false;
+  unsigned text = 0x000000;
+  unsigned background = 0xFFFFFF;
+  int inversion = 100;  // 0: never
+  unsigned move = 1000;
+  bool escOnly = false;
+};
+
+std::string IniText(const Ini& ini) {
+  char numbers[512];
+  std::snprintf(numbers, sizeof numbers, "文字色=0X%06X\r\n背景色=0X%06X\r\n色彩反転タイミング=%d\r\n表示速度=%u\r\n",
+                ini.text, ini.background, ini.inversion, ini.move);
+  return Cp932(u8"棋譜ファイル=") + ini.problemFile + "\r\n" +
+         Cp932("題名フォント名=" + ini.titleFont + "\r\n題名フォントサイズ=" + std::to_string(ini.titleSize) + "\r\n" +
+               (ini.titleBold ? "" : "#") + "題名フォント太字\r\n") +
+         Cp932("駒フォント名=" + ini.pieceFont + "\r\n駒フォントサイズ=" + std::to_string(ini.pieceSize) + "\r\n" +
+               (ini.pieceBold ? "" : "#") + "駒フォント太字\r\n" + numbers + (ini.escOnly ? "" : "#") +
+               "停止条件=ESC\r\n");
+}
+
+std::string Shown(const std::string& cp932) {
+  std::wstring wide(cp932.size(), L'\0');
+  int n = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), wide.data(),
+                              static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n : 0);
+  return e2e::Printable(wide);
+}
+
+// Runs the Windows build of yaxo-check (beside yaxo.scr) with arguments and
+// gives what it printed; false when it did not end with 0.
+bool RunYaxoCheck(const std::string& arguments, const std::string& outputPath, std::string& output) {
+  const std::string program =
+      e2e::driver.yaxoPath.substr(0, e2e::driver.yaxoPath.find_last_of('\\') + 1) + "yaxo-check.exe";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (!e2e::Check(out != INVALID_HANDLE_VALUE, "cannot make %s", outputPath.c_str())) return false;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  std::string line = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION info{};
+  const bool started =
+      CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+  CloseHandle(out);
+  if (!e2e::Check(started, "cannot start %s (error %lu)", program.c_str(), GetLastError())) return false;
+  DWORD exitCode = 1;
+  if (WaitForSingleObject(info.hProcess, kWaitMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &exitCode);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  e2e::ReadFileBytes(outputPath, output);
+  return e2e::Check(exitCode == 0, "yaxo-check %s ended with %lu: %s", arguments.c_str(), exitCode, output.c_str());
+}
+
+// A number field of yaxo-check's JSON line; -1 when it is missing.
+long long JsonNumber(const std::string& json, const char* field) {
+  const std::string key = std::string("\"") + field + "\": ";
+  const size_t at = json.find(key);
+  return at == std::string::npos ? -1 : std::atoll(json.c_str() + at + key.size());
+}
+
+// One run of the dialog on a settings file beside the program.
+struct DialogRun {
+  e2e::Sandbox box = e2e::MakeSandbox();
+  e2e::Process process;
+  HWND dialog = nullptr;
+  std::string iniPath = box.programDir + "yaxo.ini";
+  std::string iniBefore;
+
+  bool Start(const Ini& ini, const std::string& arguments = "/C") {
+    iniBefore = IniText(ini);
+    e2e::WriteFileBytes(iniPath, iniBefore);
+    return Open(arguments);
+  }
+  bool Open(const std::string& arguments) {
+    if (!e2e::StartYaxo(box, arguments, process)) return false;
+    dialog = e2e::WaitForTopWindow(process, "CONFIG", kWaitMs);
+    if (!e2e::Check(dialog != nullptr, "no CONFIG dialog for \"%s\"", arguments.c_str())) return false;
+    e2e::PumpFor(300);
+    return true;
+  }
+  HWND Control(int id) const { return GetDlgItem(dialog, id); }
+  std::string Text(int id) const { return e2e::Printable(e2e::WindowText(Control(id))); }
+  void SetText(int id, const char8_t* text) const {
+    SendMessageW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e2e::Wide(text).c_str()));
+  }
+  // A click, as the button gives it; posted, since a chooser runs its own loop.
+  void Press(int id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
+  // Ends the dialog with the button and waits for the exit code 0.
+  void End(int id) {
+    Press(id);
+    Finish();
+  }
+  void Finish() {
+    DWORD exitCode = e2e::WaitForExit(process, kWaitMs);
+    e2e::Check(exitCode == 0, "exit code %lu, expected 0", exitCode);
+  }
+  std::string Ini() const {
+    std::string bytes;
+    e2e::ReadFileBytes(iniPath, bytes);
+    return bytes;
+  }
+  void CheckIni(const std::string& expected, const char* what) const {
+    const std::string written = Ini();
+    if (!e2e::Check(written == expected, "%s: the settings file differs", what)) {
+      std::printf("    expected: %s\n    written:  %s\n", Shown(expected).c_str(), Shown(written).c_str());
+    }
+  }
+  // The chooser that the last command opened: a dialog of the process other than CONFIG.
+  HWND WaitForChooser() {
+    HWND chooser = nullptr;
+    for (DWORD start = GetTickCount(); !chooser && GetTickCount() - start < kWaitMs;) {
+      chooser = e2e::FindTopWindow(process.info.dwProcessId, "#32770");
+      if (!chooser) e2e::PumpFor(50);
+    }
+    if (e2e::Check(chooser != nullptr, "no chooser opened")) e2e::PumpFor(500);
+    return chooser;
+  }
+};
+
+// The texts of the dialog's controls, in template order.
+const char8_t* const controlTexts[] = {
+    u8"OK",         u8"ｷｬﾝｾﾙ",
+    u8"棋譜ﾌｧｲﾙ",   u8"指定",
+    u8"追加",       u8"ﾌｫﾝﾄ",
+    u8"ﾀｲﾄﾙ",       u8"駒",
+    u8"色彩",       u8"文字",
+    u8"背景",       u8"色彩反転ﾀｲﾐﾝｸﾞ",
+    u8"",           u8"Spin1",
+    u8"手",         u8"表示速度",
+    u8"",           u8"Spin1",
+    u8"ﾐﾘ秒",       u8"停止方法",
+    u8" ESCｷｰのみ", u8"通常表示および反転表示例",
+};
+
+void CheckDialogTexts(const DialogRun& run, const Ini& ini) {
+  e2e::Check(e2e::WindowText(run.dialog) == e2e::Wide(u8"yaxo－設定変更"), "caption \"%s\"",
+             e2e::Printable(e2e::WindowText(run.dialog)).c_str());
+  std::vector<std::string> texts;
+  for (HWND child = GetWindow(run.dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    texts.push_back(e2e::Printable(e2e::WindowText(child)));
+  std::vector<std::string> expected;
+  for (const char8_t* text : controlTexts) expected.push_back(reinterpret_cast<const char*>(text));
+  expected[12] = ini.inversion == 0 ? "0" : std::to_string(ini.inversion);
+  expected[16] = std::to_string(ini.move);
+  if (!e2e::Check(texts == expected, "the controls' texts differ")) {
+    for (const std::string& t : texts) std::printf("    shown: \"%s\"\n", t.c_str());
+  }
+  const LRESULT checked = SendMessageW(run.Control(kEscOnly), BM_GETCHECK, 0, 0);
+  e2e::Check(checked == (ini.escOnly ? BST_CHECKED : BST_UNCHECKED), "check box state %ld", static_cast<long>(checked));
+}
+
+E2E_SCENARIO(slash_c_opens_the_dialog_and_the_close_box_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  ini.move = 2500;
+  ini.inversion = 7;
+  ini.escOnly = true;
+  if (!run.Start(ini, "/c")) return;
+  CheckDialogTexts(run, ini);
+  run.SetText(kMoveEdit, u8"300");
+  PostMessageW(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  run.Finish();
+  run.CheckIni(run.iniBefore, "after the close box");
+}
+
+E2E_SCENARIO(no_arguments_open_the_dialog_and_cancel_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini, "")) return;
+  CheckDialogTexts(run, ini);
+  run.SetText(kInversionEdit, u8"5");
+  run.End(kCancel);
+  run.CheckIni(run.iniBefore, "after Cancel");
+}
+
+E2E_SCENARIO(ok_writes_the_settings_unchanged) {
+  DialogRun run;
+  Ini ini;
+  ini.problemFile = "C:\\E2E\\P.YKZ";
+  ini.titleBold = true;
+  ini.text = 0x123456;
+  ini.background = 0xABCDEF;
+  ini.escOnly = true;
+  if (!run.Start(ini)) return;
+  // An empty file first: OK must write it anew, not leave it.
+  e2e::WriteFileBytes(run.iniPath, "");
+  run.End(kOk);
+  run.CheckIni(run.iniBefore, "after OK");
+}
+
+// The size that a settings text gives for a key; -1 when it has none.
+int SizeOf(const std::string& file, const char8_t* key) {
+  const std::string bytes = Cp932(key);
+  const size_t at = file.find(bytes);
+  return at == std::string::npos ? -1 : std::atoi(file.c_str() + at + bytes.size());
+}
+
+// Fonts too large for the screen are made smaller when the dialog lays out
+// its screen; OK saves the smaller sizes, both by the same factor.
+bool CheckShrunkSizes(const std::string& written, int titleBefore, int pieceBefore) {
+  const int title = SizeOf(written, u8"題名フォントサイズ="), piece = SizeOf(written, u8"駒フォントサイズ=");
+  const int titleInProportion = static_cast<int>(static_cast<long long>(piece) * titleBefore / pieceBefore);
+  return e2e::Check(
+      title > 0 && title < titleBefore && piece > 0 && piece < pieceBefore && std::abs(title - titleInProportion) <= 2,
+      "font sizes %d and %d saved for %d and %d", title, piece, titleBefore, pieceBefore);
+}
+
+// Without a settings file the dialog starts from the defaults, and OK writes
+// yaxo-check's file of the defaults, with font sizes that fit the screen.
+E2E_SCENARIO(ok_without_settings_file_writes_the_defaults) {
+  DialogRun run;
+  if (!run.Open("/C")) return;
+  e2e::Check(run.Text(kMoveEdit) == "1000" && run.Text(kInversionEdit) == "100", "defaults shown: %s, %s",
+             run.Text(kMoveEdit).c_str(), run.Text(kInversionEdit).c_str());
+  run.End(kOk);
+  std::string defaults, printed;
+  const std::string defaultsPath = run.box.root + "defaults.ini";
+  if (!RunYaxoCheck("--write-default-settings " + defaultsPath, run.box.root + "check.txt", printed)) return;
+  e2e::ReadFileBytes(defaultsPath, defaults);
+  std::string written = run.Ini();
+  // The 1024 x 768 screen of the rig is too low for the default fonts.
+  if (SizeOf(written, u8"題名フォントサイズ=") != 360 || SizeOf(written, u8"駒フォントサイズ=") != 420) {
+    CheckShrunkSizes(written, 360, 420);
+    const struct {
+      const char8_t* key;
+      int size;
+    } fonts[] = {{u8"題名フォントサイズ=", 360}, {u8"駒フォントサイズ=", 420}};
+    for (const auto& font : fonts) {
+      const std::string from = Cp932(font.key) + std::to_string(SizeOf(written, font.key)) + "\r\n";
+      if (size_t at = written.find(from); at != std::string::npos)
+        written.replace(at, from.size(), Cp932(font.key) + std::to_string(font.size) + "\r\n");
+    }
+  }
+  if (!e2e::Check(written == defaults, "OK on the defaults: the settings file differs"))
+    std::printf("    expected: %s\n    written:  %s\n", Shown(defaults).c_str(), Shown(written).c_str());
+}
+
+E2E_SCENARIO(ok_takes_the_stop_condition_from_the_check_box) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  run.Press(kEscOnly);
+  e2e::PumpFor(300);
+  run.End(kOk);
+  ini.escOnly = true;
+  run.CheckIni(IniText(ini), "after ticking ESC only");
+}
+
+struct TypedCase {
+  const char* name;
+  const char8_t* move;
+  const char8_t* inversion;
+  unsigned savedMove;
+  int savedInversion;  // as written: 0 is never
+};
+
+const TypedCase typedCases[] = {
+    {"typed_plain_values", u8"500", u8"7", 500, 7},
+    {"typed_limits", u8"10000", u8"1000", 10000, 1000},
+    {"typed_above_limits", u8"10001", u8"1001", 10000, 1000},
+    {"typed_far_above_limits", u8"99999999999", u8"5000", 10000, 1000},
+    {"typed_text", u8"abc", u8"abc", 0, 0},
+    {"typed_zero_and_empty", u8"", u8"0", 0, 0},
+    {"typed_negative", u8"-1", u8"-5", 10000, 0},
+    {"typed_blanks_sign_and_tail", u8"  +750ms", u8" 12手", 750, 12},
+};
+
+void RunTypedCase(const void* data) {
+  const TypedCase& c = *static_cast<const TypedCase*>(data);
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  run.SetText(kMoveEdit, c.move);
+  run.SetText(kInversionEdit, c.inversion);
+  run.End(kOk);
+  ini.move = c.savedMove;
+  ini.inversion = c.savedInversion;
+  run.CheckIni(IniText(ini), c.name);
+  // And what the next run reads from it: 0 there is never.
+  std::string json;
+  if (!RunYaxoCheck("--settings " + run.iniPath, run.box.root + "check.json", json)) return;
+  const long long readInversion = c.savedInversion == 0 ? 0x7FFFFFFF : c.savedInversion;
+  e2e::Check(JsonNumber(json, "moveInterval") == c.savedMove, "read back: %s", json.c_str());
+  e2e::Check(JsonNumber(json, "inversionInterval") == readInversion, "read back: %s", json.c_str());
+}
+
+const bool typedRegistered = [] {
+  for (const TypedCase& c : typedCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunTypedCase, &c);
+  return true;
+}();
+
+E2E_SCENARIO(inversion_saved_as_never_shows_as_0_next_time) {
+  Ini ini;
+  {
+    DialogRun first;
+    if (!first.Start(ini)) return;
+    first.SetText(kInversionEdit, u8"-3");
+    first.End(kOk);
+    ini.inversion = 0;
+    first.CheckIni(IniText(ini), "never saved");
+  }
+  DialogRun next;
+  if (!next.Start(ini)) return;
+  e2e::Check(next.Text(kInversionEdit) == "0", "inversion shown as \"%s\", expected \"0\"",
+             next.Text(kInversionEdit).c_str());
+  next.End(kCancel);
+}
+
+// Clicks one arrow of the move interval's up-down control, as the user does.
+void ClickArrow(const DialogRun& run, bool up) {
+  RECT r;
+  GetWindowRect(run.Control(kMoveSpin), &r);
+  const int x = (r.left + r.right) / 2;
+  const int y = up ? r.top + (r.bottom - r.top) / 4 : r.bottom - 1 - (r.bottom - r.top) / 4;
+  e2e::ClickAt(x, y);
+  e2e::PumpFor(300);
+}
+
+struct SpinCase {
+  const char* name;
+  unsigned start;
+  bool up;
+  std::vector<const char*> shown;  // the edit after each click
+};
+
+const SpinCase spinCases[] = {
+    {"arrows_step_up_by_100_and_stop_at_10000", 9800, true, {"9900", "10000", "10000"}},
+    {"arrows_step_down_by_100_and_stop_at_0", 150, false, {"50", "0", "0"}},
+};
+
+void RunSpinCase(const void* data) {
+  const SpinCase& c = *static_cast<const SpinCase*>(data);
+  DialogRun run;
+  Ini ini;
+  ini.move = c.start;
+  if (!run.Start(ini)) return;
+  SetForegroundWindow(run.dialog);
+  for (size_t i = 0; i < c.shown.size(); ++i) {
+    ClickArrow(run, c.up);
+    e2e::Check(run.Text(kMoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
+               static_cast<int>(i + 1), run.Text(kMoveEdit).c_str(), c.shown[i]);
+  }
+  run.End(kOk);
+  ini.move = static_cast<unsigned>(std::stoul(c.shown.back()));
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool spinRegistered = [] {
+  for (const SpinCase& c : spinCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunSpinCase, &c);
+  return true;
+}();
+
+struct ChooserCase {
+  const char* name;
+  int command;
+  const char8_t* caption;
+};
+
+const ChooserCase chooserCases[] = {
+    {"text_colour_chooser_caption", kTextColour, u8"文字の色彩の指定"},
+    {"background_colour_chooser_caption", kBackgroundColour, u8"背景の色彩の指定"},
+    {"title_font_chooser_caption", kTitleFont, u8"ﾀｲﾄﾙﾌｫﾝﾄの指定"},
+    {"piece_font_chooser_caption", kPieceFont, u8"駒ﾌｫﾝﾄの指定"},
+    {"problem_file_chooser_caption", kChooseFile, u8"棋譜ﾌｧｲﾙの指定"},
+    {"append_file_chooser_caption", kAppendFile, u8"棋譜ﾃﾞｰﾀの追加"},
+};
+
+// Each chooser opens with its caption; cancelled, it changes nothing, and
+// Cancel of the dialog afterwards writes nothing.
+void RunChooserCase(const void* data) {
+  const ChooserCase& c = *static_cast<const ChooserCase*>(data);
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  run.Press(c.command);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  e2e::Check(e2e::WindowText(chooser) == e2e::Wide(c.caption), "chooser caption \"%s\"",
+             e2e::Printable(e2e::WindowText(chooser)).c_str());
+  PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+  e2e::PumpFor(500);
+  e2e::Check(!IsWindow(chooser), "the chooser did not close");
+  run.End(kOk);
+  run.CheckIni(IniText(ini), "OK after a cancelled chooser");
+}
+
+const bool chooserRegistered = [] {
+  for (const ChooserCase& c : chooserCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunChooserCase, &c);
+  return true;
+}();
+
+// Types a colour's red, green and blue into the colour chooser.
+void TypeColour(HWND chooser, unsigned colour) {
+  const int parts[] = {kRedEdit, kGreenEdit, kBlueEdit};
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring value = std::to_wstring((colour >> (8 * i)) & 0xFF);
+    SendMessageW(GetDlgItem(chooser, parts[i]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
+  }
+  e2e::PumpFor(200);
+}
+
+// Chooses a colour in the colour chooser, as typed into it.
+void ChooseColour(DialogRun& run, int command, unsigned colour) {
+  run.Press(command);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  TypeColour(chooser, colour);
+  PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+  e2e::PumpFor(800);
+  e2e::Check(!IsWindow(chooser), "the colour chooser did not close");
+}
+
+DWORD Pixel(const e2e::Image& image, int x, int y) { return image.At(x, y) & 0xFFFFFF; }
+DWORD ScreenColour(unsigned colourref) {  // a COLORREF as the captured pixels hold it
+  return ((colourref & 0xFF) << 16) | (colourref & 0xFF00) | ((colourref >> 16) & 0xFF);
+}
+bool AnyPixel(const e2e::Image& image, int left, int top, int right, int bottom, DWORD bgr) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (Pixel(image, x, y) == bgr) return true;
+  return false;
+}
+
+// The sample in the dialog's client area: the normal square at (41, 122) and
+// the inverted one at (114, 122), a bishop on each from x + 4. The buttons
+// above overlap the squares' top rows, so the squares are looked at lower down.
+void CheckSample(const DialogRun& run, unsigned text, unsigned background, const char* what) {
+  POINT origin{0, 0};
+  ClientToScreen(run.dialog, &origin);
+  e2e::Image image;
+  if (!e2e::Check(e2e::CaptureRect({origin.x, origin.y, origin.x + 200, origin.y + 180}, image), "capture")) return;
+  const DWORD normalBack = ScreenColour(background), invertedBack = ScreenColour(background ^ 0xFFFFFF);
+  bool ok = e2e::Check(Pixel(image, 42, 145) == normalBack, "%s: normal square %06lX, expected %06lX", what,
+                       Pixel(image, 42, 145), normalBack);
+  ok &= e2e::Check(Pixel(image, 115, 145) == invertedBack, "%s: inverted square %06lX, expected %06lX", what,
+                   Pixel(image, 115, 145), invertedBack);
+  ok &= e2e::Check(AnyPixel(image, 45, 126, 77, 158, ScreenColour(text)), "%s: no bishop in the text colour", what);
+  ok &= e2e::Check(AnyPixel(image, 118, 126, 150, 158, ScreenColour(text ^ 0xFFFFFF)),
+                   "%s: no bishop in the inverted text colour", what);
+  if (!ok) {
+    const std::string path = run.box.root + "sample.bmp";
+    e2e::SaveBmp(image, path);
+    std::printf("    the sample is in %s\n", path.c_str());
+  }
+}
+
+E2E_SCENARIO(chosen_colours_repaint_the_sample_and_are_saved) {
+  DialogRun run;
+  Ini ini;
+  ini.text = 0x000080;
+  ini.background = 0xC0FFC0;
+  if (!run.Start(ini)) return;
+  CheckSample(run, ini.text, ini.background, "at the start");
+
+  ChooseColour(run, kTextColour, 0x1020F0);
+  CheckSample(run, 0x1020F0, ini.background, "after the text colour");
+  ChooseColour(run, kBackgroundColour, 0x563412);
+  CheckSample(run, 0x1020F0, 0x563412, "after the background colour");
+  run.End(kOk);
+  ini.text = 0x1020F0;
+  ini.background = 0x563412;
+  run.CheckIni(IniText(ini), "chosen colours");
+}
+
+// Whether the colour chooser's custom colours show the colour.
+bool ShowsCustomColour(HWND chooser, unsigned colour) {
+  RECT r;
+  GetWindowRect(GetDlgItem(chooser, kCustomColours), &r);
+  e2e::Image image;
+  if (!e2e::Check(e2e::CaptureRect(r, image), "capture of the custom colours")) return false;
+  return AnyPixel(image, 0, 0, image.width, image.height, ScreenColour(colour));
+}
+
+// A custom colour added in the text chooser is there when it opens again,
+// and not in the background chooser, which has a set of its own.
+E2E_SCENARIO(custom_colours_are_kept_for_each_chooser) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  const unsigned custom = 0x2040C0;
+  run.Press(kTextColour);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  e2e::Check(!ShowsCustomColour(chooser, custom), "the custom colour is there before it was added");
+  TypeColour(chooser, custom);
+  SendMessageW(GetDlgItem(chooser, kAddCustomColour), BM_CLICK, 0, 0);
+  e2e::PumpFor(300);
+  PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+  e2e::PumpFor(500);
+
+  const struct {
+    int command;
+    bool shows;
+  } reopened[] = {{kTextColour, true}, {kBackgroundColour, false}};
+  for (const auto& again : reopened) {
+    run.Press(again.command);
+    chooser = run.WaitForChooser();
+    if (!chooser) return;
+    e2e::Check(ShowsCustomColour(chooser, custom) == again.shows, "chooser %d %s the custom colour", again.command,
+               again.shows ? "lost" : "shows");
+    PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+    e2e::PumpFor(500);
+  }
+  run.End(kCancel);
+}
+
+E2E_SCENARIO(cancel_after_choices_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  ChooseColour(run, kBackgroundColour, 0x00FFFF);
+  run.End(kCancel);
+  run.CheckIni(run.iniBefore, "Cancel after a colour");
+}
+
+std::wstring ComboItem(HWND combo, LRESULT index) {
+  wchar_t text[256] = L"";
+  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
+  if (length > 0 && length < 256) SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// Selects an item of a combo box of the chooser, as a click in its list does.
+void SelectComboItem(HWND chooser, int id, LRESULT index) {
+  HWND combo = GetDlgItem(chooser, id);
+  SendMessageW(combo, CB_SETCURSEL, index, 0);
+  SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  e2e::PumpFor(200);
+}
+
+struct FontCase {
+  const char* name;
+  int command;
+  int weight;  // of the style chosen
+  const char8_t* size;
+  int sizeInTenths;
+};
+
+const FontCase fontCases[] = {
+    {"piece_font_bold_is_saved", kPieceFont, 700, u8"20", 200},
+    {"title_font_regular_is_saved_not_bold", kTitleFont, 400, u8"11", 110},
+};
+
+// Chooses a face, the style of the weight and
+// a size; OK then saves that face, the size in tenths and bold only above 500.
+void RunFontCase(const void* data) {
+  const FontCase& c = *static_cast<const FontCase*>(data);
+  DialogRun run;
+  Ini ini;
+  const bool title = c.command == kTitleFont;
+  (title ? ini.pieceBold : ini.titleBold) = true;             // the other kind keeps its flag
+  (title ? ini.titleBold : ini.pieceBold) = c.weight <= 500;  // and this one must change
+  if (!run.Start(ini)) return;
+  run.Press(c.command);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+
+  HWND faces = GetDlgItem(chooser, kFaceCombo);
+  const LRESULT count = SendMessageW(faces, CB_GETCOUNT, 0, 0);
+  LRESULT faceIndex = -1;
+  std::wstring face;
+  // A Japanese TrueType face of the rig, else another scalable one: every size and bold.
+  for (const wchar_t* wanted : {L"IPA", L"DejaVu Sans"}) {
+    for (LRESULT i = 0; i < count && faceIndex < 0; ++i) {
+      face = ComboItem(faces, i);
+      if (face.rfind(wanted, 0) == 0) faceIndex = i;
+    }
+  }
+  if (!e2e::Check(faceIndex >= 0, "the font chooser lists no face")) return;
+  SelectComboItem(chooser, kFaceCombo, faceIndex);
+
+  HWND styles = GetDlgItem(chooser, kStyleCombo);
+  LRESULT styleIndex = -1;
+  for (LRESULT i = 0; i < SendMessageW(styles, CB_GETCOUNT, 0, 0) && styleIndex < 0; ++i) {
+    const LRESULT data = SendMessageW(styles, CB_GETITEMDATA, i, 0);
+    if (LOWORD(data) == c.weight && HIWORD(data) == 0) styleIndex = i;
+  }
+  if (!e2e::Check(styleIndex >= 0, "no style of weight %d for %s", c.weight, e2e::Utf8(face).c_str())) return;
+  SelectComboItem(chooser, kStyleCombo, styleIndex);
+
+  HWND sizes = GetDlgItem(chooser, kSizeCombo);
+  const LRESULT sizeIndex = SendMessageW(sizes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(e2e::Wide(c.size).c_str()));
+  if (!e2e::Check(sizeIndex >= 0, "no size %s", reinterpret_cast<const char*>(c.size))) return;
+  SelectComboItem(chooser, kSizeCombo, sizeIndex);
+
+  PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+  e2e::PumpFor(800);
+  e2e::Check(!IsWindow(chooser), "the font chooser did not close");
+  run.End(kOk);
+
+  (title ? ini.titleFont : ini.pieceFont) = e2e::Utf8(face);
+  (title ? ini.titleSize : ini.pieceSize) = c.sizeInTenths;
+  (title ? ini.titleBold : ini.pieceBold) = c.weight > 500;
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool fontRegistered = [] {
+  for (const FontCase& c : fontCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunFontCase, &c);
+  return true;
+}();
+
+// The chooser starts from the layout's upright piece font: its face, its
+// size and its weight; OK there changes nothing that the file holds.
+E2E_SCENARIO(font_chooser_starts_from_the_layout_font) {
+  DialogRun run;
+  Ini ini;
+  ini.pieceFont = "IPAゴシック";
+  ini.pieceSize = 140;
+  ini.pieceBold = true;
+  if (!run.Start(ini)) return;
+  run.Press(kPieceFont);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  const std::string face = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kFaceCombo)));
+  const std::string size = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kSizeCombo)));
+  HWND styles = GetDlgItem(chooser, kStyleCombo);
+  const LRESULT style = SendMessageW(styles, CB_GETITEMDATA, SendMessageW(styles, CB_GETCURSEL, 0, 0), 0);
+  e2e::Check(face == ini.pieceFont, "the chooser starts with the face \"%s\"", face.c_str());
+  e2e::Check(size == "14", "the chooser starts with the size \"%s\"", size.c_str());
+  e2e::Check(LOWORD(style) == 700, "the chooser starts with the weight %d", LOWORD(style));
+  PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+  e2e::PumpFor(800);
+  run.End(kOk);
+  run.CheckIni(IniText(ini), "the font chooser's OK on the start font");
+}
+
+E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
+  DialogRun run;
+  Ini ini;
+  ini.titleSize = 3600;
+  ini.pieceSize = 4200;
+  if (!run.Start(ini)) return;
+  run.End(kOk);
+  CheckShrunkSizes(run.Ini(), 3600, 4200);
+}
+
+// Types a path into the open-file dialog and presses its OK.
+void ChooseFile(DialogRun& run, int command, const std::string& path) {
+  run.Press(command);
+  HWND chooser = run.WaitForChooser();
+  if (!chooser) return;
+  const std::wstring wide(path.begin(), path.end());
+  HWND field = GetDlgItem(chooser, kFileNameCombo);
+  if (!field) field = GetDlgItem(chooser, kFileNameEdit);
+  if (!e2e::Check(field != nullptr, "the file chooser has no file-name field")) return;
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  e2e::PumpFor(200);
+  PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
+  for (DWORD start = GetTickCount(); IsWindow(chooser) && GetTickCount() - start < kWaitMs;) e2e::PumpFor(50);
+  e2e::Check(!IsWindow(chooser), "the file chooser did not close");
+}
+
+E2E_SCENARIO(chosen_problem_file_is_saved) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  const std::string chosen = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(chosen, "");
+  ChooseFile(run, kChooseFile, chosen);
+  run.End(kOk);
+  ini.problemFile = chosen;
+  run.CheckIni(IniText(ini), "chosen problem file");
+}
+
+// A bare name typed into the chooser is taken in the folder it starts in:
+// the problem file's folder, or the current folder when there is none.
+struct StartFolderCase {
+  const char* name;
+  const char* problemFolder;  // below the sandbox; nullptr: no problem file
+};
+
+const StartFolderCase startFolderCases[] = {
+    {"file_chooser_starts_in_the_problem_file_folder", "data\\"},
+    // 表 is 0x95 0x5C: its trail byte is a backslash that does not end the folder.
+    {"file_chooser_starts_in_a_folder_with_a_backslash_trail_byte", "\x95\x5C\\"},
+    {"file_chooser_starts_in_the_current_folder_without_problem_file", nullptr},
+};
+
+void RunStartFolderCase(const void* data) {
+  const StartFolderCase& c = *static_cast<const StartFolderCase*>(data);
+  DialogRun run;
+  Ini ini;
+  std::string folder = run.box.workDir;
+  if (c.problemFolder) {
+    folder = run.box.root + c.problemFolder;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ini.problemFile = folder + "p.ykz";
+    e2e::WriteFileBytes(ini.problemFile, "");
+  }
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kChooseFile, "q.ykz");
+  run.End(kOk);
+  ini.problemFile = folder + "q.ykz";
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool startFolderRegistered = [] {
+  for (const StartFolderCase& c : startFolderCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunStartFolderCase, &c);
+  return true;
+}();
+
+E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  const std::string appended = run.box.workDir + "more.ykz";
+  const std::string before = "first\r\n";
+  const std::string longLine(600, 'x');
+  const std::string more = Cp932(u8"#詰将棋\r\n") + longLine + "\r\nlf only\nlast line";
+  e2e::WriteFileBytes(target, before);
+  e2e::WriteFileBytes(appended, more);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kAppendFile, appended);
+  e2e::PumpFor(300);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  const std::string expected = before + Cp932(u8"#詰将棋\r\n") + longLine + "\r\nlf only\r\nlast line";
+  if (!e2e::Check(after == expected, "the problem file after appending differs"))
+    std::printf("    now: %s\n", Shown(after).c_str());
+  // Appending is done at once; Cancel leaves it and writes no settings.
+  run.End(kCancel);
+  run.CheckIni(run.iniBefore, "Cancel after appending");
+}
+
+E2E_SCENARIO(append_of_an_unreadable_file_says_open_error_and_appends_nothing) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  const std::string locked = run.box.workDir + "locked.ykz";
+  e2e::WriteFileBytes(target, "first\r\n");
+  e2e::WriteFileBytes(locked, "never copied\r\n");
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  // Held open without sharing: it exists, but the program cannot read it.
+  HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  e2e::Check(hold != INVALID_HANDLE_VALUE, "cannot hold %s", locked.c_str());
+  ChooseFile(run, kAppendFile, locked);
+  const std::u8string message = std::u8string(locked.begin(), locked.end()) + u8" open error";
+  e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 5000);
+  CloseHandle(hold);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == "first\r\n", "the problem file changed: %s", Shown(after).c_str());
+  run.End(kCancel);
+}
+
+E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
+  DialogRun run;
+  Ini ini;
+  const std::string appended = run.box.workDir + "more.ykz";
+  e2e::WriteFileBytes(appended, "line\r\n");
+  ini.problemFile = run.box.workDir + "nodir\\p.ykz";
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kAppendFile, appended);
+  const std::u8string message = std::u8string(ini.problemFile.begin(), ini.problemFile.end()) + u8" open error";
+  e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 10000);
+  e2e::Check(!e2e::PathExists(ini.problemFile), "%s was made", ini.problemFile.c_str());
+  run.End(kCancel);
+}
+
+}  // namespace

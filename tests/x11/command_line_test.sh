@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# yaxo's command line: usage errors, a window that does not exist, no
+# display, missing files.
+#   command_line_test.sh YAXO
+set -uo pipefail
+yaxo=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
+failures=0
+# expect CODE TEXT args...: the exit code and a part of stderr.
+expect() {
+  local code=$1 text=$2
+  shift 2
+  timeout 10 "$yaxo" "$@" >/dev/null 2>"$work/err"
+  local got=$?
+  if [ "$got" -eq "$code" ] && grep -q -- "$text" "$work/err"; then
+    echo "ok   yaxo $*"
+  else
+    echo "FAIL yaxo $*: exit $got, stderr: $(head -3 "$work/err")"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 2 "usage: yaxo" --bogus
+expect 2 "usage: yaxo" --window-id
+expect 2 "usage: yaxo" --window-id 12a
+expect 2 "usage: yaxo" --window-id 0
+expect 2 "usage: yaxo" --window-id -5
+expect 2 "usage: yaxo" --root --window
+expect 2 "usage: yaxo" --geometry 0x0 --window
+(unset DISPLAY; expect 1 "cannot open display" --window)
+
+start_xvfb "$work"
+expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff
+expect 1 "window 0x7ffffff does not exist" --window-id 134217727
+expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
+expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
+# The arguments that yaxo.xml gives XScreenSaver are accepted.
+xml="$here/../../resources/yaxo.xml"
+args=$(sed -n 's/.*arg="\([^"]*\)".*/\1/p' "$xml" | sed "s|%|$work/none|")
+# shellcheck disable=SC2086
+XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" $args
+XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --root
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# yaxo-render: pictures of the built-in problem and of a collection, and its
+# answers to bad input.
+#   render_test.sh YAXO_RENDER
+set -uo pipefail
+render=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check "what" command...
+  local what=$1
+  shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+# run EXPECTED_CODE EXPECTED_TEXT args...: the exit code and a part of stderr.
+run() {
+  local code=$1 text=$2
+  shift 2
+  "$render" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$code" ] || ! grep -q -- "$text" "$work/err"; then
+    echo "  yaxo-render $*: exit $got, stderr: $(cat "$work/err")"
+    return 1
+  fi
+}
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+iconv -f UTF-8 -t CP932 "$here/collection.utf8.txt" > "$work/c.ykz"
+
+check "the built-in problem at the start" run 0 "" --output "$work/start.png"
+check "a 1024x768 PNG" test "$(identify -format '%m %wx%h' "$work/start.png")" = "PNG 1024x768"
+check "white paper in the normal colours" test "$(pixel "$work/start.png" 3 3)" = "srgb(255,255,255)"
+check "the inverted colours" run 0 "" --inverted --move 5 --output "$work/inv.png"
+check "black paper in the inverted colours" test "$(pixel "$work/inv.png" 3 3)" = "srgb(0,0,0)"
+check "the last move at 1920x1080" run 0 "" --move 117 --size 1920x1080 --output "$work/end.png"
+check "a 1920x1080 PNG" test "$(identify -format '%wx%h' "$work/end.png")" = "1920x1080"
+check "a move past the end" run 1 "move 118 is past the end: the problem has 117 moves" --move 118 --output "$work/x.png"
+check "no picture for it" test ! -e "$work/x.png"
+check "SVG" run 0 "" --move 3 --output "$work/three.svg"
+check "an SVG document" grep -q "<svg" "$work/three.svg"
+check "sized in pixels" grep -q 'width="1024px" height="768px"' "$work/three.svg"
+mkdir -p "$work/all"
+check "one picture per move" run 0 "" --all-moves --size 320x240 --output "$work/all/m.png"
+check "118 pictures, move 0 to 117" test "$(ls "$work/all" | wc -l)" -eq 118
+check "named m-000 to m-117" test -s "$work/all/m-000.png" -a -s "$work/all/m-117.png"
+check "the moves differ" test "$(md5sum < "$work/all/m-000.png")" != "$(md5sum < "$work/all/m-001.png")"
+check "a printf pattern" run 0 "" --all-moves --size 320x240 --output "$work/all/p%03d.png"
+check "named by the pattern" test -s "$work/all/p117.png"
+check "a pattern without %d" run 2 "one %d" --all-moves --output "$work/all/q%s.png"
+check "an unwritable output" run 1 "cannot write $work/none/x.png" --output "$work/none/x.png"
+
+check "problem 1 of a collection" run 0 "" "$work/c.ykz" --output "$work/c1.png"
+check "problem 2 is the third record (the second does not load)" run 0 "" --collection "$work/c.ykz" --problem 2 --move 3 --output "$work/c2.png"
+check "move 3 of a 3-move problem is its end" run 1 "move 4 is past the end: the problem has 3 moves" "$work/c.ykz" --problem 2 --move 4 --output "$work/c2.png"
+check "no problem 3" run 1 "no problem 3: $work/c.ykz holds 2 problems that load" "$work/c.ykz" --problem 3 --output "$work/c3.png"
+check "a missing collection" run 1 "cannot read the collection $work/nothing.ykz" "$work/nothing.ykz" --output "$work/n.png"
+printf 'nothing here\r\n' > "$work/empty.ykz"
+check "a collection without problems" run 1 "holds no problem that loads" "$work/empty.ykz" --output "$work/n.png"
+check "a missing settings file" run 1 "cannot read the settings" --settings "$work/none.ini" --output "$work/n.png"
+check "usage" run 2 "usage: yaxo-render" --move
+check "usage without an output" run 2 "usage: yaxo-render" --builtin
+check "a size too small" run 2 "usage" --size 3x3 --output "$work/n.png"
+
+printf '%s\r\n' "背景色=0X0000FF" "文字色=0XFFFFFF" | iconv -f UTF-8 -t CP932 > "$work/red.ini"
+check "the settings' colours" run 0 "" --settings "$work/red.ini" --output "$work/red.png"
+check "red paper" test "$(pixel "$work/red.png" 3 3)" = "srgb(255,0,0)"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

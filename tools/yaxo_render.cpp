@@ -1,0 +1,310 @@
+// yaxo-render: draws what the saver shows, with its layout and painter, to
+// PNG or SVG: a problem of a collection (by number) or the built-in one, at
+// one move or one image per move, in the normal or the inverted colours.
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "display/cairo_canvas_x11.h"
+#include "display/layout.h"
+#include "display/painter.h"
+#include "display/playback.h"
+#include "problem/builtin_problem.h"
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "settings/settings.h"
+#include "shell/lsan_suppressions_x11.h"
+#include "shell/saver_files_x11.h"
+#include "shell/x11_host_x11.h"
+#include "yaxo_render_png.h"
+
+namespace yaxo {
+namespace {
+
+const char kUsage[] =
+    "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
+    "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
+    "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
+    "  Draws problem N (from 1) of the collection, or the built-in problem, after\n"
+    "  M moves (0 = the start position). With --all-moves OUT is a pattern such as\n"
+    "  move-%03d.png, or gets -000, -001, ... before its extension. OUT ending in\n"
+    "  .svg (or --svg) writes SVG, otherwise PNG.\n";
+
+struct Options {
+  const char* collection = nullptr;
+  const char* settingsFile = nullptr;
+  const char* output = nullptr;
+  long problemNumber = 1;
+  bool builtin = false;
+  long move = 0;
+  bool allMoves = false;
+  int width = 1024, height = 768;
+  bool inverted = false;
+  int dpi = 96;
+  bool svg = false;
+};
+
+bool ParseNumber(const char* text, long low, long high, long* value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno || *end || v < low || v > high) return false;
+  *value = v;
+  return true;
+}
+
+bool ParseSize(const char* text, int* width, int* height) {
+  if (!text) return false;
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    long value = 0;
+    if (a == "--collection") {
+      if (!(o->collection = next())) return false;
+    } else if (a == "--settings") {
+      if (!(o->settingsFile = next())) return false;
+    } else if (a == "--output" || a == "-o") {
+      if (!(o->output = next())) return false;
+    } else if (a == "--problem") {
+      if (!ParseNumber(next(), 1, 1000000, &o->problemNumber)) return false;
+    } else if (a == "--builtin") {
+      o->builtin = true;
+    } else if (a == "--move") {
+      if (!ParseNumber(next(), 0, 1000000, &value)) return false;
+      o->move = value;
+    } else if (a == "--all-moves") {
+      o->allMoves = true;
+    } else if (a == "--size") {
+      if (!ParseSize(next(), &o->width, &o->height)) return false;
+    } else if (a == "--inverted") {
+      o->inverted = true;
+    } else if (a == "--dpi") {
+      if (!ParseNumber(next(), 24, 1200, &value)) return false;
+      o->dpi = static_cast<int>(value);
+    } else if (a == "--svg") {
+      o->svg = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return false;
+    } else {
+      o->collection = argv[i];
+    }
+  }
+  return o->output != nullptr;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const std::size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// The file of one move: a printf pattern with one %d (flags and width
+// allowed), or the name with -NNN before its extension.
+bool OutputName(const std::string& output, bool perMove, long move, std::string* name) {
+  if (!perMove) {
+    *name = output;
+    return true;
+  }
+  const std::size_t percent = output.find('%');
+  if (percent != std::string::npos) {
+    std::size_t i = percent + 1;
+    while (i < output.size() &&
+           (output[i] == '0' || output[i] == '-' || std::isdigit(static_cast<unsigned char>(output[i]))))
+      ++i;
+    if (i >= output.size() || output[i] != 'd' || output.find('%', i) != std::string::npos) return false;
+    char buffer[4096];
+    std::snprintf(buffer, sizeof buffer, output.c_str(), static_cast<int>(move));
+    *name = buffer;
+    return true;
+  }
+  const std::size_t slash = output.rfind('/');
+  std::size_t dot = output.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = output.size();
+  char number[16];
+  std::snprintf(number, sizeof number, "-%03ld", move);
+  *name = output.substr(0, dot) + number + output.substr(dot);
+  return true;
+}
+
+int fileEnds = 0;
+
+void CountFileEnds(const ReaderReport& report) {
+  if (report.event == ReportEvent::kFileEnd) ++fileEnds;
+}
+
+// Loads problem n of the collection; the reader wraps to the first record
+// at the end of the file, which a count of its file ends gives away.
+bool LoadProblemNumber(long n, long* available) {
+  readerReportHook = CountFileEnds;
+  fileEnds = 0;
+  *available = 0;
+  for (long i = 1; i <= n; ++i) {
+    LoadNextProblem();
+    if (problem.moveCount == 0 || fileEnds > 0) break;
+    *available = i;
+  }
+  readerReportHook = nullptr;
+  return *available == n;
+}
+
+void SetColours(bool inverted) {
+  const Colour mask = inverted ? 0xFFFFFF : 0;
+  colourScheme.fill = colourScheme.normalFill ^ mask;
+  colourScheme.textBackground = colourScheme.normalTextBackground ^ mask;
+  colourScheme.line = colourScheme.normalLine ^ mask;
+  colourScheme.text = colourScheme.normalText ^ mask;
+}
+
+// Lays out and paints one picture on a fresh surface and writes it.
+bool RenderFile(const Options& o, const std::string& name, bool svg) {
+  cairo_surface_t* surface = svg ? cairo_svg_surface_create(name.c_str(), o.width, o.height)
+                                 : cairo_image_surface_create(CAIRO_FORMAT_RGB24, o.width, o.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  // The picture is laid out in pixels: say so, or viewers read points.
+  if (svg) cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(surface);
+  {
+    CairoCanvas canvas(cr, o.dpi);
+    // Every picture is laid out from the sizes as read, as a new window would be.
+    const int titleSize = settings.titleFontSize, pieceSize = settings.pieceFontSize;
+    layout.screenWidth = o.width;
+    layout.screenHeight = o.height;
+    ComputeLayout(canvas);
+    PaintBoard(canvas, Rect{0, 0, o.width, o.height});
+    settings.titleFontSize = titleSize;
+    settings.pieceFontSize = pieceSize;
+  }
+  cairo_destroy(cr);
+  bool ok = true;
+  if (!svg) ok = WritePng(surface, name.c_str());
+  cairo_surface_finish(surface);
+  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (o.collection && o.builtin) {
+    std::fputs("yaxo-render: --builtin and a collection exclude each other\n", stderr);
+    return 2;
+  }
+  if (o.collection) {
+    FILE* f = std::fopen(o.collection, "rb");
+    if (!f) {
+      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, std::strerror(errno));
+      return 1;
+    }
+    std::fclose(f);
+  }
+  if (o.settingsFile) {
+    FILE* f = std::fopen(o.settingsFile, "rb");
+    if (!f) {
+      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, std::strerror(errno));
+      return 1;
+    }
+    std::fclose(f);
+  }
+  // Only the files named here: a picture does not depend on what lies beside the program.
+  if (o.settingsFile) {
+    if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
+      std::fputs("yaxo-render: the settings file name is too long\n", stderr);
+      return 1;
+    }
+    std::strcpy(settings.settingsFile, o.settingsFile);
+    ReadSettings();
+  }
+  settings.problemFile[0] = '\0';
+  if (o.collection) {
+    if (std::strlen(o.collection) >= sizeof settings.problemFile) {
+      std::fputs("yaxo-render: the collection file name is too long\n", stderr);
+      return 1;
+    }
+    std::strcpy(settings.problemFile, o.collection);
+  }
+  SaveNormalColours();
+
+  X11Host host;  // headless: the built-in problem's memory message goes to stderr
+  host.AttachHeadless(o.width, o.height, X11HostHooks{});
+  if (o.collection) {
+    long available = 0;
+    if (!LoadProblemNumber(o.problemNumber, &available)) {
+      if (available == 0)
+        std::fprintf(stderr, "yaxo-render: %s holds no problem that loads\n", o.collection);
+      else
+        std::fprintf(stderr, "yaxo-render: no problem %ld: %s holds %ld problem%s that load\n", o.problemNumber,
+                     o.collection, available, available == 1 ? "" : "s");
+      return 1;
+    }
+  } else {
+    if (o.problemNumber != 1) {
+      std::fputs("yaxo-render: the built-in problem is problem 1\n", stderr);
+      return 1;
+    }
+    ResetProblem();
+    LoadBuiltInProblem(host);
+    if (host.Destroyed() || problem.moveCount == 0) return 1;
+  }
+  if (o.move > problem.moveCount) {
+    std::fprintf(stderr, "yaxo-render: move %ld is past the end: the problem has %d moves\n", o.move,
+                 problem.moveCount);
+    return 1;
+  }
+  SetColours(o.inverted);
+
+  const std::string output = o.output;
+  const bool svg = o.svg || EndsWith(output, ".svg") || EndsWith(output, ".SVG");
+  const long first = o.allMoves ? 0 : o.move;
+  const long last = o.allMoves ? problem.moveCount : o.move;
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  for (long m = 0; m <= last; ++m) {
+    if (m > 0 && ApplyMove(problem.moves[m]) != 0) {
+      std::fprintf(stderr, "yaxo-render: move %ld cannot be played\n", m);
+      return 1;
+    }
+    if (m < first) continue;
+    std::string name;
+    if (!OutputName(output, o.allMoves, m, &name)) {
+      std::fprintf(stderr, "yaxo-render: %s: an output pattern takes one %%d\n", output.c_str());
+      return 2;
+    }
+    if (!RenderFile(o, name, svg)) {
+      std::fprintf(stderr, "yaxo-render: cannot write %s\n", name.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace yaxo
+
+int main(int argc, char** argv) { return yaxo::Run(argc, argv); }
