@@ -13,10 +13,9 @@ namespace {
 // Opens the window or dialog of the mode; 0 when it could not be opened, and
 // the program then ends without a message.
 int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
-  (void)instance;
   switch (mode) {
     case yaxo::ModeConfigure:
-      yaxo::RegisterConfigClass(instance);
+      if (!yaxo::RegisterConfigClass(instance)) return 0;
       yaxo::ReadSettings();
       return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:

@@ -12,7 +12,13 @@ using e2e::ExpectedBox;
 using e2e::Icon;
 
 // What an accepted command line goes on to.
-enum class Opens { Nothing, Configure, Saver, Preview };
+// SaverEscOnly: the saver, with settings that let only Esc end it.
+enum class Opens { Nothing, Configure, Saver, Preview, SaverEscOnly };
+
+struct ProgramFile {
+  const char* name;
+  std::u8string text;  // written in CP932
+};
 
 struct Case {
   const char* name;
@@ -20,6 +26,8 @@ struct Case {
   std::vector<const char*> workFiles;  // made empty in the working folder before the start
   std::vector<ExpectedBox> boxes;
   Opens opens;
+  std::vector<ProgramFile> programFiles = {};  // beside the program
+  const char* programName = "yaxo.scr";        // CP932
 };
 
 const std::u8string usage = u8"usage: yaxo [[/D]<datafile>] [/I<inifile>]\n            [/C | /S | /P<hwndParent>]";
@@ -69,6 +77,11 @@ const Case cases[] = {
     {"settings_file_missing_folder", "/Inodir\\x.ini", {}, {BadSettingsFile(u8"NODIR\\X.INI")}, Opens::Configure},
     {"arguments_cut_in_name", longName, {}, {MissingProblemFile(std::u8string(256, u8'A'))}, Opens::Configure},
     {"arguments_cut_before_switch", switchBeyondCut, {}, {}, Opens::Saver},
+    // Saturates at 0xFFFFFFFF, which names no window: the preview cannot open.
+    {"preview_handle_beyond_32_bits", "/p 99999999999", {}, {}, Opens::Nothing},
+    // 圭 is 0x8C 0x5C: its trail byte is no folder separator, so the settings
+    // beside the program are found.
+    {"program_name_ending_in_5c", "/s", {}, {}, Opens::SaverEscOnly, {{"yaxo.ini", u8"停止条件=ESC\r\n"}}, "\x8C\x5C.scr"},
 };
 
 constexpr DWORD kBoxTimeoutMs = 20000;
@@ -81,6 +94,7 @@ constexpr DWORD kExitTimeoutMs = 20000;
 const std::vector<Opens> modesWithoutWindow = {Opens::Saver, Opens::Preview};
 
 bool HasNoWindowYet(Opens opens) {
+  if (opens == Opens::SaverEscOnly) opens = Opens::Saver;
   for (Opens mode : modesWithoutWindow)
     if (mode == opens) return true;
   return false;
@@ -92,7 +106,8 @@ HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
   DWORD start = GetTickCount();
   while (!e2e::HasEnded(process) && GetTickCount() - start < kWindowTimeoutMs) {
     HWND window = nullptr;
-    if (opens == Opens::Saver) window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
+    if (opens == Opens::Saver || opens == Opens::SaverEscOnly)
+      window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
     if (opens == Opens::Preview) window = e2e::FindChild(parent, "yaxo");
     if (opens == Opens::Configure) window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
     if (window) return window;
@@ -121,6 +136,14 @@ void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
     case Opens::Configure:
       PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       break;
+    case Opens::SaverEscOnly:
+      PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+      e2e::PumpFor(1000);
+      if (!e2e::Check(!e2e::HasEnded(process), "a key other than Esc ended the saver")) return;
+      // The Esc character alone: a posted key-down would bring a second one.
+      PostMessageA(window, WM_CHAR, VK_ESCAPE, 0);
+      e2e::ExpectMessageBoxes(process, {{u8"終了しますか？", Icon::Question, {IDOK, IDCANCEL}, IDOK}}, kBoxTimeoutMs);
+      break;
     case Opens::Nothing:
       break;
   }
@@ -135,8 +158,10 @@ std::string Substitute(std::string arguments, HWND parent) {
 
 void RunCase(const void* data) {
   const Case& c = *static_cast<const Case*>(data);
-  e2e::Sandbox box = e2e::MakeSandbox();
+  e2e::Sandbox box = e2e::MakeSandbox(c.programName);
   for (const char* name : c.workFiles) e2e::WriteFileBytes(box.workDir + name, "");
+  for (const ProgramFile& file : c.programFiles)
+    e2e::WriteFileBytes(box.programDir + file.name, e2e::Cp932(e2e::Wide(file.text.c_str())));
   HWND parent = c.arguments.find("<parent>") != std::string::npos ? e2e::CreateParentWindow(320, 240) : nullptr;
   std::vector<std::string> filesBefore = e2e::ListFiles(box.root);
 
