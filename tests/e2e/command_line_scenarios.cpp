@@ -1,6 +1,7 @@
 // The command lines that the screen-saver settings and users give: for each,
 // the message boxes (text, caption, icon, buttons), the exit code, and that no
 // file is left behind.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@ namespace {
 using e2e::ExpectedBox;
 using e2e::Icon;
 
-// What an accepted command line goes on to.
-// SaverEscOnly: the saver, with settings that let only Esc end it.
-enum class Opens { Nothing, Configure, Saver, Preview, SaverEscOnly };
+// What an accepted command line goes on to. SaverEscOnly: the saver, with
+// settings that let only Esc end it; ConfigureOk: the dialog, left with OK.
+enum class Opens { Nothing, Configure, Saver, Preview, SaverEscOnly, ConfigureOk };
 
 struct ProgramFile {
   const char* name;
@@ -28,6 +29,7 @@ struct Case {
   Opens opens;
   std::vector<ProgramFile> programFiles = {};  // beside the program
   const char* programName = "yaxo.scr";        // CP932
+  const char* createdFile = nullptr;           // the one file the run leaves, below the sandbox
 };
 
 const std::u8string usage = u8"usage: yaxo [[/D]<datafile>] [/I<inifile>]\n            [/C | /S | /P<hwndParent>]";
@@ -73,6 +75,8 @@ const Case cases[] = {
     // ヂ is 0x83 0x61: its trail byte is "a" and stays as it is.
     {"double_byte_name", "\x83\x61" "a.ykz", {}, {MissingProblemFile(u8"ヂA.YKZ")}, Opens::Configure},
     {"settings_file_to_create", "/Inew.ini", {}, {}, Opens::Configure},
+    // The accepted name is a full path: OK writes the file where it was named.
+    {"settings_file_created_at_ok", "/Inew.ini", {}, {}, Opens::ConfigureOk, {}, "yaxo.scr", "cwd\\NEW.INI"},
     {"settings_file_existing", "/Iold.ini", {"old.ini"}, {}, Opens::Configure},
     {"settings_file_missing_folder", "/Inodir\\x.ini", {}, {BadSettingsFile(u8"NODIR\\X.INI")}, Opens::Configure},
     {"arguments_cut_in_name", longName, {}, {MissingProblemFile(std::u8string(256, u8'A'))}, Opens::Configure},
@@ -95,6 +99,7 @@ const std::vector<Opens> modesWithoutWindow = {Opens::Saver, Opens::Preview};
 
 bool HasNoWindowYet(Opens opens) {
   if (opens == Opens::SaverEscOnly) opens = Opens::Saver;
+  if (opens == Opens::ConfigureOk) opens = Opens::Configure;
   for (Opens mode : modesWithoutWindow)
     if (mode == opens) return true;
   return false;
@@ -109,7 +114,8 @@ HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
     if (opens == Opens::Saver || opens == Opens::SaverEscOnly)
       window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
     if (opens == Opens::Preview) window = e2e::FindChild(parent, "yaxo");
-    if (opens == Opens::Configure) window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
+    if (opens == Opens::Configure || opens == Opens::ConfigureOk)
+      window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
     if (window) return window;
     e2e::PumpFor(20);
   }
@@ -135,6 +141,9 @@ void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
       break;
     case Opens::Configure:
       PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      break;
+    case Opens::ConfigureOk:
+      PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       break;
     case Opens::SaverEscOnly:
       PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
@@ -173,6 +182,15 @@ void RunCase(const void* data) {
   e2e::Check(exitCode == 0, "exit code %lu, expected 0", exitCode);
 
   std::vector<std::string> filesAfter = e2e::ListFiles(box.root);
+  if (c.createdFile) {
+    filesBefore.push_back(c.createdFile);
+    std::sort(filesBefore.begin(), filesBefore.end());
+    std::string written;
+    e2e::ReadFileBytes(box.root + c.createdFile, written);
+    const std::string firstLine = e2e::Cp932(e2e::Wide(u8"棋譜ファイル="));
+    e2e::Check(written.compare(0, firstLine.size(), firstLine) == 0, "%s does not begin with the settings' first key",
+               c.createdFile);
+  }
   if (!e2e::Check(filesAfter == filesBefore, "the files changed")) {
     for (const std::string& name : filesAfter) std::printf("    now: %s\n", name.c_str());
   }
