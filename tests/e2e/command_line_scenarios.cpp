@@ -95,7 +95,7 @@ constexpr DWORD kExitTimeoutMs = 20000;
 // The modes that open no window yet and end right after reading the
 // settings. Whoever gives a mode its window takes it out of this list; the
 // cases of that mode then require the window.
-const std::vector<Opens> modesWithoutWindow = {Opens::Saver, Opens::Preview};
+const std::vector<Opens> modesWithoutWindow = {};
 
 bool HasNoWindowYet(Opens opens) {
   if (opens == Opens::SaverEscOnly) opens = Opens::Saver;
