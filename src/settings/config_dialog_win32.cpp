@@ -40,8 +40,9 @@ constexpr int kIdEscOnlyBox = 1007;
 constexpr int kInversionIntervalMax = 1000;
 
 // State of the one dialog of the run.
-HWND moveSpin = nullptr;  // up-down 1006, to recognise its notifications
-int openChooser = 0;      // command of the open chooser, read by the hooks
+HWND configDialog = nullptr;  // while it exists, for the message loop
+HWND moveSpin = nullptr;      // up-down 1006, to recognise its notifications
+int openChooser = 0;          // command of the open chooser, read by the hooks
 COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
@@ -335,6 +336,7 @@ int OpenConfigDialog(HINSTANCE instance) {
   InitCommonControlsEx(&controls);
   HWND dialog = CreateDialogParamA(instance, "CONFIG", nullptr, nullptr, 0);
   if (!dialog) return 0;
+  configDialog = dialog;
   InitialiseControls(dialog);
   HDC dc = GetDC(dialog);
   layout.screenWidth = GetDeviceCaps(dc, HORZRES);
@@ -348,9 +350,17 @@ int OpenConfigDialog(HINSTANCE instance) {
   return 1;
 }
 
+bool HandleConfigDialogMessage(MSG& message) {
+  // The loop takes its messages with GetMessageA: their characters are in
+  // the ANSI form, which only IsDialogMessageA turns back into what the
+  // controls receive.
+  return configDialog != nullptr && IsDialogMessageA(configDialog, &message);
+}
+
 LRESULT CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
+      configDialog = nullptr;
       PostQuitMessage(0);
       break;
     case WM_PAINT:

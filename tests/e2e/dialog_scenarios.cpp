@@ -802,4 +802,76 @@ E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
   run.End(kCancel);
 }
 
+// The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
+// the controls, Esc is Cancel, Enter is OK.
+HWND Focus(const DialogRun& run) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(run.process.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
+void PressShiftTab() {
+  INPUT inputs[4]{};
+  const WORD keys[] = {VK_SHIFT, VK_TAB, VK_TAB, VK_SHIFT};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i];
+    inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
+  e2e::PumpFor(100);
+}
+
+enum Tab { kForward, kBack };
+
+// Presses Tab or Shift+Tab and checks where the focus went.
+bool MoveFocus(const DialogRun& run, Tab tab, int expectedId) {
+  if (tab == kBack)
+    PressShiftTab();
+  else
+    e2e::PressKey(VK_TAB);
+  e2e::PumpFor(200);
+  HWND focus = Focus(run);
+  return e2e::Check(focus == run.Control(expectedId), "after %s the focus is on control %d, expected %d",
+                    tab == kBack ? "Shift+Tab" : "Tab", focus ? GetDlgCtrlID(focus) : 0, expectedId);
+}
+
+bool StartForKeyboard(DialogRun& run, const Ini& ini) {
+  if (!run.Start(ini)) return false;
+  SetForegroundWindow(run.dialog);
+  e2e::PumpFor(300);
+  HWND focus = Focus(run);
+  return e2e::Check(focus == run.Control(kOk), "the focus starts on control %d, expected OK",
+                    focus ? GetDlgCtrlID(focus) : 0);
+}
+
+E2E_SCENARIO(keyboard_tab_moves_the_focus_and_esc_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  if (!StartForKeyboard(run, ini)) return;
+  if (!MoveFocus(run, kForward, kCancel) || !MoveFocus(run, kForward, kChooseFile) || !MoveFocus(run, kBack, kCancel) ||
+      !MoveFocus(run, kBack, kOk) || !MoveFocus(run, kBack, kEscOnly))
+    return run.End(kCancel);
+  e2e::PressKey(VK_SPACE);  // ticked, but Esc must not save it
+  e2e::PressKey(VK_ESCAPE);
+  run.Finish();
+  run.CheckIni(run.iniBefore, "after Esc");
+}
+
+E2E_SCENARIO(keyboard_enter_writes_what_was_typed) {
+  DialogRun run;
+  Ini ini;
+  if (!StartForKeyboard(run, ini)) return;
+  if (!MoveFocus(run, kBack, kEscOnly)) return run.End(kCancel);
+  e2e::PressKey(VK_SPACE);
+  // Tabbing into an edit selects its text, so typing replaces it.
+  if (!MoveFocus(run, kBack, kMoveEdit)) return run.End(kCancel);
+  for (WORD key : {'7', '0', '0'}) e2e::PressKey(key);
+  e2e::PressKey(VK_RETURN);
+  run.Finish();
+  ini.move = 700;
+  ini.escOnly = true;
+  run.CheckIni(IniText(ini), "after Enter");
+}
+
 }  // namespace
