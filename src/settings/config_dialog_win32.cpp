@@ -249,8 +249,18 @@ void AppendCollection(const char* chosenPath) {
   // does not hold all that was appended.
   bool written = true;
   if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
+    // Only what the file holds now: when it is the problem file itself, the
+    // lines written here must not be read back, or the copy never ends. The
+    // file is in binary mode, so positions are byte counts.
+    _fseeki64(source, 0, SEEK_END);
+    const long long size = _ftelli64(source);
+    std::rewind(source);
     char line[256];
-    while (written && text::ReadLine(source, line, sizeof line)) written = text::WriteText(target, line);
+    for (long long left = size; written && left > 0; left = size - _ftelli64(source)) {
+      const int capacity = left < static_cast<long long>(sizeof line) ? static_cast<int>(left) + 1 : sizeof line;
+      if (!text::ReadLine(source, line, capacity)) break;
+      written = text::WriteText(target, line);
+    }
     std::fclose(source);
   } else {
     ShowFileMessage("%s open error", chosenPath);

@@ -766,6 +766,40 @@ E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
   run.CheckIni(run.iniBefore, "Cancel after appending");
 }
 
+long long FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The problem file appended to itself: what it held is copied once. Reading
+// on into the lines just written would never end (and fill the disk), so the
+// program is stopped as soon as the file outgrows twice its size.
+E2E_SCENARIO(append_of_the_problem_file_to_itself_copies_it_once) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  std::string before;
+  for (int i = 0; i < 3000; ++i) before += "line " + std::to_string(i) + "\r\n";  // more than a file buffer
+  before += "last line";
+  e2e::WriteFileBytes(target, before);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kAppendFile, target);
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; e2e::PumpFor(20)) {
+    if (FileSize(target) > 2 * static_cast<long long>(before.size())) {
+      e2e::Terminate(run.process);
+      e2e::Fail("appending the problem file to itself does not end: %lld bytes", FileSize(target));
+      return;
+    }
+  }
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == before + before, "the problem file has %d bytes, expected %d", static_cast<int>(after.size()),
+             static_cast<int>(2 * before.size()));
+  run.End(kCancel);
+}
+
 E2E_SCENARIO(append_of_an_unreadable_file_says_open_error_and_appends_nothing) {
   DialogRun run;
   Ini ini;
