@@ -6,24 +6,30 @@
 #include "settings/config_dialog_win32.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
+#include "shell/saver_window_win32.h"
 
 namespace {
 
 // Opens the window or dialog of the mode; 0 when it could not be opened, and
 // the program then ends without a message.
 int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
-  (void)instance;
   switch (mode) {
     case yaxo::ModeConfigure:
-      yaxo::RegisterConfigClass(instance);
+      if (!yaxo::RegisterConfigClass(instance)) return 0;
       yaxo::ReadSettings();
       return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:
+      if (!yaxo::RegisterSaverClass(instance)) return 0;
       yaxo::ReadSettings();
-      return 0;
+      yaxo::SaveNormalColours();
+      return yaxo::CreatePreviewWindow(instance);
     case yaxo::ModeSaver:
+      if (!yaxo::RegisterSaverClass(instance)) return 0;
       yaxo::ReadSettings();
-      return 0;
+      yaxo::SaveNormalColours();
+      if (!yaxo::CreateSaverWindow(instance)) return 0;
+      ShowCursor(FALSE);
+      return 1;
     default:
       return 0;
   }

@@ -1,6 +1,7 @@
 // The command lines that the screen-saver settings and users give: for each,
 // the message boxes (text, caption, icon, buttons), the exit code, and that no
 // file is left behind.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,14 @@ namespace {
 using e2e::ExpectedBox;
 using e2e::Icon;
 
-// What an accepted command line goes on to.
-enum class Opens { Nothing, Configure, Saver, Preview };
+// What an accepted command line goes on to. SaverEscOnly: the saver, with
+// settings that let only Esc end it; ConfigureOk: the dialog, left with OK.
+enum class Opens { Nothing, Configure, Saver, Preview, SaverEscOnly, ConfigureOk };
+
+struct ProgramFile {
+  const char* name;
+  std::u8string text;  // written in CP932
+};
 
 struct Case {
   const char* name;
@@ -20,6 +27,9 @@ struct Case {
   std::vector<const char*> workFiles;  // made empty in the working folder before the start
   std::vector<ExpectedBox> boxes;
   Opens opens;
+  std::vector<ProgramFile> programFiles = {};  // beside the program
+  const char* programName = "yaxo.scr";        // CP932
+  const char* createdFile = nullptr;           // the one file the run leaves, below the sandbox
 };
 
 const std::u8string usage = u8"usage: yaxo [[/D]<datafile>] [/I<inifile>]\n            [/C | /S | /P<hwndParent>]";
@@ -65,10 +75,17 @@ const Case cases[] = {
     // ヂ is 0x83 0x61: its trail byte is "a" and stays as it is.
     {"double_byte_name", "\x83\x61" "a.ykz", {}, {MissingProblemFile(u8"ヂA.YKZ")}, Opens::Configure},
     {"settings_file_to_create", "/Inew.ini", {}, {}, Opens::Configure},
+    // The accepted name is a full path: OK writes the file where it was named.
+    {"settings_file_created_at_ok", "/Inew.ini", {}, {}, Opens::ConfigureOk, {}, "yaxo.scr", "cwd\\NEW.INI"},
     {"settings_file_existing", "/Iold.ini", {"old.ini"}, {}, Opens::Configure},
     {"settings_file_missing_folder", "/Inodir\\x.ini", {}, {BadSettingsFile(u8"NODIR\\X.INI")}, Opens::Configure},
     {"arguments_cut_in_name", longName, {}, {MissingProblemFile(std::u8string(256, u8'A'))}, Opens::Configure},
     {"arguments_cut_before_switch", switchBeyondCut, {}, {}, Opens::Saver},
+    // Saturates at 0xFFFFFFFF, which names no window: the preview cannot open.
+    {"preview_handle_beyond_32_bits", "/p 99999999999", {}, {}, Opens::Nothing},
+    // 圭 is 0x8C 0x5C: its trail byte is no folder separator, so the settings
+    // beside the program are found.
+    {"program_name_ending_in_5c", "/s", {}, {}, Opens::SaverEscOnly, {{"yaxo.ini", u8"停止条件=ESC\r\n"}}, "\x8C\x5C.scr"},
 };
 
 constexpr DWORD kBoxTimeoutMs = 20000;
@@ -81,6 +98,8 @@ constexpr DWORD kExitTimeoutMs = 20000;
 const std::vector<Opens> modesWithoutWindow = {Opens::Saver, Opens::Preview};
 
 bool HasNoWindowYet(Opens opens) {
+  if (opens == Opens::SaverEscOnly) opens = Opens::Saver;
+  if (opens == Opens::ConfigureOk) opens = Opens::Configure;
   for (Opens mode : modesWithoutWindow)
     if (mode == opens) return true;
   return false;
@@ -92,9 +111,11 @@ HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
   DWORD start = GetTickCount();
   while (!e2e::HasEnded(process) && GetTickCount() - start < kWindowTimeoutMs) {
     HWND window = nullptr;
-    if (opens == Opens::Saver) window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
+    if (opens == Opens::Saver || opens == Opens::SaverEscOnly)
+      window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
     if (opens == Opens::Preview) window = e2e::FindChild(parent, "yaxo");
-    if (opens == Opens::Configure) window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
+    if (opens == Opens::Configure || opens == Opens::ConfigureOk)
+      window = e2e::FindTopWindow(process.info.dwProcessId, "CONFIG");
     if (window) return window;
     e2e::PumpFor(20);
   }
@@ -121,6 +142,17 @@ void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
     case Opens::Configure:
       PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       break;
+    case Opens::ConfigureOk:
+      PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      break;
+    case Opens::SaverEscOnly:
+      PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+      e2e::PumpFor(1000);
+      if (!e2e::Check(!e2e::HasEnded(process), "a key other than Esc ended the saver")) return;
+      // The Esc character alone: a posted key-down would bring a second one.
+      PostMessageA(window, WM_CHAR, VK_ESCAPE, 0);
+      e2e::ExpectMessageBoxes(process, {{u8"終了しますか？", Icon::Question, {IDOK, IDCANCEL}, IDOK}}, kBoxTimeoutMs);
+      break;
     case Opens::Nothing:
       break;
   }
@@ -135,8 +167,10 @@ std::string Substitute(std::string arguments, HWND parent) {
 
 void RunCase(const void* data) {
   const Case& c = *static_cast<const Case*>(data);
-  e2e::Sandbox box = e2e::MakeSandbox();
+  e2e::Sandbox box = e2e::MakeSandbox(c.programName);
   for (const char* name : c.workFiles) e2e::WriteFileBytes(box.workDir + name, "");
+  for (const ProgramFile& file : c.programFiles)
+    e2e::WriteFileBytes(box.programDir + file.name, e2e::Cp932(e2e::Wide(file.text.c_str())));
   HWND parent = c.arguments.find("<parent>") != std::string::npos ? e2e::CreateParentWindow(320, 240) : nullptr;
   std::vector<std::string> filesBefore = e2e::ListFiles(box.root);
 
@@ -148,6 +182,15 @@ void RunCase(const void* data) {
   e2e::Check(exitCode == 0, "exit code %lu, expected 0", exitCode);
 
   std::vector<std::string> filesAfter = e2e::ListFiles(box.root);
+  if (c.createdFile) {
+    filesBefore.push_back(c.createdFile);
+    std::sort(filesBefore.begin(), filesBefore.end());
+    std::string written;
+    e2e::ReadFileBytes(box.root + c.createdFile, written);
+    const std::string firstLine = e2e::Cp932(e2e::Wide(u8"棋譜ファイル="));
+    e2e::Check(written.compare(0, firstLine.size(), firstLine) == 0, "%s does not begin with the settings' first key",
+               c.createdFile);
+  }
   if (!e2e::Check(filesAfter == filesBefore, "the files changed")) {
     for (const std::string& name : filesAfter) std::printf("    now: %s\n", name.c_str());
   }

@@ -133,7 +133,8 @@ bool SaveBmp(const Image& image, const std::string& path);
 HWND CreateParentWindow(int width, int height);
 std::string HandleText(HWND window);
 
-// GetGuiResources of the program (GR_GDIOBJECTS or GR_USEROBJECTS).
+// GetGuiResources of the program (GR_GDIOBJECTS or GR_USEROBJECTS). Wine's is
+// a stub that gives 0: the counts mean something only on Windows.
 DWORD GuiResources(Process& process, DWORD kind);
 
 }  // namespace e2e

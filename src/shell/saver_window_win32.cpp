@@ -1,0 +1,223 @@
+// The saver window: one class "yaxo" for the full-screen popup of /S and the
+// preview child of /P. The procedure only dispatches; the board, the layout
+// and the playback live in display/.
+#include "shell/saver_window_win32.h"
+
+#include <imm.h>
+
+#include <cstdint>
+
+#include "display/gdi_win32.h"
+#include "display/layout.h"
+#include "display/painter.h"
+#include "display/playback.h"
+#include "settings/settings.h"
+#include "shell/command_line.h"
+#include "text/cp932.h"
+
+namespace yaxo {
+namespace {
+
+constexpr char kClassName[] = "yaxo";
+constexpr UINT_PTR kTimerId = 1;
+// A move of this many pixels or more between two mouse-move messages is input.
+constexpr int kMouseJump = 30;
+
+// The cursor's screen position plus one as recorded at the last mouse move;
+// (0, 0) is "none yet", which the plus one keeps apart from the corner (0, 0).
+struct MousePoint {
+  std::int32_t x, y;
+};
+MousePoint lastMousePosition = {0, 0};
+// -1 while the exit question is shown.
+std::int32_t confirmingExit = 0;
+
+void StartTimer(HWND window) { SetTimer(window, kTimerId, settings.moveInterval, nullptr); }
+
+LRESULT OnCreate(HWND window) {
+  // Keys must arrive as plain key messages, with no composition window.
+  ImmAssociateContext(window, nullptr);
+  Win32WindowHost host(window);
+  StartNextProblem(host);
+  StartTimer(window);
+  return 0;
+}
+
+LRESULT OnDestroy(HWND window) {
+  KillTimer(window, kTimerId);
+  ShowCursor(TRUE);
+  PostQuitMessage(0);
+  return 0;
+}
+
+LRESULT OnPaint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  {
+    RECT r;
+    GetClientRect(window, &r);
+    GdiCanvas canvas(dc);
+    PaintBoard(canvas, Rect{r.left, r.top, r.right, r.bottom});
+  }
+  EndPaint(window, &ps);
+  return 0;
+}
+
+LRESULT OnTimer(HWND window) {
+  Win32WindowHost host(window);
+  PlaybackTick(host);
+  return 0;
+}
+
+// Refusing deactivation keeps the saver in front; the exit question must be
+// allowed to take the activation, or it could not be answered.
+LRESULT OnNcActivate(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (wParam != 0 || confirmingExit != 0) return DefWindowProcA(window, WM_NCACTIVATE, wParam, lParam);
+  return 0;
+}
+
+LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+  // The low four bits of the command are the system's own.
+  const WPARAM command = wParam & 0xFFF0;
+  if (command == SC_CLOSE || command == SC_SCREENSAVE) return 0;
+  return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+}
+
+// Only Esc reacts, and only while no question is open: the key-down and the
+// character message of one press would otherwise ask twice, the second time
+// from inside the first question's own message loop.
+LRESULT OnEscOnlyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool isEsc = (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSKEYDOWN) && wParam == 27;
+  if (!isEsc || confirmingExit != 0) return DefWindowProcA(window, message, wParam, lParam);
+  KillTimer(window, kTimerId);
+  ShowCursor(TRUE);
+  confirmingExit = -1;
+  Win32WindowHost host(window);
+  if (host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true) == kIdOk) {
+    DestroyWindow(window);
+    return 0;
+  }
+  confirmingExit = 0;
+  ShowCursor(FALSE);
+  StartTimer(window);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (settings.escOnly != 0) return OnEscOnlyInput(window, message, wParam, lParam);
+  DestroyWindow(window);
+  return 0;
+}
+
+// A slow drift is followed step by step and never counts; a jump between two
+// successive mouse-move messages does.
+LRESULT OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
+  POINT cursor = {0, 0};
+  GetCursorPos(&cursor);
+  const MousePoint now = {cursor.x + 1, cursor.y + 1};
+  if (lastMousePosition.x == 0 && lastMousePosition.y == 0) {
+    lastMousePosition = now;
+    return DefWindowProcA(window, WM_MOUSEMOVE, wParam, lParam);
+  }
+  const std::int32_t dx = lastMousePosition.x - now.x;
+  const std::int32_t dy = lastMousePosition.y - now.y;
+  if (-kMouseJump < dx && dx < kMouseJump && -kMouseJump < dy && dy < kMouseJump) {
+    lastMousePosition = now;
+    return DefWindowProcA(window, WM_MOUSEMOVE, wParam, lParam);
+  }
+  return OnInput(window, WM_MOUSEMOVE, wParam, lParam);
+}
+
+// Measures the drawing area's fonts on the window's own device context.
+void LayOut(HWND window) {
+  HDC dc = GetDC(window);
+  {
+    GdiCanvas canvas(dc);
+    ComputeLayout(canvas);
+  }
+  ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+ATOM RegisterSaverClass(HINSTANCE instance) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = SaverWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, kClassName);
+  wc.hIconSm = LoadIconA(instance, kClassName);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = kClassName;
+  return RegisterClassExA(&wc);
+}
+
+int CreateSaverWindow(HINSTANCE instance) {
+  HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 0;
+  Win32WindowHost(window).SetClassBackground(colourScheme.fill);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  HDC dc = GetDC(window);
+  layout.screenWidth = GetDeviceCaps(dc, HORZRES);
+  layout.screenHeight = GetDeviceCaps(dc, VERTRES);
+  ReleaseDC(window, dc);
+  LayOut(window);
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  UpdateWindow(window);
+  return 1;
+}
+
+int CreatePreviewWindow(HINSTANCE instance) {
+  // A full-screen saver of this program is running: the preview would only compete with it.
+  if (FindWindowA(kClassName, nullptr) != nullptr) return 0;
+  HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(PreviewParent));
+  ShowWindow(parent, SW_SHOW);
+  RECT r;
+  if (!GetWindowRect(parent, &r)) return 0;
+  layout.screenWidth = r.right - r.left;
+  layout.screenHeight = r.bottom - r.top;
+  HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth, layout.screenHeight,
+                                parent, nullptr, instance, nullptr);
+  if (window == nullptr) return 0;
+  Win32WindowHost(window).SetClassBackground(colourScheme.fill);
+  LayOut(window);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  return 1;
+}
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(window);
+    case WM_DESTROY:
+      return OnDestroy(window);
+    case WM_PAINT:
+      return OnPaint(window);
+    case WM_SETCURSOR:
+      SetCursor(nullptr);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_NCACTIVATE:
+      return OnNcActivate(window, wParam, lParam);
+    case WM_SYSCOMMAND:
+      return OnSysCommand(window, wParam, lParam);
+    case WM_TIMER:
+      return OnTimer(window);
+    case WM_MOUSEMOVE:
+      return OnMouseMove(window, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      return OnInput(window, message, wParam, lParam);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace yaxo

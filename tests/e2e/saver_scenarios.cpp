@@ -1,0 +1,798 @@
+// The saver window of /S and /P as the screen-saver machinery and its users
+// meet it: the picture where the layout puts it (computed here from "龍"
+// measured in the same logical fonts), the input that ends it and the input
+// that must not, the Esc-only question, the preview, the rhythm of the
+// playback over a collection, and resources that stay flat over a long run.
+#include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "driver_state.h"
+
+namespace {
+
+using e2e::Image;
+
+constexpr DWORD kStartTimeoutMs = 20000;
+constexpr DWORD kExitTimeoutMs = 10000;
+
+// The defaults of a run without a settings file.
+const std::u8string kDefaultFace = u8"HG正楷書体-PRO";
+const std::u8string kBuiltInTitle = u8"詰棋古典 『煙詰』";
+
+// A settings file of the given lines, Shift-JIS, CR LF.
+std::string SettingsFile(const std::vector<std::u8string>& lines) {
+  std::u8string text;
+  for (const std::u8string& line : lines) text += line + u8"\r\n";
+  return e2e::Cp932(e2e::Wide(text.c_str()));
+}
+
+// Starts yaxo.scr with the arguments and, when given, yaxo.ini beside it, and
+// waits for its full-screen window.
+HWND StartSaver(e2e::Process& process, const std::string& arguments, const std::string& settingsFile = "",
+                const std::string& collection = "") {
+  e2e::Sandbox box = e2e::MakeSandbox();
+  if (!settingsFile.empty()) e2e::WriteFileBytes(box.programDir + "yaxo.ini", settingsFile);
+  if (!collection.empty()) e2e::WriteFileBytes(box.workDir + "p.ykz", collection);
+  if (!e2e::StartYaxo(box, arguments, process)) return nullptr;
+  HWND window = e2e::WaitForTopWindow(process, "yaxo", kStartTimeoutMs);
+  if (!e2e::Check(window != nullptr, "no window of the class \"yaxo\" appeared")) {
+    e2e::Terminate(process);
+    return nullptr;
+  }
+  e2e::PumpFor(700);  // the first paint
+  return window;
+}
+
+void ExpectExitZero(e2e::Process& process, const char* after) {
+  DWORD code = e2e::WaitForExit(process, kExitTimeoutMs);
+  e2e::Check(code == 0, "after %s: exit code %lu, expected 0", after, code);
+}
+
+// The saver must still run; then a key ends it, which shows that it was alive.
+void ExpectStillRunningThenEnd(e2e::Process& process, const char* after) {
+  e2e::PumpFor(1200);
+  if (!e2e::Check(!e2e::HasEnded(process), "%s ended the program", after)) return;
+  e2e::Check(e2e::FindTopWindow(process.info.dwProcessId, "#32770") == nullptr, "%s opened a message box", after);
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key after the ignored input");
+}
+
+void SaveShot(const Image& image, const char* name) {
+  std::string folder = e2e::driver.workRoot + "shots\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  e2e::SaveBmp(image, folder + name + ".bmp");
+}
+
+// The geometry the program must arrive at, computed the program's way from
+// our own measurement of "龍".
+struct Geometry {
+  int width, height;
+  int titleSize, pieceSize;
+  SIZE title, piece;  // "龍" in the title and piece fonts
+  int cellWidth, cellHeight, titleY, boardLeft, boardTop;
+  LOGFONTW titleFont;
+};
+
+LOGFONTW LogicalFont(HDC dc, const std::u8string& face, int sizeInTenths) {
+  const int y = static_cast<int>(static_cast<double>(sizeInTenths) * GetDeviceCaps(dc, LOGPIXELSY) / 72);
+  LOGFONTW lf{};
+  lf.lfHeight = static_cast<LONG>(-0.5 - 0.1 * std::abs(y));
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::wstring wideFace = e2e::Wide(face.c_str());
+  lstrcpynW(lf.lfFaceName, wideFace.c_str(), LF_FACESIZE);
+  return lf;
+}
+
+SIZE Measure(HDC dc, const LOGFONTW& lf, const std::wstring& text) {
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return size;
+}
+
+Geometry ExpectedGeometry(int width, int height, int titleSize = 360, int pieceSize = 420) {
+  Geometry g{};
+  g.width = width;
+  g.height = height;
+  g.titleSize = titleSize;
+  g.pieceSize = pieceSize;
+  HDC dc = GetDC(nullptr);
+  for (int pass = 0; pass < 100; ++pass) {
+    g.titleFont = LogicalFont(dc, kDefaultFace, g.titleSize);
+    g.title = Measure(dc, g.titleFont, L"\u9F8D");
+    g.piece = Measure(dc, LogicalFont(dc, kDefaultFace, g.pieceSize), L"\u9F8D");
+    g.cellWidth = static_cast<int>(1.2 * g.piece.cx);
+    g.cellHeight = static_cast<int>(1.3 * g.piece.cy);
+    const int band = static_cast<int>(1.2 * g.title.cy);
+    g.titleY = (height - 9 * g.cellHeight - band) / 2;
+    g.boardTop = g.titleY + band;
+    g.boardLeft = (width - 9 * g.cellWidth) / 2;
+    if (g.titleY >= 5 && g.boardTop + 9 * g.cellHeight <= height - 5) break;
+    const int needed = g.boardTop + 9 * g.cellHeight - g.titleY;
+    g.titleSize = static_cast<int>(g.titleSize * (0.9 * height) / needed);
+    g.pieceSize = static_cast<int>(g.pieceSize * (0.9 * height) / needed);
+  }
+  ReleaseDC(nullptr, dc);
+  return g;
+}
+
+// Ink is the text and line colour: dark on the normal white, light on the inverted black.
+bool IsInk(DWORD pixel, bool inverted) {
+  const int sum = static_cast<int>((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255);
+  return inverted ? sum > 384 : sum < 384;
+}
+
+// A picture drawn with its drawing area's top-left at (originX, originY) of
+// the image; only [0, visibleWidth) x [0, visibleHeight) of the area is shown.
+struct View {
+  const Image& image;
+  int originX, originY;
+  int visibleWidth, visibleHeight;
+  bool inverted;
+  bool Ink(int x, int y) const {
+    const int ix = originX + x, iy = originY + y;
+    if (x < 0 || y < 0 || x >= visibleWidth || y >= visibleHeight || ix >= image.width || iy >= image.height)
+      return false;
+    return IsInk(image.At(ix, iy), inverted);
+  }
+  bool Visible(int x, int y) const { return x >= 0 && y >= 0 && x < visibleWidth && y < visibleHeight; }
+};
+
+// The share of the visible pixels of a column (or row) segment that are ink.
+double ColumnInk(const View& v, int x, int y0, int y1) {
+  int ink = 0, seen = 0;
+  for (int y = y0; y < y1; ++y) {
+    if (!v.Visible(x, y)) continue;
+    ++seen;
+    ink += v.Ink(x, y);
+  }
+  return seen ? static_cast<double>(ink) / seen : -1;
+}
+double RowInk(const View& v, int y, int x0, int x1) {
+  int ink = 0, seen = 0;
+  for (int x = x0; x < x1; ++x) {
+    if (!v.Visible(x, y)) continue;
+    ++seen;
+    ink += v.Ink(x, y);
+  }
+  return seen ? static_cast<double>(ink) / seen : -1;
+}
+
+// The eight inner lines in each direction lie exactly where the layout puts
+// them, one pixel wide; the 2-pixel frame lies on the board's edge.
+void CheckGrid(const View& v, const Geometry& g, const char* where) {
+  const int left = g.boardLeft, top = g.boardTop;
+  const int right = left + 9 * g.cellWidth, bottom = top + 9 * g.cellHeight;
+  for (int i = 1; i <= 8; ++i) {
+    const int x = left + i * g.cellWidth;
+    if (v.Visible(x + 1, top + 2)) {
+      const double on = ColumnInk(v, x, top + 2, bottom - 1);
+      const double before = ColumnInk(v, x - 1, top + 2, bottom - 1);
+      const double after = ColumnInk(v, x + 1, top + 2, bottom - 1);
+      e2e::Check(on > 0.97 && before < 0.6 && after < 0.6,
+                 "%s: vertical line %d is not at x %d alone (ink %.2f there, %.2f before, %.2f after)", where, i, x, on,
+                 before, after);
+    }
+    const int y = top + i * g.cellHeight;
+    if (v.Visible(left + 2, y + 1)) {
+      const double on = RowInk(v, y, left + 2, right - 1);
+      const double before = RowInk(v, y - 1, left + 2, right - 1);
+      const double after = RowInk(v, y + 1, left + 2, right - 1);
+      e2e::Check(on > 0.97 && before < 0.6 && after < 0.6,
+                 "%s: horizontal line %d is not at y %d alone (ink %.2f there, %.2f before, %.2f after)", where, i, y,
+                 on, before, after);
+    }
+  }
+  // The frame's pen is 2 pixels wide: some of the columns around each edge
+  // are solid, and the ones a few pixels out and in are not.
+  auto solidNear = [&](bool vertical, int at, int from, int to) {
+    for (int d = -1; d <= 1; ++d)
+      if ((vertical ? ColumnInk(v, at + d, from, to) : RowInk(v, at + d, from, to)) > 0.97) return true;
+    return false;
+  };
+  auto emptyAt = [&](bool vertical, int at, int from, int to) {
+    const double ink = vertical ? ColumnInk(v, at, from, to) : RowInk(v, at, from, to);
+    return ink < 0.6;
+  };
+  e2e::Check(solidNear(true, left, top + 2, bottom), "%s: no frame at the left edge x %d", where, left);
+  e2e::Check(emptyAt(true, left - 4, top + 2, bottom) && emptyAt(true, left + 4, top + 2, bottom),
+             "%s: the left frame is wider than its pen", where);
+  e2e::Check(solidNear(false, top, left + 2, right), "%s: no frame at the top edge y %d", where, top);
+  e2e::Check(emptyAt(false, top - 4, left + 2, right) && emptyAt(false, top + 4, left + 2, right),
+             "%s: the top frame is wider than its pen", where);
+  if (v.Visible(right + 3, top + 2))
+    e2e::Check(solidNear(true, right + 1, top + 2, bottom) && emptyAt(true, right - 3, top + 2, bottom),
+               "%s: no frame at the right edge x %d", where, right + 1);
+  if (v.Visible(left + 2, bottom + 3))
+    e2e::Check(solidNear(false, bottom + 1, left + 2, right) && emptyAt(false, bottom - 3, left + 2, right),
+               "%s: no frame at the bottom edge y %d", where, bottom + 1);
+}
+
+// The title's own picture: its text drawn by us in the same font, to be found
+// at its centred place in the title band.
+void CheckTitle(const View& v, const Geometry& g, const std::u8string& title, const char* where) {
+  const std::wstring text = e2e::Wide(title.c_str());
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  const SIZE size = Measure(screen, g.titleFont, text);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HFONT font = CreateFontIndirectW(&g.titleFont);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SetTextColor(dc, v.inverted ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  SetBkColor(dc, v.inverted ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  SetBkMode(dc, OPAQUE);
+  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+  GdiFlush();
+  const DWORD* own = static_cast<const DWORD*>(bits);
+  const int titleX = (g.width - size.cx) / 2;
+  int ownInk = 0, differ = 0;
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const bool want = IsInk(own[y * size.cx + x], v.inverted);
+      ownInk += want;
+      differ += want != v.Ink(titleX + x, g.titleY + y);
+    }
+  // Nothing but the title in the band: above it, and between it and the board.
+  int stray = 0;
+  for (int y = 0; y < g.boardTop - 2; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      const bool inTitle = x >= titleX && x < titleX + size.cx && y >= g.titleY && y < g.titleY + size.cy;
+      if (!inTitle && v.Visible(x, y)) stray += v.Ink(x, y);
+    }
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  e2e::Check(ownInk > 20 && differ <= ownInk / 50,
+             "%s: the title \"%s\" is not at (%d, %d): %d of its %d ink pixels differ", where,
+             reinterpret_cast<const char*>(title.c_str()), titleX, g.titleY, differ, ownInk);
+  e2e::Check(stray == 0, "%s: %d ink pixels in the title band outside the title", where, stray);
+}
+
+bool Capture(Image& image) { return e2e::Check(e2e::CaptureScreen(nullptr, image), "cannot capture the screen"); }
+
+// ---------------------------------------------------------------- the picture
+
+E2E_SCENARIO(full_screen_picture) {
+  e2e::Process process;
+  if (!StartSaver(process, "/S")) return;
+  RECT r;
+  GetWindowRect(e2e::FindTopWindow(process.info.dwProcessId, "yaxo"), &r);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  e2e::Check(r.left == 0 && r.top == 0 && r.right == width && r.bottom == height,
+             "the window covers (%ld, %ld)-(%ld, %ld), not the screen %dx%d", r.left, r.top, r.right, r.bottom, width,
+             height);
+  Image image;
+  if (Capture(image)) {
+    SaveShot(image, "full_screen");
+    const Geometry g = ExpectedGeometry(width, height);
+    const View v{image, 0, 0, width, height, false};
+    CheckGrid(v, g, "full screen");
+    CheckTitle(v, g, kBuiltInTitle, "full screen");
+    e2e::Check(!IsInk(image.At(2, height - 3), false) && !IsInk(image.At(width - 3, 2), false),
+               "the first problem is not on the normal white background");
+  }
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key");
+}
+
+// What Windows reads before the program runs: per-monitor DPI awareness
+// (Wine does not scale, so only the file can show it) and common controls 6.
+E2E_SCENARIO(manifest_is_embedded) {
+  HMODULE module = LoadLibraryExA(e2e::driver.yaxoPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!e2e::Check(module != nullptr, "cannot open %s as a data file", e2e::driver.yaxoPath.c_str())) return;
+  std::string manifest;
+  if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    if (bytes) manifest.assign(bytes, SizeofResource(module, found));
+  }
+  FreeLibrary(module);
+  if (!e2e::Check(!manifest.empty(), "no application manifest (RT_MANIFEST 1)")) return;
+  e2e::Check(manifest.find(">PerMonitorV2, PerMonitor<") != std::string::npos,
+             "the manifest asks for no per-monitor DPI awareness");
+  e2e::Check(manifest.find(">true/pm<") != std::string::npos,
+             "the manifest has no per-monitor fallback for older systems");
+  e2e::Check(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos,
+             "the manifest does not ask for common controls 6");
+}
+
+// ------------------------------------------------------------- ending by input
+
+void SendMouse(DWORD flags, DWORD data = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.mouseData = data;
+  SendInput(1, &input, sizeof input);
+  e2e::PumpFor(50);
+}
+
+// Each of these is input: the program ends with exit code 0.
+struct EndingInput {
+  const char* name;
+  std::function<void()> give;
+};
+const EndingInput endingInputs[] = {
+    {"key_ends", [] { e2e::PressKey('A'); }},
+    {"left_button_ends", [] { e2e::MouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
+    {"right_button_ends", [] { e2e::MouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
+    {"middle_button_ends", [] { e2e::MouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }},
+    {"jump_of_30_across_ends",
+     [] {
+       e2e::MoveCursorTo(500, 400);
+       e2e::MoveCursorTo(530, 400);
+     }},
+    {"jump_of_30_up_ends",
+     [] {
+       e2e::MoveCursorTo(500, 400);
+       e2e::MoveCursorTo(500, 370);
+     }},
+};
+
+void RunEndingInput(const void* data) {
+  const EndingInput& input = *static_cast<const EndingInput*>(data);
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  if (!StartSaver(process, "/S")) return;
+  input.give();
+  ExpectExitZero(process, input.name);
+}
+
+// None of these is input: the program goes on.
+const EndingInput ignoredInputs[] = {
+    // The window appears under the cursor, far from the top-left corner that
+    // "no position yet" would stand for: its first mouse move only records.
+    {"first_move_only_records", [] { e2e::MoveCursorTo(502, 401); }},
+    {"jumps_of_29_do_not_end",
+     [] {
+       e2e::MoveCursorTo(500, 400);
+       e2e::MoveCursorTo(529, 400);
+       e2e::MoveCursorTo(529, 371);
+       e2e::MoveCursorTo(500, 342);
+     }},
+    {"slow_drift_across_the_screen_does_not_end",
+     [] {
+       // From (500, 400) left, then up across, then down: 24 pixels at a time.
+       for (int step = 1; step <= 20; ++step) e2e::MoveCursorTo(500 - step * 24, 400);
+       for (int step = 1; step <= 40; ++step) e2e::MoveCursorTo(20 + step * 24, 400 - step * 9);
+       for (int step = 1; step <= 30; ++step) e2e::MoveCursorTo(980, 40 + step * 24);
+     }},
+    {"releases_wheel_and_side_buttons_do_not_end",
+     [] {
+       SendMouse(MOUSEEVENTF_LEFTUP);
+       SendMouse(MOUSEEVENTF_RIGHTUP);
+       SendMouse(MOUSEEVENTF_MIDDLEUP);
+       SendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(WHEEL_DELTA));
+       SendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+       SendMouse(MOUSEEVENTF_XDOWN, XBUTTON1);
+       SendMouse(MOUSEEVENTF_XUP, XBUTTON1);
+     }},
+};
+
+void RunIgnoredInput(const void* data) {
+  const EndingInput& input = *static_cast<const EndingInput*>(data);
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  if (!StartSaver(process, "/S")) return;
+  input.give();
+  ExpectStillRunningThenEnd(process, input.name);
+}
+
+const bool inputsRegistered = [] {
+  for (const EndingInput& input : endingInputs) e2e::RegisterScenario(E2E_GROUP, input.name, RunEndingInput, &input);
+  for (const EndingInput& input : ignoredInputs) e2e::RegisterScenario(E2E_GROUP, input.name, RunIgnoredInput, &input);
+  return true;
+}();
+
+// ------------------------------------------------------------------ Esc only
+
+void PressAltF4() {
+  INPUT inputs[4]{};
+  for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = VK_MENU;
+  inputs[1].ki.wVk = VK_F4;
+  inputs[2].ki.wVk = VK_F4;
+  inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  inputs[3].ki.wVk = VK_MENU;
+  inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, inputs, sizeof(INPUT));
+  e2e::PumpFor(100);
+}
+
+// Waits for the exit question and checks that it is the one question.
+HWND ExpectQuestion(e2e::Process& process) {
+  HWND box = e2e::WaitForMessageBox(process, 5000);
+  if (!e2e::Check(box != nullptr, "Esc asked no question")) return nullptr;
+  e2e::MessageBoxInfo info;
+  e2e::ReadMessageBox(box, info);
+  e2e::Check(info.text == e2e::Wide(u8"終了しますか？"), "the question reads \"%s\"",
+             e2e::Printable(info.text).c_str());
+  e2e::Check(info.caption == L"yaxo", "the question's caption is \"%s\"", e2e::Printable(info.caption).c_str());
+  e2e::Check(info.icon == e2e::Icon::Question, "the question's icon is %s", e2e::IconName(info.icon));
+  e2e::Check(info.buttons == std::vector<int>{IDOK, IDCANCEL}, "the question has not OK and Cancel");
+  e2e::Check(GetWindow(box, GW_OWNER) == e2e::FindTopWindow(process.info.dwProcessId, "yaxo", false),
+             "the question is not owned by the saver window");
+  return box;
+}
+
+void AnswerAndWait(HWND box, int button) {
+  e2e::AnswerMessageBox(box, button);
+  for (int i = 0; i < 250 && IsWindow(box); ++i) e2e::PumpFor(20);
+  e2e::Check(!IsWindow(box), "the question did not close");
+}
+
+int MessageBoxCount(DWORD processId) {
+  struct Count {
+    DWORD processId;
+    int boxes;
+  } count{processId, 0};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == c->processId && IsWindowVisible(window) && e2e::ClassName(window) == "#32770") ++c->boxes;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.boxes;
+}
+
+bool CursorShowing() {
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  GetCursorInfo(&cursor);
+  return (cursor.flags & CURSOR_SHOWING) != 0;
+}
+
+// A picture between two paints: two captures a little apart that agree.
+bool CaptureSteady(Image& image) {
+  Image again;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (!e2e::CaptureScreen(nullptr, image)) break;
+    e2e::PumpFor(40);
+    if (e2e::CaptureScreen(nullptr, again) && again.pixels == image.pixels) return true;
+  }
+  return e2e::Check(false, "the screen does not hold still");
+}
+
+int Differ(const Image& a, const Image& b) {
+  int differ = 0;
+  for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) differ += a.pixels[i] != b.pixels[i];
+  return differ;
+}
+
+E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
+  constexpr int kTick = 500;
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  HWND window = StartSaver(process, "/S", SettingsFile({u8"停止条件=ESC", u8"表示速度=500"}));
+  if (!window) return;
+  e2e::PumpFor(4500);  // the start pause and some moves, each repainted in part
+
+  e2e::PressKey('A');
+  e2e::PressKey(VK_SPACE);
+  e2e::MouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  e2e::MouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  e2e::MouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+  e2e::MoveCursorTo(500, 400);
+  e2e::MoveCursorTo(800, 600);
+  PressAltF4();
+  e2e::PumpFor(800);
+  if (!e2e::Check(!e2e::HasEnded(process), "keys, clicks, a jump or Alt+F4 ended the program")) return;
+  e2e::Check(e2e::FindTopWindow(process.info.dwProcessId, "#32770") == nullptr, "only Esc may ask the question");
+  e2e::Check(IsWindowVisible(window) != 0, "Alt+F4 closed the window");
+
+  Image asked, answered, resumed;
+  CaptureSteady(asked);
+  e2e::PressKey(VK_ESCAPE);
+  HWND box = ExpectQuestion(process);
+  if (!box) {
+    e2e::Terminate(process);
+    return;
+  }
+  e2e::Check(CursorShowing(), "the cursor is hidden while the question is shown");
+  // Five ticks with the question open; meanwhile the whole window is
+  // repainted, so what the partial repaints had left must equal a whole paint.
+  e2e::PumpFor(5 * kTick / 2);
+  // One press of Esc gives a key and a character message: one question.
+  e2e::Check(MessageBoxCount(process.info.dwProcessId) == 1, "%d questions are open at once",
+             MessageBoxCount(process.info.dwProcessId));
+  InvalidateRect(window, nullptr, TRUE);
+  e2e::PumpFor(5 * kTick / 2);
+  const DWORD cancelled = GetTickCount();
+  AnswerAndWait(box, IDCANCEL);
+  e2e::PumpFor(100);
+  CaptureSteady(answered);
+  const DWORD capturedAfter = GetTickCount() - cancelled;
+  SaveShot(asked, "esc_before");
+  SaveShot(answered, "esc_after_cancel");
+  if (e2e::Check(capturedAfter < kTick - 50, "the picture after Cancel came %lu ms late", capturedAfter)) {
+    const int differ = Differ(asked, answered);
+    e2e::Check(differ == 0,
+               "%d pixels changed between Esc and Cancel: the playback went on, or a whole repaint differs from the "
+               "partial ones",
+               differ);
+  }
+  e2e::Check(e2e::WaitForMessageBox(process, 1500) == nullptr, "a second question opened after Cancel");
+  Capture(resumed);
+  SaveShot(resumed, "esc_resumed");
+  e2e::Check(Differ(answered, resumed) > 0, "the playback did not go on after Cancel");
+  e2e::Check(!CursorShowing(), "the cursor is shown again after Cancel");
+  e2e::Check(!e2e::HasEnded(process), "Cancel ended the program");
+
+  e2e::PressKey(VK_ESCAPE);
+  box = ExpectQuestion(process);
+  if (!box) {
+    e2e::Terminate(process);
+    return;
+  }
+  AnswerAndWait(box, IDOK);
+  ExpectExitZero(process, "OK to the question");
+}
+
+// ------------------------------------------------------------------ preview
+
+// Waits for the preview child in the parent, keeping the parent answering.
+HWND WaitForPreview(e2e::Process& process, HWND parent) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kStartTimeoutMs;) {
+    if (HWND child = e2e::FindChild(parent, "yaxo")) return child;
+    if (e2e::HasEnded(process)) return nullptr;
+    e2e::PumpFor(20);
+  }
+  return nullptr;
+}
+
+E2E_SCENARIO(preview_fills_the_parent_and_a_click_ends_it) {
+  HWND parent = e2e::CreateParentWindow(400, 300);
+  e2e::Sandbox box = e2e::MakeSandbox();
+  e2e::Process process;
+  if (!parent || !e2e::StartYaxo(box, "/p " + e2e::HandleText(parent), process)) return;
+  HWND child = WaitForPreview(process, parent);
+  if (!e2e::Check(child != nullptr, "no preview window in the parent")) {
+    e2e::Terminate(process);
+    DestroyWindow(parent);
+    return;
+  }
+  e2e::PumpFor(800);
+  RECT parentRect, childRect, clientRect;
+  GetWindowRect(parent, &parentRect);
+  GetWindowRect(child, &childRect);
+  GetClientRect(parent, &clientRect);
+  const int width = parentRect.right - parentRect.left, height = parentRect.bottom - parentRect.top;
+  e2e::Check(childRect.right - childRect.left == width && childRect.bottom - childRect.top == height,
+             "the preview is %ldx%ld, the parent %dx%d", childRect.right - childRect.left,
+             childRect.bottom - childRect.top, width, height);
+  POINT origin{0, 0};
+  ClientToScreen(parent, &origin);
+  e2e::Check(childRect.left == origin.x && childRect.top == origin.y,
+             "the preview does not start at the parent's corner");
+
+  Image image;
+  if (Capture(image)) {
+    SaveShot(image, "preview");
+    const Geometry g = ExpectedGeometry(width, height);
+    e2e::Check(g.pieceSize < 420, "the fonts should have been made smaller for %dx%d", width, height);
+    const View v{image, origin.x, origin.y, clientRect.right, clientRect.bottom, false};
+    // Wine 8 does not put a child window's drawing on the screen when the
+    // child belongs to another process than its parent: the area then shows
+    // one colour, and only the window's size and its input can be checked.
+    bool uniform = true;
+    for (int y = 0; y < clientRect.bottom && uniform; ++y)
+      for (int x = 0; x < clientRect.right && uniform; ++x)
+        uniform = image.At(origin.x + x, origin.y + y) == image.At(origin.x, origin.y);
+    if (uniform)
+      std::printf("    the preview's drawing is not shown on this screen; its picture is not checked\n");
+    else
+      CheckGrid(v, g, "preview");
+  }
+  e2e::ClickAt(origin.x + clientRect.right / 2, origin.y + clientRect.bottom / 2);
+  ExpectExitZero(process, "a click in the preview");
+  DestroyWindow(parent);
+}
+
+E2E_SCENARIO(preview_while_the_saver_runs_ends_at_once) {
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process saver;
+  if (!StartSaver(saver, "/S")) return;
+  HWND parent = e2e::CreateParentWindow(300, 200);
+  e2e::Sandbox box = e2e::MakeSandbox();
+  e2e::Process preview;
+  if (parent && e2e::StartYaxo(box, "/p " + e2e::HandleText(parent), preview)) {
+    ExpectExitZero(preview, "a preview started while the saver runs");
+    e2e::Check(e2e::FindChild(parent, "yaxo") == nullptr, "the refused preview left a window");
+  }
+  e2e::Check(!e2e::HasEnded(saver), "the refused preview ended the saver");
+  // The parent window has the keyboard now; a mouse jump reaches the saver.
+  e2e::MoveCursorTo(800, 600);
+  ExpectExitZero(saver, "a mouse jump");
+  if (parent) DestroyWindow(parent);
+}
+
+// -------------------------------------------------- a collection, its rhythm
+
+std::string Collection() {
+  const std::u8string text =
+      u8"詰将棋：一\r\n"
+      u8"ＳＳタイトル：第一問\r\n"
+      u8"攻方：33角\r\n"
+      u8"受方：11玉 22金\r\n"
+      u8"攻方持駒：金\r\n"
+      u8"作意：\r\n"
+      u8"22角成(33) 同玉(11) 23金打 まで\r\n"
+      u8"／詰将棋終了\r\n"
+      // The attacker holds no rook: this record fails and is skipped.
+      u8"詰将棋：二\r\n"
+      u8"ＳＳタイトル：失敗作\r\n"
+      u8"攻方：33角\r\n"
+      u8"受方：11玉\r\n"
+      u8"作意：\r\n"
+      u8"55飛打 まで\r\n"
+      u8"／詰将棋終了\r\n"
+      u8"詰将棋：三\r\n"
+      u8"ＳＳタイトル：第三問\r\n"
+      u8"攻方：33角\r\n"
+      u8"受方：11玉 22金\r\n"
+      u8"攻方持駒：金\r\n"
+      u8"受方持駒：なし\r\n"
+      u8"作意：\r\n"
+      u8"22角成(33) 同玉(11) 23金打 まで\r\n"
+      u8"／詰将棋終了\r\n";
+  return e2e::Cp932(e2e::Wide(text.c_str()));
+}
+
+// One stretch of time over which the screen showed the same picture.
+struct Run {
+  unsigned long long hash;
+  DWORD start, end;
+  bool inverted;
+  Image picture;
+};
+
+unsigned long long HashOf(const Image& image) {
+  unsigned long long h = 1469598103934665603ull;
+  for (DWORD p : image.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+  return h;
+}
+
+E2E_SCENARIO(collection_rhythm_and_inversion) {
+  constexpr int kTick = 400;
+  constexpr DWORD kWatchMs = 10000;
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  if (!StartSaver(process, "p.ykz", SettingsFile({u8"表示速度=400"}), Collection())) return;
+
+  // Sample the screen until the second shown problem has made two moves.
+  std::vector<Run> runs;
+  const DWORD begin = GetTickCount();
+  DWORD last = 0, widestGap = 0;
+  Image image;
+  while (GetTickCount() - begin < kWatchMs && e2e::CaptureScreen(nullptr, image)) {
+    const DWORD now = GetTickCount() - begin;
+    widestGap = std::max(widestGap, now - last);
+    last = now;
+    const unsigned long long hash = HashOf(image);
+    if (!runs.empty() && runs.back().hash == hash) {
+      runs.back().end = now;
+    } else {
+      // The inverted colours put black where the normal ones have white.
+      runs.push_back({hash, now, now, IsInk(image.At(2, 2), false), image});
+    }
+    e2e::PumpFor(5);
+  }
+  if (!e2e::Check(widestGap < kTick / 4, "the screen was sampled only every %lu ms", widestGap)) {
+    e2e::Terminate(process);
+    return;
+  }
+  // A picture replaced within a third of a tick is a paint in progress.
+  std::vector<Run> shown;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const DWORD next = i + 1 < runs.size() ? runs[i + 1].start : runs[i].end;
+    if (static_cast<int>(next - runs[i].start) < kTick / 3) continue;
+    if (!shown.empty() && shown.back().hash == runs[i].hash) {
+      shown.back().end = runs[i].end;
+    } else {
+      shown.push_back(std::move(runs[i]));
+    }
+  }
+  // The first picture started before we looked; from the first move on:
+  // moves one tick apart, the final position for seven, the next problem
+  // (the failing record skipped) inverted, its start for three ticks.
+  const int expectedTicks[] = {3, 1, 1, 7, 3, 1};
+  const bool expectedInverted[] = {false, false, false, false, true, true};
+  if (!e2e::Check(shown.size() >= 7, "%d pictures in 10 s, expected the two problems' stages",
+                  static_cast<int>(shown.size()))) {
+    for (const Run& run : shown) std::printf("    picture from %lu to %lu ms\n", run.start, run.end);
+    e2e::Terminate(process);
+    return;
+  }
+  for (int i = 0; i < 6; ++i) {
+    const Run& run = shown[i];
+    // Each stage lasts from its start to the start of the next one.
+    const int lasted = static_cast<int>(shown[i + 1].start - run.start);
+    if (i > 0)
+      e2e::Check(std::abs(lasted - expectedTicks[i] * kTick) <= kTick / 2,
+                 "stage %d lasted %d ms, expected %d ticks of %d ms", i, lasted, expectedTicks[i], kTick);
+    e2e::Check(run.inverted == expectedInverted[i], "stage %d is %s, expected %s", i,
+               run.inverted ? "inverted" : "in the normal colours", expectedInverted[i] ? "inverted" : "normal");
+    char name[32];
+    std::snprintf(name, sizeof name, "rhythm_%d", i);
+    SaveShot(run.picture, name);
+  }
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const Geometry g = ExpectedGeometry(width, height);
+  CheckTitle(View{shown[0].picture, 0, 0, width, height, false}, g, u8"第一問", "first problem");
+  CheckTitle(View{shown[4].picture, 0, 0, width, height, true}, g, u8"第三問", "second shown problem");
+  CheckGrid(View{shown[4].picture, 0, 0, width, height, true}, g, "second shown problem");
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key");
+}
+
+// ------------------------------------------------------------ a long run
+
+// PagefileUsage is the private memory; Wine leaves PrivateUsage at 0.
+SIZE_T PrivateBytes(e2e::Process& process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(process.info.hProcess, &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
+E2E_SCENARIO(resources_stay_flat_over_thousands_of_ticks) {
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  // The shortest timer period, and an inversion every ten moves: every
+  // region, font, pen and class brush of the playback is made again and again.
+  if (!StartSaver(process, "/S", SettingsFile({u8"表示速度=1", u8"色彩反転タイミング=10"}))) return;
+  // Wine's own caches grow for the first half minute of such a run (some
+  // 600 KB) and then stay; a leak of ours would go on growing.
+  e2e::PumpFor(36000);
+  const DWORD gdiStart = e2e::GuiResources(process, GR_GDIOBJECTS);
+  const DWORD userStart = e2e::GuiResources(process, GR_USEROBJECTS);
+  const SIZE_T memoryStart = PrivateBytes(process);
+  DWORD gdiMax = gdiStart, userMax = userStart;
+  SIZE_T memoryMax = memoryStart;
+  Image image;
+  for (int second = 0; second < 20 && !e2e::HasEnded(process); ++second) {
+    e2e::PumpFor(1000);
+    gdiMax = std::max(gdiMax, e2e::GuiResources(process, GR_GDIOBJECTS));
+    userMax = std::max(userMax, e2e::GuiResources(process, GR_USEROBJECTS));
+    memoryMax = std::max(memoryMax, PrivateBytes(process));
+  }
+  if (Capture(image)) SaveShot(image, "long_run");
+  e2e::Check(!e2e::HasEnded(process), "the long run ended by itself");
+  // A paint in progress holds a font and a pen or two. Wine 8 counts no
+  // objects (GetGuiResources gives 0); there a leak shows in the memory.
+  e2e::Check(gdiMax <= gdiStart + 4, "GDI objects grew from %lu to %lu", gdiStart, gdiMax);
+  e2e::Check(userMax <= userStart + 1, "USER objects grew from %lu to %lu", userStart, userMax);
+  e2e::Check(memoryStart > 0 && memoryMax <= memoryStart + 64 * 1024, "private memory grew from %llu to %llu bytes",
+             static_cast<unsigned long long>(memoryStart), static_cast<unsigned long long>(memoryMax));
+  std::printf("    GDI %lu..%lu, USER %lu..%lu, private bytes %llu..%llu\n", gdiStart, gdiMax, userStart, userMax,
+              static_cast<unsigned long long>(memoryStart), static_cast<unsigned long long>(memoryMax));
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key");
+}
+
+}  // namespace
