@@ -163,14 +163,6 @@ bool LoadProblemNumber(long n, long* available) {
   return *available == n;
 }
 
-void SetColours(bool inverted) {
-  const Colour mask = inverted ? 0xFFFFFF : 0;
-  colourScheme.fill = colourScheme.normalFill ^ mask;
-  colourScheme.textBackground = colourScheme.normalTextBackground ^ mask;
-  colourScheme.line = colourScheme.normalLine ^ mask;
-  colourScheme.text = colourScheme.normalText ^ mask;
-}
-
 // Lays out and paints one picture on a fresh surface and writes it.
 bool RenderFile(const Options& o, const std::string& name, bool svg) {
   cairo_surface_t* surface = svg ? cairo_svg_surface_create(name.c_str(), o.width, o.height)
@@ -278,7 +270,7 @@ int Run(int argc, char** argv) {
                  problem.moveCount);
     return 1;
   }
-  SetColours(o.inverted);
+  SetWorkingColours(o.inverted);
 
   const std::string output = o.output;
   const bool svg = o.svg || EndsWith(output, ".svg") || EndsWith(output, ".SVG");

@@ -158,6 +158,8 @@ void PlayingTick(WindowHost& window) {
   }
 }
 
+}  // namespace
+
 void SetWorkingColours(bool inverted) {
   const Colour x = inverted ? 0xFFFFFF : 0;
   colourScheme.fill = colourScheme.normalFill ^ x;
@@ -165,8 +167,6 @@ void SetWorkingColours(bool inverted) {
   colourScheme.line = colourScheme.normalLine ^ x;
   colourScheme.text = colourScheme.normalText ^ x;
 }
-
-}  // namespace
 
 void ResetPlayback() { playback = {1, kStartPause, 0, 0, 0}; }
 

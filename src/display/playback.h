@@ -24,6 +24,8 @@ void ResetPlayback();
 void PlaybackTick(WindowHost& window);
 void StartNextProblem(WindowHost& window);
 void AlternateColourScheme();
+// The working colours from the saved normal set, as they are or each XOR 0xFFFFFF.
+void SetWorkingColours(bool inverted);
 void InvertColours(WindowHost& window);
 
 struct HandLines {

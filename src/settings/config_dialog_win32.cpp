@@ -40,8 +40,9 @@ constexpr int kIdEscOnlyBox = 1007;
 constexpr int kInversionIntervalMax = 1000;
 
 // State of the one dialog of the run.
-HWND moveSpin = nullptr;  // up-down 1006, to recognise its notifications
-int openChooser = 0;      // command of the open chooser, read by the hooks
+HWND configDialog = nullptr;  // while it exists, for the message loop
+HWND moveSpin = nullptr;      // up-down 1006, to recognise its notifications
+int openChooser = 0;          // command of the open chooser, read by the hooks
 COLORREF textCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                   0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 COLORREF backgroundCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
@@ -248,8 +249,18 @@ void AppendCollection(const char* chosenPath) {
   // does not hold all that was appended.
   bool written = true;
   if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
+    // Only what the file holds now: when it is the problem file itself, the
+    // lines written here must not be read back, or the copy never ends. The
+    // file is in binary mode, so positions are byte counts.
+    _fseeki64(source, 0, SEEK_END);
+    const long long size = _ftelli64(source);
+    std::rewind(source);
     char line[256];
-    while (written && text::ReadLine(source, line, sizeof line)) written = text::WriteText(target, line);
+    for (long long left = size; written && left > 0; left = size - _ftelli64(source)) {
+      const int capacity = left < static_cast<long long>(sizeof line) ? static_cast<int>(left) + 1 : sizeof line;
+      if (!text::ReadLine(source, line, capacity)) break;
+      written = text::WriteText(target, line);
+    }
     std::fclose(source);
   } else {
     ShowFileMessage("%s open error", chosenPath);
@@ -335,6 +346,7 @@ int OpenConfigDialog(HINSTANCE instance) {
   InitCommonControlsEx(&controls);
   HWND dialog = CreateDialogParamA(instance, "CONFIG", nullptr, nullptr, 0);
   if (!dialog) return 0;
+  configDialog = dialog;
   InitialiseControls(dialog);
   HDC dc = GetDC(dialog);
   layout.screenWidth = GetDeviceCaps(dc, HORZRES);
@@ -348,9 +360,17 @@ int OpenConfigDialog(HINSTANCE instance) {
   return 1;
 }
 
+bool HandleConfigDialogMessage(MSG& message) {
+  // The loop takes its messages with GetMessageA: their characters are in
+  // the ANSI form, which only IsDialogMessageA turns back into what the
+  // controls receive.
+  return configDialog != nullptr && IsDialogMessageA(configDialog, &message);
+}
+
 LRESULT CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
+      configDialog = nullptr;
       PostQuitMessage(0);
       break;
     case WM_PAINT:

@@ -8,6 +8,10 @@ namespace yaxo {
 
 ATOM RegisterConfigClass(HINSTANCE instance);
 int OpenConfigDialog(HINSTANCE instance);
+// The dialog's keyboard interface (Tab, Shift+Tab, Enter, Esc) for a message
+// of the program's loop: true when the dialog took the message, which must
+// then not be dispatched again.
+bool HandleConfigDialogMessage(MSG& message);
 LRESULT CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace yaxo

@@ -11,3 +11,7 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libcairo.so\n";
 }
+
+// The sanitizer build is also what scripts/run.sh runs: no statistics at exit.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -54,6 +54,7 @@ int RunMessageLoop() {
   MSG message{};
   // GetMessageA gives -1 on failure; ending there keeps the loop from spinning.
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (yaxo::HandleConfigDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

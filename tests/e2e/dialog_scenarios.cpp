@@ -766,6 +766,40 @@ E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
   run.CheckIni(run.iniBefore, "Cancel after appending");
 }
 
+long long FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The problem file appended to itself: what it held is copied once. Reading
+// on into the lines just written would never end (and fill the disk), so the
+// program is stopped as soon as the file outgrows twice its size.
+E2E_SCENARIO(append_of_the_problem_file_to_itself_copies_it_once) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  std::string before;
+  for (int i = 0; i < 3000; ++i) before += "line " + std::to_string(i) + "\r\n";  // more than a file buffer
+  before += "last line";
+  e2e::WriteFileBytes(target, before);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, kAppendFile, target);
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; e2e::PumpFor(20)) {
+    if (FileSize(target) > 2 * static_cast<long long>(before.size())) {
+      e2e::Terminate(run.process);
+      e2e::Fail("appending the problem file to itself does not end: %lld bytes", FileSize(target));
+      return;
+    }
+  }
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == before + before, "the problem file has %d bytes, expected %d", static_cast<int>(after.size()),
+             static_cast<int>(2 * before.size()));
+  run.End(kCancel);
+}
+
 E2E_SCENARIO(append_of_an_unreadable_file_says_open_error_and_appends_nothing) {
   DialogRun run;
   Ini ini;
@@ -800,6 +834,78 @@ E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
   e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 10000);
   e2e::Check(!e2e::PathExists(ini.problemFile), "%s was made", ini.problemFile.c_str());
   run.End(kCancel);
+}
+
+// The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
+// the controls, Esc is Cancel, Enter is OK.
+HWND Focus(const DialogRun& run) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(run.process.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
+void PressShiftTab() {
+  INPUT inputs[4]{};
+  const WORD keys[] = {VK_SHIFT, VK_TAB, VK_TAB, VK_SHIFT};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i];
+    inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
+  e2e::PumpFor(100);
+}
+
+enum Tab { kForward, kBack };
+
+// Presses Tab or Shift+Tab and checks where the focus went.
+bool MoveFocus(const DialogRun& run, Tab tab, int expectedId) {
+  if (tab == kBack)
+    PressShiftTab();
+  else
+    e2e::PressKey(VK_TAB);
+  e2e::PumpFor(200);
+  HWND focus = Focus(run);
+  return e2e::Check(focus == run.Control(expectedId), "after %s the focus is on control %d, expected %d",
+                    tab == kBack ? "Shift+Tab" : "Tab", focus ? GetDlgCtrlID(focus) : 0, expectedId);
+}
+
+bool StartForKeyboard(DialogRun& run, const Ini& ini) {
+  if (!run.Start(ini)) return false;
+  SetForegroundWindow(run.dialog);
+  e2e::PumpFor(300);
+  HWND focus = Focus(run);
+  return e2e::Check(focus == run.Control(kOk), "the focus starts on control %d, expected OK",
+                    focus ? GetDlgCtrlID(focus) : 0);
+}
+
+E2E_SCENARIO(keyboard_tab_moves_the_focus_and_esc_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  if (!StartForKeyboard(run, ini)) return;
+  if (!MoveFocus(run, kForward, kCancel) || !MoveFocus(run, kForward, kChooseFile) || !MoveFocus(run, kBack, kCancel) ||
+      !MoveFocus(run, kBack, kOk) || !MoveFocus(run, kBack, kEscOnly))
+    return run.End(kCancel);
+  e2e::PressKey(VK_SPACE);  // ticked, but Esc must not save it
+  e2e::PressKey(VK_ESCAPE);
+  run.Finish();
+  run.CheckIni(run.iniBefore, "after Esc");
+}
+
+E2E_SCENARIO(keyboard_enter_writes_what_was_typed) {
+  DialogRun run;
+  Ini ini;
+  if (!StartForKeyboard(run, ini)) return;
+  if (!MoveFocus(run, kBack, kEscOnly)) return run.End(kCancel);
+  e2e::PressKey(VK_SPACE);
+  // Tabbing into an edit selects its text, so typing replaces it.
+  if (!MoveFocus(run, kBack, kMoveEdit)) return run.End(kCancel);
+  for (WORD key : {'7', '0', '0'}) e2e::PressKey(key);
+  e2e::PressKey(VK_RETURN);
+  run.Finish();
+  ini.move = 700;
+  ini.escOnly = true;
+  run.CheckIni(IniText(ini), "after Enter");
 }
 
 }  // namespace

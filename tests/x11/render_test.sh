@@ -19,7 +19,7 @@ run() {
   shift 2
   "$render" "$@" >"$work/out" 2>"$work/err"
   local got=$?
-  if [ "$got" -ne "$code" ] || ! grep -q -- "$text" "$work/err"; then
+  if [ "$got" -ne "$code" ] || { [ -n "$text" ] && ! grep -q -- "$text" "$work/err"; }; then
     echo "  yaxo-render $*: exit $got, stderr: $(cat "$work/err")"
     return 1
   fi

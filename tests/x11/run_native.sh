@@ -2,7 +2,7 @@
 # Shows the native saver: in a window on the user's display when there is
 # one; otherwise in a private Xvfb for a while, saving screenshots.
 #   run_native.sh BUILD_DIR [SECONDS] [-- yaxo options...]
-# Without a display the pictures go to BUILD_DIR/screenshots/ (one every two
+# Without a display the pictures go to $YAXO_SCREENSHOTS or BUILD_DIR/screenshots/ (one every two
 # seconds, SECONDS long, 20 by default).
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -20,7 +20,7 @@ fi
 work=$(mktemp -d)
 trap 'kill "${yaxo_pid:-0}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb "$work"
-shots="$build/screenshots"
+shots="${YAXO_SCREENSHOTS:-$build/screenshots}"
 mkdir -p "$shots"
 rm -f "$shots"/yaxo-*.png
 echo "no display: yaxo in Xvfb $DISPLAY for $seconds s, screenshots in $shots"
