@@ -146,7 +146,8 @@ TEST(BuildLogicalFontTest, FaceCutTo31BytesWithoutHalfACharacter) {
   std::string wide;
   for (int i = 0; i < 16; ++i) wide += CP932("龍");
   for (const std::string prefix : {"A", "AA"}) {
-    const std::string name = prefix + wide;
+    std::string name = prefix;
+    name += wide;  // not prefix + wide: GCC 12 warns falsely (-Wrestrict) on that form
     const std::size_t kept = prefix.size() == 1 ? 31 : 30;
     EXPECT_EQ(std::string(BuildLogicalFont(canvas, name.c_str(), 360, 0, 0).lfFaceName), name.substr(0, kept));
   }
