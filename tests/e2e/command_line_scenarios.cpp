@@ -92,19 +92,6 @@ constexpr DWORD kBoxTimeoutMs = 20000;
 constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
 
-// The modes that open no window yet and end right after reading the
-// settings. Whoever gives a mode its window takes it out of this list; the
-// cases of that mode then require the window.
-const std::vector<Opens> modesWithoutWindow = {};
-
-bool HasNoWindowYet(Opens opens) {
-  if (opens == Opens::SaverEscOnly) opens = Opens::Saver;
-  if (opens == Opens::ConfigureOk) opens = Opens::Configure;
-  for (Opens mode : modesWithoutWindow)
-    if (mode == opens) return true;
-  return false;
-}
-
 // The mode's window: the full-screen saver, the preview inside the driver's
 // window, or the dialog; nullptr when the program ended or none came.
 HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
@@ -128,10 +115,7 @@ HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
 void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
   if (opens == Opens::Nothing) return;
   HWND window = WaitForModeWindow(opens, process, parent);
-  if (!window) {
-    e2e::Check(HasNoWindowYet(opens), "the program ended without opening its window");
-    return;
-  }
+  if (!e2e::Check(window != nullptr, "the window of the mode did not appear")) return;
   switch (opens) {
     case Opens::Saver:
       PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
