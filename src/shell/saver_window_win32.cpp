@@ -63,9 +63,17 @@ LRESULT OnPaint(HWND window) {
   return 0;
 }
 
+// A message box inside a tick (a fatal message) runs a modal loop that still
+// dispatches timer 1; a tick started in there would play on beneath the
+// message, and a failure that repeats would stack one more box per period.
+bool ticking = false;
+
 LRESULT OnTimer(HWND window) {
+  if (ticking) return 0;
+  ticking = true;
   Win32WindowHost host(window);
   PlaybackTick(host);
+  ticking = false;
   return 0;
 }
 
