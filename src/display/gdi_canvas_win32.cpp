@@ -36,19 +36,7 @@ int GdiCanvas::DeviceToLogicalY(int y) {
 
 void GdiCanvas::SelectFont(const LogicalFont& font) {
   LOGFONTW lf{};
-  lf.lfHeight = font.lfHeight;
-  lf.lfWidth = font.lfWidth;
-  lf.lfEscapement = font.lfEscapement;
-  lf.lfOrientation = font.lfOrientation;
-  lf.lfWeight = font.lfWeight;
-  lf.lfItalic = font.lfItalic;
-  lf.lfUnderline = font.lfUnderline;
-  lf.lfStrikeOut = font.lfStrikeOut;
-  lf.lfCharSet = font.lfCharSet;
-  lf.lfOutPrecision = font.lfOutPrecision;
-  lf.lfClipPrecision = font.lfClipPrecision;
-  lf.lfQuality = font.lfQuality;
-  lf.lfPitchAndFamily = font.lfPitchAndFamily;
+  CopyFontFields(font, lf);
   const std::wstring face = WideFromCp932(font.lfFaceName);
   const std::size_t n = face.size() < LF_FACESIZE - 1 ? face.size() : LF_FACESIZE - 1;
   face.copy(lf.lfFaceName, n);

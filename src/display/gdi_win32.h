@@ -47,6 +47,24 @@ class Win32WindowHost final : public WindowHost {
   HWND window_;
 };
 
+// Every field of a LogicalFont but the face into a LOGFONTA or LOGFONTW.
+template <class LogFont>
+void CopyFontFields(const LogicalFont& from, LogFont& to) {
+  to.lfHeight = from.lfHeight;
+  to.lfWidth = from.lfWidth;
+  to.lfEscapement = from.lfEscapement;
+  to.lfOrientation = from.lfOrientation;
+  to.lfWeight = from.lfWeight;
+  to.lfItalic = from.lfItalic;
+  to.lfUnderline = from.lfUnderline;
+  to.lfStrikeOut = from.lfStrikeOut;
+  to.lfCharSet = from.lfCharSet;
+  to.lfOutPrecision = from.lfOutPrecision;
+  to.lfClipPrecision = from.lfClipPrecision;
+  to.lfQuality = from.lfQuality;
+  to.lfPitchAndFamily = from.lfPitchAndFamily;
+}
+
 // CP932 to UTF-16 (code page 932), for everything the W functions show.
 std::wstring WideFromCp932(const char* text, int length = -1);
 

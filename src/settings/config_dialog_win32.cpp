@@ -90,19 +90,7 @@ UINT_PTR CALLBACK ChooserHook(HWND chooser, UINT message, WPARAM, LPARAM) {
 
 LOGFONTA AnsiLogFont(const LogicalFont& font) {
   LOGFONTA ansi{};
-  ansi.lfHeight = font.lfHeight;
-  ansi.lfWidth = font.lfWidth;
-  ansi.lfEscapement = font.lfEscapement;
-  ansi.lfOrientation = font.lfOrientation;
-  ansi.lfWeight = font.lfWeight;
-  ansi.lfItalic = font.lfItalic;
-  ansi.lfUnderline = font.lfUnderline;
-  ansi.lfStrikeOut = font.lfStrikeOut;
-  ansi.lfCharSet = font.lfCharSet;
-  ansi.lfOutPrecision = font.lfOutPrecision;
-  ansi.lfClipPrecision = font.lfClipPrecision;
-  ansi.lfQuality = font.lfQuality;
-  ansi.lfPitchAndFamily = font.lfPitchAndFamily;
+  CopyFontFields(font, ansi);
   std::memcpy(ansi.lfFaceName, font.lfFaceName, sizeof ansi.lfFaceName);
   ansi.lfFaceName[LF_FACESIZE - 1] = '\0';
   return ansi;
