@@ -30,13 +30,13 @@ bool ParseCount(const char* text, long& value) {
 }
 
 // One entry per option; an option with a value takes the next argument.
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   bool takesValue;
   bool (*apply)(Options& options, const char* value);
 };
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--json", false, [](Options& o, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*) { return o.builtin = true; }},
     {"--calls", true, [](Options& o, const char* v) { return ParseCount(v, o.calls); }},
@@ -47,19 +47,19 @@ const OptionSpec kOptions[] = {
 bool ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : kOptions)
-      if (std::strcmp(arg, s.name) == 0) spec = &s;
-    if (spec != nullptr) {
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& s : kOptions)
+      if (std::strcmp(arg, s.name) == 0) rule = &s;
+    if (rule != nullptr) {
       const char* value = nullptr;
-      if (spec->takesValue) {
+      if (rule->takesValue) {
         if (++i >= argc) {
           std::fprintf(stderr, "yaxo-check: %s needs a value\n", arg);
           return false;
         }
         value = argv[i];
       }
-      if (!spec->apply(options, value)) {
+      if (!rule->apply(options, value)) {
         std::fprintf(stderr, "yaxo-check: bad value for %s: %s\n", arg, value != nullptr ? value : "");
         return false;
       }
