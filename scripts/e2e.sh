@@ -54,7 +54,7 @@ stop_wine() {
 # a template and copy that for every run.
 prepare_template() {
   local version
-  version=$(wine --version)
+  version="$(wine --version) setup $yaxo_prefix_setup"
   (
     flock 8
     # A new Wine updates its prefixes in place; the template is made anew
