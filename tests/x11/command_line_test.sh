@@ -36,6 +36,8 @@ expect 2 "usage: yaxo" --geometry 0x0 --window
 start_xvfb "$work"
 expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff
 expect 1 "window 0x7ffffff does not exist" --window-id 134217727
+# Decimal stays decimal with leading zeros (no octal).
+expect 1 "window 0x7ffffff does not exist" --window-id 0134217727
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
 # The arguments that yaxo.xml gives XScreenSaver are accepted.
