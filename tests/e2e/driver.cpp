@@ -374,15 +374,8 @@ static Icon IconOfStatic(HWND control, bool reportMismatch) {
   DWORD background = shown.At(0, 0);
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = shown.width;
-  info.bmiHeader.biHeight = -shown.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateImageBitmap(screen, shown.width, shown.height, &bits);
   HGDIOBJ old = SelectObject(memory, bitmap);
   Icon best = Icon::Unknown;
   size_t bestDifference = static_cast<size_t>(-1);
@@ -549,6 +542,17 @@ void ClickAt(int x, int y) {
 
 // Pixels.
 
+HBITMAP CreateImageBitmap(HDC dc, int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 bool CaptureRect(const RECT& r, Image& image) {
   image.width = r.right - r.left;
   image.height = r.bottom - r.top;
@@ -556,15 +560,8 @@ bool CaptureRect(const RECT& r, Image& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateImageBitmap(screen, image.width, image.height, &bits);
   HGDIOBJ old = SelectObject(memory, bitmap);
   bool ok = BitBlt(memory, 0, 0, image.width, image.height, screen, r.left, r.top, SRCCOPY) != 0;
   GdiFlush();

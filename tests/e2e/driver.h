@@ -128,6 +128,8 @@ struct Image {
 bool CaptureScreen(HWND window, Image& image);
 bool CaptureRect(const RECT& screenRect, Image& image);
 bool SaveBmp(const Image& image, const std::string& path);
+// A 32-bit top-down DIB section of the given size for drawing into; bits receives its pixels.
+HBITMAP CreateImageBitmap(HDC dc, int width, int height, void** bits);
 
 // A visible top-level window of the driver's own, for /P; its handle in decimal.
 HWND CreateParentWindow(int width, int height);

@@ -227,14 +227,8 @@ void CheckTitle(const View& v, const Geometry& g, const std::u8string& title, co
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   const SIZE size = Measure(screen, g.titleFont, text);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = e2e::CreateImageBitmap(screen, size.cx, size.cy, &bits);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   HFONT font = CreateFontIndirectW(&g.titleFont);
   HGDIOBJ oldFont = SelectObject(dc, font);
