@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +55,18 @@ void OnStopSignal(int) {
   errno = saved;
 }
 
-// A window id in decimal or 0x hex; 0 and trailing text are refused.
+// A window id in decimal or 0x hex; 0 and trailing text are refused. A
+// leading 0 is not octal: XScreenSaver's hacks read such an id as decimal.
 bool ParseWindowId(const char* text, unsigned long* id) {
-  if (!text || !*text) return false;
+  if (!text) return false;
+  const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const char* digits = hex ? text + 2 : text;
+  // strtoul would also take blanks and a sign in front.
+  if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
   char* end = nullptr;
   errno = 0;
-  const unsigned long value = std::strtoul(text, &end, 0);
-  if (errno || *end || value == 0 || text[0] == '-') return false;
+  const unsigned long value = std::strtoul(digits, &end, hex ? 16 : 10);
+  if (errno || *end || value == 0) return false;
   *id = value;
   return true;
 }

@@ -33,9 +33,25 @@ expect 2 "usage: yaxo" --root --window
 expect 2 "usage: yaxo" --geometry 0x0 --window
 (unset DISPLAY; expect 1 "cannot open display" --window)
 
+# run_native.sh, when no X server starts, leaves its process group alone: a
+# separate session stands for the caller (ctest, a shell) that shares the group.
+mkdir -p "$work/fakebin"
+printf '#!/bin/sh\nexit 1\n' > "$work/fakebin/Xvfb"
+chmod +x "$work/fakebin/Xvfb"
+env -u DISPLAY PATH="$work/fakebin:$PATH" setsid --wait bash -c 'bash "$1" "$2" 2; echo survived > "$3"' _ \
+  "$here/run_native.sh" "$(dirname "$yaxo")" "$work/survived" >/dev/null 2>&1
+if [ -s "$work/survived" ]; then
+  echo "ok   run_native.sh without an X server"
+else
+  echo "FAIL run_native.sh without an X server signalled its caller"
+  failures=$((failures + 1))
+fi
+
 start_xvfb "$work"
 expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff
 expect 1 "window 0x7ffffff does not exist" --window-id 134217727
+# Decimal stays decimal with leading zeros (no octal).
+expect 1 "window 0x7ffffff does not exist" --window-id 0134217727
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
 # The arguments that yaxo.xml gives XScreenSaver are accepted.

@@ -18,7 +18,8 @@ fi
 
 . "$here/xvfb.sh"
 work=$(mktemp -d)
-trap 'kill "${yaxo_pid:-0}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+# No yaxo yet must not become "kill 0", which signals the whole process group.
+trap '[ -z "${yaxo_pid:-}" ] || kill "$yaxo_pid" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb "$work"
 shots="${YAXO_SCREENSHOTS:-$build/screenshots}"
 mkdir -p "$shots"

@@ -228,6 +228,11 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
   char id[32];
   std::snprintf(id, sizeof id, naming == Naming::kDecimalId ? "%lu" : "0x%lx", window);
   child = fork();
+  if (child < 0) {
+    // A child of -1 would make every later kill(child, ...) signal all processes.
+    std::perror("fork");
+    std::exit(1);
+  }
   if (child == 0) {
     if (naming == Naming::kEnvironment) {
       setenv("XSCREENSAVER_WINDOW", id, 1);
