@@ -94,16 +94,10 @@ TEST(GdiCanvasTest, WideFromCp932) {
   EXPECT_EQ(WideFromCp932(""), L"");
 }
 
-TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
-  ResetSettings();
-  ResetProblem();
-  test::FakeWindowHost host;
-  LoadBuiltInProblem(host);
-  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+// The current position through the GDI canvas at kWidth x kHeight, black on white.
+void LayOutAndPaintBlackOnWhite(GdiBitmap& image) {
   colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
   colourScheme.line = colourScheme.text = 0x000000;
-
-  GdiBitmap image;
   layout.screenWidth = kWidth;
   layout.screenHeight = kHeight;
   {
@@ -112,6 +106,16 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
     PaintBoard(canvas, {0, 0, kWidth, kHeight});
   }
   GdiFlush();
+}
+
+TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
+  ResetSettings();
+  ResetProblem();
+  test::FakeWindowHost host;
+  LoadBuiltInProblem(host);
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  GdiBitmap image;
+  LayOutAndPaintBlackOnWhite(image);
   image.Save(BesideTheBinary(L"display_start_position.bmp"));
   EXPECT_EQ(GetCurrentObject(image.dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
 
@@ -209,18 +213,8 @@ TEST(GdiCanvasTest, PaintsBothHandsAndTheDefendersLabels) {
   currentPosition.attackerHand[1] = 7;
   currentPosition.defenderHand[6] = 1;
   currentPosition.defenderHand[1] = 2;
-  colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
-  colourScheme.line = colourScheme.text = 0x000000;
-
   GdiBitmap image;
-  layout.screenWidth = kWidth;
-  layout.screenHeight = kHeight;
-  {
-    GdiCanvas canvas(image.dc);
-    ComputeLayout(canvas);
-    PaintBoard(canvas, {0, 0, kWidth, kHeight});
-  }
-  GdiFlush();
+  LayOutAndPaintBlackOnWhite(image);
   image.Save(BesideTheBinary(L"display_both_hands.bmp"));
 
   const Layout& l = layout;
