@@ -173,14 +173,7 @@ Window CreateOwnWindow(Display* display, const Options& o) {
   const int screen = DefaultScreen(display);
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, o.width, o.height, 0,
                                       BlackPixel(display, screen), WhitePixel(display, screen));
-  XStoreName(display, window, "yaxo");
-  XClassHint classHint;
-  char resName[] = "yaxo", resClass[] = "Yaxo";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(display, window, &classHint);
-  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
+  LabelTopLevelWindow(display, window, "Yaxo");
   return window;
 }
 

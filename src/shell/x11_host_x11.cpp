@@ -403,15 +403,9 @@ int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
   attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask;
   Window box = XCreateWindow(display_, root, std::max(x, 0), std::max(y, 0), width, height, 1, CopyFromParent,
                              InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-  XStoreName(display_, box, "yaxo");
-  XClassHint classHint;
-  char resName[] = "yaxo", resClass[] = "YaxoMessage";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(display_, box, &classHint);
+  LabelTopLevelWindow(display_, box, "YaxoMessage");
+  const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
   if (ownWindow_) XSetTransientForHint(display_, box, window_);
-  Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display_, box, &deleteWindow, 1);
   XMapRaised(display_, box);
   Window previousFocus;
   int previousRevert;
@@ -490,6 +484,17 @@ int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
   if (previousFocus != None && !destroyed_) XSetInputFocus(display_, previousFocus, previousRevert, CurrentTime);
   XFlush(display_);
   return answer ? answer : dismiss;
+}
+
+void LabelTopLevelWindow(Display* display, Window window, const char* resClass) {
+  XStoreName(display, window, "yaxo");
+  XClassHint classHint;
+  char resName[] = "yaxo";
+  classHint.res_name = resName;
+  classHint.res_class = const_cast<char*>(resClass);  // Xlib only reads it
+  XSetClassHint(display, window, &classHint);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
 }
 
 }  // namespace yaxo

@@ -113,4 +113,8 @@ class X11Host final : public WindowHost {
   int stopFd_ = -1;
 };
 
+// Names a top-level window "yaxo" with the given class and asks the window
+// manager's close box to send WM_DELETE_WINDOW instead of killing the client.
+void LabelTopLevelWindow(Display* display, Window window, const char* resClass);
+
 }  // namespace yaxo
