@@ -47,6 +47,8 @@ else()
     install(FILES ${man_page} DESTINATION share/man/man6)
   endif()
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/yaxo RENAME copyright)
+  # The sample collection, for ~/.config/yaxo/yaxo.ykz.
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/yaxo.ykz DESTINATION share/doc/yaxo/examples)
 
   set(CPACK_GENERATOR DEB)
   # The hack and its xml go to XScreenSaver's absolute paths, so the package is

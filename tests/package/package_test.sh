@@ -46,7 +46,8 @@ check_deb() {
     [ -x "$f" ] || fail "$f is not installed"
     readelf -d "$f" | grep -q 'NEEDED.*san' && fail "$f is a sanitizer build"
   done
-  for f in /usr/share/xscreensaver/config/yaxo.xml /usr/share/man/man6/yaxo.6.gz /usr/share/doc/yaxo/copyright; do
+  for f in /usr/share/xscreensaver/config/yaxo.xml /usr/share/man/man6/yaxo.6.gz /usr/share/doc/yaxo/copyright \
+           /usr/share/doc/yaxo/examples/yaxo.ykz; do
     [ -f "$root$f" ] || fail "$root$f is not installed"
   done
   xmllint --noout "$root/usr/share/xscreensaver/config/yaxo.xml" || fail "yaxo.xml is not well-formed"
@@ -64,6 +65,8 @@ check_deb() {
   [ "$("$hack" --version)" = "yaxo $version" ] || fail "yaxo --version: $("$hack" --version)"
   [ "$("$root/usr/bin/yaxo-check" --version)" = "yaxo-check $version" ] || fail "yaxo-check --version"
   [ "$("$root/usr/bin/yaxo-render" --version)" = "yaxo-render $version" ] || fail "yaxo-render --version"
+  "$root/usr/bin/yaxo-check" "$root/usr/share/doc/yaxo/examples/yaxo.ykz" >"$tmp/listing" ||
+    fail "the sample collection does not load: $(cat "$tmp/listing")"
   # The fonts and libraries it depends on are enough to draw the start position.
   "$root/usr/bin/yaxo-render" --output "$tmp/start.png" || fail "the installed yaxo-render cannot draw"
   [ -s "$tmp/start.png" ] || fail "the installed yaxo-render wrote no picture"
