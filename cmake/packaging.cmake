@@ -12,8 +12,6 @@ endif()
 set(YAXO_PACKAGE_SUMMARY "tsume-shogi screen saver")
 
 if(WIN32)
-  # Everything sits at the top of the zip's one folder: the saver finds
-  # yaxo.ykz and yaxo.ini beside itself.
   # Notepad and the users of a Japanese Windows read Shift-JIS with CR LF;
   # the source is UTF-8 and carries the version.
   configure_file(${CMAKE_SOURCE_DIR}/resources/readme_windows.txt ${CMAKE_BINARY_DIR}/generated/README.utf8.txt @ONLY)
@@ -24,6 +22,8 @@ if(WIN32)
     COMMENT "README.txt in Shift-JIS with CR LF" VERBATIM)
   add_custom_target(package_readme ALL DEPENDS ${readme_txt})
 
+  # Everything sits at the top of the zip's one folder: the saver finds
+  # yaxo.ykz and yaxo.ini beside itself.
   install(TARGETS yaxo yaxo-check RUNTIME DESTINATION .)
   install(FILES ${readme_txt} ${CMAKE_SOURCE_DIR}/resources/yaxo.ykz ${CMAKE_SOURCE_DIR}/resources/yaxo.ini
                 ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)

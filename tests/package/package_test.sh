@@ -93,9 +93,14 @@ $got"
   unzip -q "$zip" -d "$tmp"
   local readme=$tmp/$top/README.txt
   iconv -f CP932 -t UTF-8 "$readme" >"$tmp/readme.utf8" || fail "README.txt is not CP932"
-  [ "$(tr -cd '\n' <"$readme" | wc -c)" -gt 10 ] || fail "README.txt is nearly empty"
-  [ "$(tr -cd '\r' <"$readme" | wc -c)" = "$(tr -cd '\n' <"$readme" | wc -c)" ] || fail "README.txt has a line break that is not CR LF"
-  LC_ALL=C grep -q $'[^\r]$' "$readme" && fail "README.txt has a line that does not end in CR LF"
+  # Every line ends in CR LF, and there is no other CR.
+  local lf cr crlf
+  lf=$(tr -cd '\n' <"$readme" | wc -c)
+  cr=$(tr -cd '\r' <"$readme" | wc -c)
+  crlf=$(LC_ALL=C grep -c $'\r$' "$readme" || true)
+  [ "$lf" -gt 10 ] || fail "README.txt is nearly empty"
+  [ "$crlf" = "$lf" ] && [ "$cr" = "$lf" ] || fail "README.txt: $lf LF, $cr CR, $crlf lines ending in CR LF"
+  [ -z "$(tail -c 1 "$readme" | tr -d '\n')" ] || fail "README.txt does not end in a line break"
   grep -q "yaxo $version" "$tmp/readme.utf8" || fail "README.txt does not carry the version"
   grep -qF '%APPDATA%\yaxo\yaxo.ini' "$tmp/readme.utf8" || fail "README.txt does not say where the settings go"
   for f in yaxo.ykz yaxo.ini LICENSE; do
