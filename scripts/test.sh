@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native unit, tool and X11 tests (ASan, UBSan), the Windows build's
-# unit and end-to-end tests under Wine, and each fuzzer for a bounded time.
+# Runs every test: the native unit, tool and X11 tests (ASan, UBSan), the release .deb, the
+# Windows build's unit and end-to-end tests and its zip under Wine, and each fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -20,6 +20,12 @@ echo "== native build and unit tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 run_ctest native
+
+echo "== release build and its Debian package, installed and checked"
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$jobs" --target package
+bash tests/package/package_test.sh deb build/release
+total=$((total + 1))
 
 echo "== Windows build, unit and end-to-end tests under Wine"
 cmake --preset windows >/dev/null

@@ -1,5 +1,6 @@
 #include "yaxo_check.h"
 #include "yaxo_check_settings.h"
+#include "yaxo_version.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@ const char kUsage[] =
     "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
-    "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n";
+    "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
+    "       yaxo-check --version\n";
 
 bool ParseCount(const char* text, long& value) {
   char* end = nullptr;
@@ -101,6 +103,10 @@ int main(int argc, char** argv) {
   PrepareConsole();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("yaxo-check " YAXO_VERSION);
     return 0;
   }
   Options options;

@@ -24,6 +24,7 @@
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
 #include "yaxo_render_png.h"
+#include "yaxo_version.h"
 
 namespace yaxo {
 namespace {
@@ -32,6 +33,7 @@ const char kUsage[] =
     "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
     "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
     "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
+    "       yaxo-render --version\n"
     "  Draws problem N (from 1) of the collection, or the built-in problem, after\n"
     "  M moves (0 = the start position). With --all-moves OUT is a pattern such as\n"
     "  move-%03d.png, or gets -000, -001, ... before its extension. OUT ending in\n"
@@ -198,6 +200,11 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("yaxo-render " YAXO_VERSION);
       return 0;
     }
   Options o;

@@ -23,13 +23,15 @@
 #include "shell/saver_input_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
+#include "yaxo_version.h"
 
 namespace yaxo {
 namespace {
 
 const char kUsage[] =
     "usage: yaxo [--root | --window | --window-id ID] [--geometry WxH]\n"
-    "            [[--collection] FILE.ykz] [--settings yaxo.ini]\n";
+    "            [[--collection] FILE.ykz] [--settings yaxo.ini]\n"
+    "       yaxo --version\n";
 
 enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
 
@@ -181,6 +183,11 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (IsOption(argv[i], "help") || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (IsOption(argv[i], "version")) {
+      std::puts("yaxo " YAXO_VERSION);
       return 0;
     }
   Options options;
