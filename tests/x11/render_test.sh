@@ -61,6 +61,31 @@ check "usage" run 2 "usage: yaxo-render" --move
 check "usage without an output" run 2 "usage: yaxo-render" --builtin
 check "a size too small" run 2 "usage" --size 3x3 --output "$work/n.png"
 
+# Absurd font sizes as the settings file may hold them: a clean run (no
+# sanitizer or Pango message) and a picture with its title in the top band
+# and more ink than the grid alone (under 2% at full size). Size 0 is the
+# font mapper's default height: a small picture in the middle.
+font_sizes() {  # font_sizes SETTINGS TITLE_ON_TOP LEAST_INK
+  run 0 "" --settings "$1" --output "$work/font.png" && ! [ -s "$work/err" ] || { head -n 3 "$work/err"; return 1; }
+  local title ink
+  title=$(convert "$work/font.png" -crop 1024x60+0+0 +repage -colorspace gray -format '%[fx:minima]' info:)
+  ink=$(convert "$work/font.png" -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
+  { [ "$2" = no ] || [ "$title" = 0 ]; } && awk -v ink="$ink" -v least="$3" 'BEGIN { exit !(ink > least) }' ||
+    { echo "  title band darkest $title, ink $ink"; return 1; }
+}
+data="$here/../data"
+check "a title font of 10^9 tenths" font_sizes "$data/huge_title_font.ini" yes 0.025
+check "both fonts at 10^9 tenths" font_sizes "$data/huge_font_sizes.ini" yes 0.025
+while read -r title piece top least; do
+  printf '%s\r\n' "題名フォントサイズ=$title" "駒フォントサイズ=$piece" | iconv -f UTF-8 -t CP932 > "$work/font.ini"
+  check "font sizes $title and $piece" font_sizes "$work/font.ini" "$top" "$least"
+done <<EOF
+2147483647 2147483647 yes 0.025
+-2147483648 99999999999999999999 yes 0.025
+-1000000000 420 yes 0.025
+0 0 no 0.005
+EOF
+
 printf '%s\r\n' "背景色=0X0000FF" "文字色=0XFFFFFF" | iconv -f UTF-8 -t CP932 > "$work/red.ini"
 check "the settings' colours" run 0 "" --settings "$work/red.ini" --output "$work/red.png"
 check "red paper" test "$(pixel "$work/red.png" 3 3)" = "srgb(255,0,0)"
