@@ -267,8 +267,8 @@ TEST(GdiCanvasTest, AbsurdFontHeightsAreBounded) {
 // title and every piece.
 TEST(GdiCanvasTest, AbsurdFontSizesStillShowTitleAndPieces) {
   test::FakeWindowHost host;
-  for (auto [title, piece] : {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000},
-                              std::pair{2147483647, -2147483647 - 1}}) {
+  for (auto [title, piece] :
+       {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{2147483647, -2147483647 - 1}}) {
     SCOPED_TRACE(std::to_string(title) + " " + std::to_string(piece));
     ResetSettings();
     ResetProblem();

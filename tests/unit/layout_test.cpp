@@ -115,11 +115,16 @@ TEST_F(LayoutTest, AnySizeFromTheFileGivesAFittingLayout) {
   struct Case {
     std::int32_t title, piece;
     int minimumPieceHeight;  // of the final piece font, in pixels
-  } cases[] = {
-      {1000000000, 420, 20},     {420, 1000000000, 20}, {1000000000, 1000000000, 40}, {kMax, kMax, 40},
-      {kMin, kMin, 40},          {kMax, kMin, 40},      {-1000000000, 420, 20},       {-360, -420, 56},
-      {0, 420, 56},              {0, 0, 0},
-  };
+  } cases[] = {{1000000000, 420, 20},
+               {420, 1000000000, 20},
+               {1000000000, 1000000000, 40},
+               {kMax, kMax, 40},
+               {kMin, kMin, 40},
+               {kMax, kMin, 40},
+               {-1000000000, 420, 20},
+               {-360, -420, 56},
+               {0, 420, 56},
+               {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.title) + " " + std::to_string(c.piece));
     ResetSettings();
@@ -180,11 +185,20 @@ TEST(BuildLogicalFontTest, HeightRule) {
   struct Case {
     int dpi, size, height;
   };
-  const Case cases[] = {{96, 360, -48},       {96, 420, -56},  {96, 300, -40},  {96, 240, -32},
-                        {96, 275, -37},       {96, 321, -43},  {120, 360, -60}, {120, 420, -70},
-                        {96, 0, 0},           {96, -360, -48}, {96, 1000000000, -133333333},
-                        // The saturated y, 2147483647 tenths of a pixel, for both extremes.
-                        {96, 2147483647, -214748365}, {96, -2147483647 - 1, -214748365}};
+  // The last two saturate y at 2147483647 tenths of a pixel.
+  const Case cases[] = {{96, 360, -48},
+                        {96, 420, -56},
+                        {96, 300, -40},
+                        {96, 240, -32},
+                        {96, 275, -37},
+                        {96, 321, -43},
+                        {120, 360, -60},
+                        {120, 420, -70},
+                        {96, 0, 0},
+                        {96, -360, -48},
+                        {96, 1000000000, -133333333},
+                        {96, 2147483647, -214748365},
+                        {96, -2147483647 - 1, -214748365}};
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     canvas.dpi = c.dpi;

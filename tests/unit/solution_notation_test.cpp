@@ -294,15 +294,15 @@ TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
     std::string tail;
     RejectReason reason;
   } cases[] = {
-      {252, "23金打 まで", RejectReason::kSplitByCut},      // "23" | "金打": the head fails
-      {253, "23金打 まで", RejectReason::kSplitByCut},      // the cut parts 金's two bytes
-      {254, "23金打 まで", RejectReason::kSplitByCut},      // "23金" is a drop, "打" fails
-      {251, "23金打 まで", RejectReason::kSplitByCut},      // the cut parts 打's two bytes
-      {250, "23金打 まで", RejectReason::kNone},            // the token ends at the cut
-      {250, "23金打\r\nまで", RejectReason::kNone},        // and so does the line
+      {252, "23金打 まで", RejectReason::kSplitByCut},  // "23" | "金打": the head fails
+      {253, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 金's two bytes
+      {254, "23金打 まで", RejectReason::kSplitByCut},  // "23金" is a drop, "打" fails
+      {251, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 打's two bytes
+      {250, "23金打 まで", RejectReason::kNone},        // the token ends at the cut
+      {250, "23金打\r\nまで", RejectReason::kNone},     // and so does the line
       {249, "23金打 まで", RejectReason::kNone},
-      {256, "23金打 まで", RejectReason::kNone},            // the cut falls among blanks
-      {250, "99飛打 まで", RejectReason::kNotInHand},       // whole, and wrong of its own
+      {256, "23金打 まで", RejectReason::kNone},       // the cut falls among blanks
+      {250, "99飛打 まで", RejectReason::kNotInHand},  // whole, and wrong of its own
       {256, "99飛打 まで", RejectReason::kNotInHand},
       {0, "23金打 99飛打" + std::string(300, ' ') + "まで", RejectReason::kNotInHand},
   };
