@@ -304,7 +304,7 @@ TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
       {256, "23金打 まで", RejectReason::kNone},       // the cut falls among blanks
       {250, "99飛打 まで", RejectReason::kNotInHand},  // whole, and wrong of its own
       {256, "99飛打 まで", RejectReason::kNotInHand},
-      {0, "23金打 99飛打" + std::string(300, ' ') + "まで", RejectReason::kNotInHand},
+      {0, std::string("23金打 99飛打").append(300, ' ') + "まで", RejectReason::kNotInHand},
   };
   static RejectReason reason;
   static long line;
@@ -317,7 +317,8 @@ TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
     SetUpExample();
     reason = RejectReason::kNone;
     line = 0;
-    Parse("\n" + std::string(c.blanks, ' ') + c.tail + "\n");
+    // Appended, not "\n" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
+    Parse(std::string("\n").append(c.blanks, ' ') + c.tail + "\n");
     EXPECT_EQ(reason, c.reason) << c.blanks << " " << c.tail;
     EXPECT_EQ(problem.moveCount, c.reason == RejectReason::kNone ? 1 : 0) << c.blanks << " " << c.tail;
     if (c.reason != RejectReason::kNone) {
