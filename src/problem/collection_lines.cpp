@@ -23,8 +23,9 @@ bool pieceBeginsInToken = false;
 
 bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 
+// The buffer is zero-filled before each read: a short piece fails the first test.
 bool CutInText() {
-  return std::strlen(lineBuffer) == kLineBufferSize - 1 && !IsTokenBlank(lineBuffer[kLineBufferSize - 2]);
+  return !IsTokenBlank(lineBuffer[kLineBufferSize - 2]) && std::strlen(lineBuffer) == kLineBufferSize - 1;
 }
 
 // Whether the next piece begins with text; the file's position stays.
