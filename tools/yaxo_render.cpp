@@ -69,11 +69,11 @@ __attribute__((format(printf, 1, 2))) bool Refuse(const char* format, ...) {
 }
 
 // A sign and digits, nothing else, read by the settings' saturating parser:
-// "4294967312" is the 32-bit limit, which no range below admits.
+// "4294967312" reads as the 32-bit limit, which no range below admits.
 bool ParseWhole(const std::string& text, std::int32_t* value) {
-  std::size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-  if (digits == text.size()) return false;
-  for (std::size_t i = digits; i < text.size(); ++i)
+  const std::size_t firstDigit = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  if (firstDigit == text.size()) return false;
+  for (std::size_t i = firstDigit; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
   *value = ParseDecimal(text.c_str());
   return true;
