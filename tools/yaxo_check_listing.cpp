@@ -76,6 +76,8 @@ const char* ReasonText(RejectReason reason) {
       return "a piece of the mover's own side on the destination";
     case RejectReason::kFileEnded:
       return "the file ended before まで";
+    case RejectReason::kSplitByCut:
+      return "the token at the cut of a long line was split";
     case RejectReason::kNone:
       break;
   }
@@ -121,7 +123,9 @@ void OnReport(const ReaderReport& r) {
       record.why = "the move list could not be allocated";
       break;
     case ReportEvent::kTokenRejected:
-      if (r.reason == RejectReason::kFileEnded) {
+      if (r.reason == RejectReason::kSplitByCut) {
+        record.why = "line " + line + " is longer than 256 bytes; the token at the cut was split";
+      } else if (r.reason == RejectReason::kFileEnded) {
         record.why = std::string("line ") + line + ": " + ReasonText(r.reason);
       } else {
         record.why = "line " + line + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);

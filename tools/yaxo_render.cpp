@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,43 +55,79 @@ struct Options {
   bool svg = false;
 };
 
-bool ParseNumber(const char* text, long low, long high, long* value) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno || *end || v < low || v > high) return false;
+// The largest picture: Cairo's images go to 32767 pixels a side, but at
+// 16384 one RGB24 image already takes 1 GiB, and the layout's sums stay far
+// inside int.
+constexpr std::int32_t kMinSide = 16, kMaxSide = 16384;
+
+__attribute__((format(printf, 1, 2))) bool Refuse(const char* format, ...) {
+  std::fputs("yaxo-render: ", stderr);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  std::fputc('\n', stderr);
+  return false;
+}
+
+// A sign and digits, nothing else, read by the settings' saturating parser:
+// "4294967312" reads as the 32-bit limit, which no range below admits.
+bool ParseWhole(const std::string& text, std::int32_t* value) {
+  const std::size_t firstDigit = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  if (firstDigit == text.size()) return false;
+  for (std::size_t i = firstDigit; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  *value = ParseDecimal(text.c_str());
+  return true;
+}
+
+bool ParseNumber(const char* option, const char* text, std::int32_t low, std::int32_t high, long* value) {
+  if (!text) return Refuse("%s needs a number", option);
+  std::int32_t v = 0;
+  if (!ParseWhole(text, &v) || v < low || v > high)
+    return Refuse("%s takes a whole number from %d to %d, not \"%s\"", option, static_cast<int>(low),
+                  static_cast<int>(high), text);
   *value = v;
   return true;
 }
 
 bool ParseSize(const char* text, int* width, int* height) {
-  if (!text) return false;
-  int w = 0, h = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  if (!text) return Refuse("--size needs WIDTHxHEIGHT");
+  const std::string size = text;
+  const std::size_t x = size.find('x');
+  std::int32_t w = 0, h = 0;
+  if (x == std::string::npos || !ParseWhole(size.substr(0, x), &w) || !ParseWhole(size.substr(x + 1), &h))
+    return Refuse("--size takes WIDTHxHEIGHT, such as 1024x768, not \"%s\"", text);
+  if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
+    return Refuse("--size %s: the width and the height must be from %d to %d pixels", text, static_cast<int>(kMinSide),
+                  static_cast<int>(kMaxSide));
   *width = w;
   *height = h;
   return true;
 }
 
+// false (with the reason on stderr) when the arguments are not usable.
 bool ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto file = [&](const char** field) {
+      if (!(*field = next())) return Refuse("%s needs a file name", a.c_str());
+      return true;
+    };
     long value = 0;
     if (a == "--collection") {
-      if (!(o->collection = next())) return false;
+      if (!file(&o->collection)) return false;
     } else if (a == "--settings") {
-      if (!(o->settingsFile = next())) return false;
+      if (!file(&o->settingsFile)) return false;
     } else if (a == "--output" || a == "-o") {
-      if (!(o->output = next())) return false;
+      if (!file(&o->output)) return false;
     } else if (a == "--problem") {
-      if (!ParseNumber(next(), 1, 1000000, &o->problemNumber)) return false;
+      if (!ParseNumber(a.c_str(), next(), 1, 1000000, &o->problemNumber)) return false;
     } else if (a == "--builtin") {
       o->builtin = true;
     } else if (a == "--move") {
-      if (!ParseNumber(next(), 0, 1000000, &value)) return false;
+      if (!ParseNumber(a.c_str(), next(), 0, 1000000, &value)) return false;
       o->move = value;
     } else if (a == "--all-moves") {
       o->allMoves = true;
@@ -98,17 +136,18 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     } else if (a == "--inverted") {
       o->inverted = true;
     } else if (a == "--dpi") {
-      if (!ParseNumber(next(), 24, 1200, &value)) return false;
+      if (!ParseNumber(a.c_str(), next(), 24, 1200, &value)) return false;
       o->dpi = static_cast<int>(value);
     } else if (a == "--svg") {
       o->svg = true;
     } else if (a.size() > 1 && a[0] == '-') {
-      return false;
+      return Refuse("unknown option %s", a.c_str());
     } else {
       o->collection = argv[i];
     }
   }
-  return o->output != nullptr;
+  if (o->output == nullptr) return Refuse("no --output given");
+  return true;
 }
 
 bool EndsWith(const std::string& s, const char* suffix) {
@@ -165,12 +204,37 @@ bool LoadProblemNumber(long n, long* available) {
   return *available == n;
 }
 
-// Lays out and paints one picture on a fresh surface and writes it.
-bool RenderFile(const Options& o, const std::string& name, bool svg) {
-  cairo_surface_t* surface = svg ? cairo_svg_surface_create(name.c_str(), o.width, o.height)
+// An SVG document's file; the errno of its first failure.
+struct SvgFile {
+  std::FILE* file;
+  int error;
+};
+
+cairo_status_t WriteSvg(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<SvgFile*>(closure);
+  if (std::fwrite(data, 1, length, out->file) == length) return CAIRO_STATUS_SUCCESS;
+  if (out->error == 0) out->error = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Lays out and paints one picture on a fresh surface and writes it; on
+// failure *why says what went wrong.
+bool RenderFile(const Options& o, const std::string& name, bool svg, std::string* why) {
+  SvgFile out{nullptr, 0};
+  if (svg) {
+    errno = 0;
+    out.file = std::fopen(name.c_str(), "wb");
+    if (!out.file) {
+      *why = std::strerror(errno);
+      return false;
+    }
+  }
+  cairo_surface_t* surface = svg ? cairo_svg_surface_create_for_stream(WriteSvg, &out, o.width, o.height)
                                  : cairo_image_surface_create(CAIRO_FORMAT_RGB24, o.width, o.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    *why = cairo_status_to_string(cairo_surface_status(surface));
     cairo_surface_destroy(surface);
+    if (out.file) std::fclose(out.file);
     return false;
   }
   // The picture is laid out in pixels: say so, or viewers read points.
@@ -188,12 +252,23 @@ bool RenderFile(const Options& o, const std::string& name, bool svg) {
     settings.pieceFontSize = pieceSize;
   }
   cairo_destroy(cr);
-  bool ok = true;
-  if (!svg) ok = WritePng(surface, name.c_str());
+  int error = svg ? 0 : WritePng(surface, name.c_str());
   cairo_surface_finish(surface);
-  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  return ok;
+  if (svg) {
+    error = out.error;
+    if (std::fclose(out.file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  }
+  if (error != 0) {
+    *why = std::strerror(error);
+    return false;
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    *why = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
 }
 
 int Run(int argc, char** argv) {
@@ -295,8 +370,9 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "yaxo-render: %s: an output pattern takes one %%d\n", output.c_str());
       return 2;
     }
-    if (!RenderFile(o, name, svg)) {
-      std::fprintf(stderr, "yaxo-render: cannot write %s\n", name.c_str());
+    std::string why;
+    if (!RenderFile(o, name, svg, &why)) {
+      std::fprintf(stderr, "yaxo-render: cannot write %s: %s\n", name.c_str(), why.c_str());
       return 1;
     }
   }

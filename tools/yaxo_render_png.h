@@ -6,7 +6,8 @@
 
 namespace yaxo {
 
-// false when the file cannot be written.
-bool WritePng(cairo_surface_t* image, const char* path);
+// 0, or the errno of the call that failed (EIO when it gave none), so that
+// the caller can say why the file could not be written.
+int WritePng(cairo_surface_t* image, const char* path);
 
 }  // namespace yaxo

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -140,6 +141,7 @@ void CairoCanvas::SelectFont(const LogicalFont& font) {
     pango_font_metrics_unref(metrics);
     em = cell > 0 ? font.lfHeight * 1000.0 * PANGO_SCALE / cell : font.lfHeight;
   }
+  if (em > kMaxFontPixels) em = kMaxFontPixels;
   pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
   emPixels_ = static_cast<int>(std::ceil(em));
   if (font_) pango_font_description_free(font_);
@@ -197,12 +199,13 @@ void CairoCanvas::SetSource(Colour colour) {
 }
 
 // A box that surely holds the text: no CP932 byte is wider than an em, and
-// no line taller than two.
+// no line taller than two. In 64 bits: the caller's origin and length are
+// any int.
 bool CairoCanvas::OutsideDamage(int x, int y, int length) const {
   if (!damage_) return false;
-  const int w = length * emPixels_ + 2, h = 2 * emPixels_ + 2;
-  const int left = rotated_ ? x - w : x - 2, top = rotated_ ? y - h : y - 2;
-  const int right = rotated_ ? x + 2 : x + w, bottom = rotated_ ? y + 2 : y + h;
+  const std::int64_t w = std::int64_t{length} * emPixels_ + 2, h = 2 * std::int64_t{emPixels_} + 2;
+  const std::int64_t left = rotated_ ? x - w : x - 2, top = rotated_ ? y - h : y - 2;
+  const std::int64_t right = rotated_ ? x + 2 : x + w, bottom = rotated_ ? y + 2 : y + h;
   for (const Rect& r : *damage_)
     if (left < r.right && r.left < right && top < r.bottom && r.top < bottom) return false;
   return true;

@@ -36,6 +36,13 @@ struct LogicalFont {
 
 inline constexpr std::uint8_t kShiftJisCharset = 128;
 
+// The largest character height or width in pixels that a canvas asks of its
+// font engine; a LOGFONT beyond it is drawn at it. A board of such glyphs is
+// taller than any screen (X allows 32767 pixels), so no picture that fits is
+// changed; beyond it FreeType cannot size a face (it fails at 65536 pixels)
+// and Pango's 32-bit extents, in 1/1024 pixel, no longer hold a long title.
+inline constexpr int kMaxFontPixels = 4096;
+
 struct Extent {
   int cx, cy;
 };
@@ -50,9 +57,10 @@ class Canvas {
   // an identity world transform and zero origins, and restored afterwards.
   virtual int DeviceToLogicalY(int y) = 0;
 
-  // Creates a font from the description and selects it; the font selected by
-  // an earlier call is deleted. SelectSystemFont selects the stock SYSTEM_FONT
-  // and deletes the last created font.
+  // Creates a font from the description (its height and width bounded to
+  // kMaxFontPixels) and selects it; the font selected by an earlier call is
+  // deleted. SelectSystemFont selects the stock SYSTEM_FONT and deletes the
+  // last created font.
   virtual void SelectFont(const LogicalFont& font) = 0;
   virtual void SelectSystemFont() = 0;
 

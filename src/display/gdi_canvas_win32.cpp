@@ -34,9 +34,17 @@ int GdiCanvas::DeviceToLogicalY(int y) {
   return point.y;
 }
 
+namespace {
+
+LONG Bounded(LONG v) { return v < -kMaxFontPixels ? -kMaxFontPixels : v > kMaxFontPixels ? kMaxFontPixels : v; }
+
+}  // namespace
+
 void GdiCanvas::SelectFont(const LogicalFont& font) {
   LOGFONTW lf{};
   CopyFontFields(font, lf);
+  lf.lfHeight = Bounded(lf.lfHeight);
+  lf.lfWidth = Bounded(lf.lfWidth);
   const std::wstring face = WideFromCp932(font.lfFaceName);
   const std::size_t n = face.size() < LF_FACESIZE - 1 ? face.size() : LF_FACESIZE - 1;
   face.copy(lf.lfFaceName, n);

@@ -1,6 +1,7 @@
 #include "display/layout.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "settings/settings.h"
@@ -39,9 +40,17 @@ void CopyFaceName(char (&dest)[32], const char* faceName) {
   std::memcpy(dest, faceName, n);
 }
 
+// A glyph's extents, whatever the font engine answers: its own arithmetic can
+// wrap to negative values for absurd sizes (Pango's near 2^21 pixels). Below
+// 2^20 pixels, every sum of a pass stays far inside int.
+constexpr int kMaxGlyphExtent = 1 << 20;
+
+int BoundedExtent(int v) { return v < 0 ? 0 : v > kMaxGlyphExtent ? kMaxGlyphExtent : v; }
+
 Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
   canvas.SelectFont(font);
-  return canvas.MeasureText(CP932("龍"), 2);
+  const Extent e = canvas.MeasureText(CP932("龍"), 2);
+  return Extent{BoundedExtent(e.cx), BoundedExtent(e.cy)};
 }
 
 // Steps 1 to 8 of one pass, from the current font settings.
@@ -86,13 +95,32 @@ void ComputePass(Canvas& canvas) {
   l.defenderLabelY = l.boardTop + 8 * l.cellHeight;
 }
 
+// The font builder takes a negative size as its magnitude; the sizes below
+// keep their sign and work on the magnitude, which fits in 32 bits.
+std::int64_t Magnitude(std::int32_t size) { return size < 0 ? -std::int64_t{size} : size; }
+
+std::int32_t WithSignOf(std::int32_t size, std::int64_t magnitude) {
+  return static_cast<std::int32_t>(size < 0 ? -magnitude : magnitude);
+}
+
 // The shrunk size, at least one lower than before (a factor near 1 on a tiny
 // area would otherwise keep it) and never below the floor.
 std::int32_t ShrunkSize(std::int32_t size, double availableHeight, int needed) {
-  if (size <= kMinFontSize) return size;
-  int shrunk = Trunc(size * availableHeight / needed);
-  if (shrunk >= size) shrunk = size - 1;
-  return shrunk < kMinFontSize ? kMinFontSize : shrunk;
+  const std::int64_t magnitude = Magnitude(size);
+  if (magnitude <= kMinFontSize) return size;
+  std::int64_t shrunk = Trunc(static_cast<double>(magnitude) * availableHeight / needed);
+  if (shrunk >= magnitude) shrunk = magnitude - 1;
+  return WithSignOf(size, shrunk < kMinFontSize ? kMinFontSize : shrunk);
+}
+
+// A font taller than the whole area can never be shown, and shrinking an
+// absurd size in proportion would take the other font down to the floor with
+// it: such a font starts as tall as the area.
+std::int32_t AtMostAreaHigh(std::int32_t size, int dpiY, int areaHeight) {
+  if (dpiY <= 0) return size;
+  std::int64_t largest = Trunc(areaHeight * 720.0 / dpiY);
+  if (largest < kMinFontSize) largest = kMinFontSize;
+  return Magnitude(size) > largest ? WithSignOf(size, largest) : size;
 }
 
 }  // namespace
@@ -113,6 +141,9 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
 }
 
 void ComputeLayout(Canvas& canvas) {
+  const int dpiY = canvas.DpiY();
+  settings.titleFontSize = AtMostAreaHigh(settings.titleFontSize, dpiY, layout.screenHeight);
+  settings.pieceFontSize = AtMostAreaHigh(settings.pieceFontSize, dpiY, layout.screenHeight);
   for (;;) {
     ComputePass(canvas);
     const int bottom = layout.boardTop + 9 * layout.cellHeight;

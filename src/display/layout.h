@@ -28,7 +28,8 @@ extern Layout layout;
 LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold);
 // Fills layout from screenWidth/screenHeight and the font settings; may lower
 // the font sizes in settings until the picture fits, but not below 1 point
-// (10 tenths): an area too small even for that keeps the 1-point layout.
+// (10 tenths): an area too small even for that keeps the 1-point layout. A
+// size of a font taller than the area is first lowered to the area's height.
 // Leaves the stock SYSTEM_FONT selected.
 void ComputeLayout(Canvas& canvas);
 

@@ -14,6 +14,29 @@ namespace {
 long nextLine = 1;     // number of the line the next piece belongs to
 long bufferLine = 0;   // number of the line in lineBuffer
 bool seekFailed = false;
+// The last piece read was cut in the middle of a word: its 256 bytes of text
+// end in a byte that is no blank. For the reasons of a failed record only.
+bool lastPieceCutInText = false;
+// lineBuffer continues such a piece and begins with no blank: its first
+// token is the tail of a token that the cut split.
+bool pieceBeginsInToken = false;
+
+bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
+
+// The buffer is zero-filled before each read: a short piece fails the first test.
+bool CutInText() {
+  return !IsTokenBlank(lineBuffer[kLineBufferSize - 2]) && std::strlen(lineBuffer) == kLineBufferSize - 1;
+}
+
+// Whether the next piece begins with text; the file's position stays.
+bool NextPieceBeginsInText(std::FILE* file) {
+  std::fpos_t here;
+  if (seekFailed || std::fgetpos(file, &here) != 0) return false;
+  char next[2];
+  const bool text = text::ReadLine(file, next, sizeof next) && !IsTokenBlank(next[0]);
+  if (std::fsetpos(file, &here) != 0) seekFailed = true;
+  return text;
+}
 
 }  // namespace
 
@@ -21,6 +44,8 @@ void BeginCollectionFile() {
   nextLine = 1;
   bufferLine = 0;
   seekFailed = false;
+  lastPieceCutInText = false;
+  pieceBeginsInToken = false;
   lineBuffer[0] = '\0';
 }
 
@@ -36,6 +61,8 @@ bool ReadCollectionLine(std::FILE* file) {
   if (!text::ReadLine(file, lineBuffer, kLineBufferSize)) return false;
   bufferLine = nextLine;
   if (std::memchr(lineBuffer, '\n', kLineBufferSize - 1) != nullptr) ++nextLine;
+  pieceBeginsInToken = lastPieceCutInText && !IsTokenBlank(lineBuffer[0]);
+  lastPieceCutInText = CutInText();
   return true;
 }
 
@@ -49,6 +76,7 @@ long CollectionLineNumber() { return bufferLine; }
 
 bool MarkCollectionLine(std::FILE* file, LineMark& mark) {
   mark.line = nextLine;
+  mark.cutInText = lastPieceCutInText;
   if (std::fgetpos(file, &mark.position) != 0) {
     seekFailed = true;
     return false;
@@ -62,7 +90,13 @@ bool SeekCollectionLine(std::FILE* file, const LineMark& mark) {
     return false;
   }
   nextLine = mark.line;
+  lastPieceCutInText = mark.cutInText;
   return true;
+}
+
+bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length) {
+  if (token == lineBuffer && pieceBeginsInToken) return true;
+  return token + length == lineBuffer + kLineBufferSize - 1 && NextPieceBeginsInText(file);
 }
 
 bool LineBeginsWith(const char* line, const char* keyword) {

@@ -20,6 +20,7 @@ extern char recordEndMarker[32];
 struct LineMark {
   std::fpos_t position;
   long line;
+  bool cutInText;  // the piece before the mark was cut inside a word
 };
 
 // Starts the bookkeeping for a file just opened.
@@ -35,6 +36,11 @@ bool CollectionReadFailed(std::FILE* file);
 long CollectionLineNumber();
 bool MarkCollectionLine(std::FILE* file, LineMark& mark);
 bool SeekCollectionLine(std::FILE* file, const LineMark& mark);
+
+// For the reasons of a failed record: whether the token [token, token +
+// length) of lineBuffer is one half of a token that a cut split. May look at
+// the next byte of the file; its position stays.
+bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length);
 
 // A keyword counts at the start of a line only, as a prefix.
 bool LineBeginsWith(const char* line, const char* keyword);

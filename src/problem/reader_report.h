@@ -35,6 +35,7 @@ enum class RejectReason {
   kNotInHand,           // no such piece in the mover's hand
   kOwnPieceOnDestination,
   kFileEnded,           // the file ended before "まで" while the moves were read
+  kSplitByCut,          // a half of a token that the 256-byte cut of a long line split
 };
 
 struct ReaderReport {

@@ -271,8 +271,10 @@ void ParseSolution(std::FILE* file, const char* rule) {
       char text[kLineBufferSize];
       std::memcpy(text, token, length);
       text[length] = '\0';
-      const RejectReason reason = ParseToken(text, entry, side);
+      RejectReason reason = ParseToken(text, entry, side);
       if (reason != RejectReason::kNone) {
+        // The half's own fault says little: a long line was cut into pieces.
+        if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::kSplitByCut;
         Report(ReportEvent::kTokenRejected, CollectionLineNumber(), text, reason);
         failed = true;
         return false;

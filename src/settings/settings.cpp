@@ -70,8 +70,8 @@ const char* ValueOf(const char* line, const char* key) {
   return SkipBlanks(p + 1);
 }
 
-// Signed decimal as strtol reads it where long has 32 bits: saturating at
-// the 32-bit limits, also where long is wider.
+}  // namespace
+
 std::int32_t ParseDecimal(const char* p) {
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
@@ -83,6 +83,8 @@ std::int32_t ParseDecimal(const char* p) {
   if (negative) return static_cast<std::int32_t>(-value);
   return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
 }
+
+namespace {
 
 // Hexadecimal from the start, a leading 0x or 0X allowed, as a signed 32-bit
 // number: anything larger reads as 0x7FFFFFFF.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/layout.h"
 #include "display/painter.h"
@@ -127,6 +128,27 @@ TEST(CairoCanvas, HeightsFollowTheLogicalFontRule) {
     canvas.SelectFont(Font("IPAMincho", h, 0));
     const Extent e = canvas.MeasureText(CP932("龍"), 2);
     EXPECT_NEAR(e.cy, h, 1) << h;
+  }
+}
+
+// A LOGFONT of any height: Pango gets a bounded em, the measure holds, and the
+// damage test of a partial repaint (length times em) does not overflow.
+TEST(CairoCanvas, AbsurdHeightsAreBounded) {
+  Image image(64, 64);
+  CairoCanvas canvas(image.cr);
+  const std::vector<Rect> damage{Rect{0, 0, 64, 64}};
+  canvas.SetDamage(&damage);
+  const char* title = CP932("詰棋古典 『煙詰』");
+  for (int h : {-133333333, -2147483647 - 1, 2147483647, 133333333}) {
+    for (int escapement : {0, 1800}) {
+      SCOPED_TRACE(std::to_string(h) + " " + std::to_string(escapement));
+      canvas.SelectFont(Font("IPAMincho", h, escapement));
+      const Extent e = canvas.MeasureText(CP932("龍"), 2);
+      EXPECT_GE(e.cx, 1000);
+      EXPECT_LE(e.cx, 4096);
+      EXPECT_GE(e.cy, e.cx);
+      canvas.DrawText(10, 10, title, static_cast<int>(std::strlen(title)));
+    }
   }
 }
 
@@ -289,6 +311,34 @@ TEST_F(RenderedBuiltIn, FrameGridAndPiecesStandWhereTheLayoutSays) {
   EXPECT_GT(image.Ink(l.attackerLabelX, l.attackerLabelY, l.attackerLabelX + l.titleGlyph.cx,
                       l.attackerLabelY + l.titleGlyph.cy),
             20);
+}
+
+// Sizes as the settings file may hold them still give a picture with its title
+// and every piece, each where the layout puts it.
+TEST_F(RenderedBuiltIn, AbsurdFontSizesStillShowTitleAndPieces) {
+  constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
+  for (auto [title, piece] : {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{kMax, kMin},
+                              std::pair{-1000000000, 0}}) {
+    SCOPED_TRACE(std::to_string(title) + " " + std::to_string(piece));
+    settings.titleFontSize = title;
+    settings.pieceFontSize = piece;
+    Image image(1024, 768);
+    CairoCanvas canvas(image.cr);
+    layout.screenWidth = 1024;
+    layout.screenHeight = 768;
+    ComputeLayout(canvas);
+    PaintBoard(canvas, Rect{0, 0, 1024, 768});
+    const Layout& l = layout;
+    ASSERT_GE(l.titleY, 5);
+    ASSERT_LE(l.boardTop + 9 * l.cellHeight, 768 - 5);
+    EXPECT_GT(image.Ink(0, l.titleY, 1024, l.boardTop - 2), 50);
+    for (int file = 1; file <= 9; ++file)
+      for (int rank = 1; rank <= 9; ++rank) {
+        if ((currentPosition.board[file * 10 + rank] & kTypeMask) == 0) continue;
+        const int left = l.boardLeft + (9 - file) * l.cellWidth + 1, top = l.boardTop + (rank - 1) * l.cellHeight + 1;
+        EXPECT_GT(image.Ink(left, top, left + l.cellWidth - 2, top + l.cellHeight - 2), 10) << file * 10 + rank;
+      }
+  }
 }
 
 // Repainting only what the playback invalidated gives, move after move, the

@@ -243,6 +243,55 @@ TEST(GdiCanvasTest, PaintsBothHandsAndTheDefendersLabels) {
             50);
 }
 
+// A LOGFONT of any height or width reaches GDI bounded, and measures soundly.
+TEST(GdiCanvasTest, AbsurdFontHeightsAreBounded) {
+  GdiBitmap image;
+  GdiCanvas canvas(image.dc);
+  LogicalFont font{};
+  font.lfCharSet = kShiftJisCharset;
+  std::strcpy(font.lfFaceName, CP932("ＭＳ 明朝"));
+  for (std::int32_t h : {-133333333, -2147483647 - 1, 2147483647}) {
+    SCOPED_TRACE(h);
+    font.lfHeight = h;
+    font.lfWidth = h < 0 ? 0 : h;
+    canvas.SelectFont(font);
+    const Extent e = canvas.MeasureText(CP932("龍"), 2);
+    EXPECT_GE(e.cy, 1000);
+    EXPECT_LE(e.cy, 2 * kMaxFontPixels);
+    EXPECT_GE(e.cx, 1);
+    EXPECT_LE(e.cx, 2 * kMaxFontPixels);
+  }
+}
+
+// Sizes as the settings file may hold them still give a picture with its
+// title and every piece.
+TEST(GdiCanvasTest, AbsurdFontSizesStillShowTitleAndPieces) {
+  test::FakeWindowHost host;
+  for (auto [title, piece] :
+       {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{2147483647, -2147483647 - 1}}) {
+    SCOPED_TRACE(std::to_string(title) + " " + std::to_string(piece));
+    ResetSettings();
+    ResetProblem();
+    LoadBuiltInProblem(host);
+    std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+    settings.titleFontSize = title;
+    settings.pieceFontSize = piece;
+    GdiBitmap image;
+    LayOutAndPaintBlackOnWhite(image);
+    const Layout& l = layout;
+    ASSERT_GE(l.titleY, 5);
+    ASSERT_LE(l.boardTop + 9 * l.cellHeight, kHeight - 5);
+    EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 50);
+    for (int file = 1; file <= 9; ++file)
+      for (int rank = 1; rank <= 9; ++rank) {
+        if ((currentPosition.board[file * 10 + rank] & kTypeMask) == 0) continue;
+        const int left = l.boardLeft + (9 - file) * l.cellWidth, top = l.boardTop + (rank - 1) * l.cellHeight;
+        EXPECT_GT(image.InkIn(left + 2, top + 2, left + l.cellWidth - 1, top + l.cellHeight - 1), 10)
+            << file * 10 + rank;
+      }
+  }
+}
+
 TEST(GdiCanvasTest, FontBuilderLeavesTheDeviceStateAsItWas) {
   GdiBitmap image;
   SetViewportOrgEx(image.dc, 7, 9, nullptr);

@@ -108,12 +108,97 @@ TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
   }
 }
 
+// Sizes as the settings file may hold them: the layout ends, fits, and keeps
+// both fonts readable however absurd one of them is.
+TEST_F(LayoutTest, AnySizeFromTheFileGivesAFittingLayout) {
+  constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
+  struct Case {
+    std::int32_t title, piece;
+    int minimumPieceHeight;  // of the final piece font, in pixels
+  } cases[] = {{1000000000, 420, 20},
+               {420, 1000000000, 20},
+               {1000000000, 1000000000, 40},
+               {kMax, kMax, 40},
+               {kMin, kMin, 40},
+               {kMax, kMin, 40},
+               {-1000000000, 420, 20},
+               {-360, -420, 56},
+               {0, 420, 56},
+               {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.title) + " " + std::to_string(c.piece));
+    ResetSettings();
+    settings.titleFontSize = c.title;
+    settings.pieceFontSize = c.piece;
+    RecordingCanvas canvas;
+    layout.screenWidth = 1024;
+    layout.screenHeight = 768;
+    ComputeLayout(canvas);
+    EXPECT_GE(layout.titleY, 5);
+    EXPECT_LE(layout.boardTop + 9 * layout.cellHeight, 768 - 5);
+    EXPECT_GE(-layout.pieceFontUpright.lfHeight, c.minimumPieceHeight);
+    // A size keeps its sign: the font builder reads a negative one as its magnitude.
+    EXPECT_EQ(settings.titleFontSize < 0, c.title < 0);
+    EXPECT_EQ(settings.pieceFontSize < 0, c.piece < 0);
+    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+  }
+}
+
+// A font engine's answer for absurd sizes can wrap (Pango's extents do near
+// 2^21 pixels): the layout still ends with numbers that hold.
+TEST_F(LayoutTest, WildGlyphMeasuresStayBounded) {
+  class WildCanvas final : public Canvas {
+   public:
+    explicit WildCanvas(Extent answer) : answer_(answer) {}
+    int DpiY() override { return 96; }
+    int DeviceToLogicalY(int y) override { return y; }
+    void SelectFont(const LogicalFont&) override {}
+    void SelectSystemFont() override {}
+    Extent MeasureText(const char*, int) override { return answer_; }
+    void SetTextColours(Colour, Colour, bool) override {}
+    void DrawText(int, int, const char*, int) override {}
+    void FillRect(const Rect&, Colour) override {}
+    void FrameRect(const Rect&, Colour, int) override {}
+    void DrawLine(int, int, int, int, Colour, int) override {}
+
+   private:
+    Extent answer_;
+  };
+  for (const Extent answer : {Extent{2147483647, 2147483647}, Extent{-2097152, -2097152}, Extent{64, -5}}) {
+    SCOPED_TRACE(std::to_string(answer.cx) + " " + std::to_string(answer.cy));
+    ResetSettings();
+    WildCanvas canvas(answer);
+    layout.screenWidth = 1024;
+    layout.screenHeight = 768;
+    ComputeLayout(canvas);
+    for (const Extent& glyph : {layout.titleGlyph, layout.pieceGlyph}) {
+      EXPECT_GE(glyph.cx, 0);
+      EXPECT_GE(glyph.cy, 0);
+      EXPECT_LE(glyph.cx, 1 << 20);
+      EXPECT_LE(glyph.cy, 1 << 20);
+    }
+    EXPECT_GE(settings.pieceFontSize, 10);
+  }
+}
+
 TEST(BuildLogicalFontTest, HeightRule) {
   struct Case {
     int dpi, size, height;
   };
-  const Case cases[] = {{96, 360, -48}, {96, 420, -56},  {96, 300, -40},  {96, 240, -32}, {96, 275, -37},
-                        {96, 321, -43}, {120, 360, -60}, {120, 420, -70}, {96, 0, 0},     {96, -360, -48}};
+  // The last two saturate y at 2147483647 tenths of a pixel.
+  const Case cases[] = {{96, 360, -48},
+                        {96, 420, -56},
+                        {96, 300, -40},
+                        {96, 240, -32},
+                        {96, 275, -37},
+                        {96, 321, -43},
+                        {120, 360, -60},
+                        {120, 420, -70},
+                        {96, 0, 0},
+                        {96, -360, -48},
+                        {96, 1000000000, -133333333},
+                        {96, 2147483647, -214748365},
+                        {96, -2147483647 - 1, -214748365}};
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     canvas.dpi = c.dpi;

@@ -287,5 +287,46 @@ TEST_F(SolutionNotationTest, LongLinesArriveInPiecesAndSplitTokens) {
   EXPECT_EQ(problem.moveCount, 1);
 }
 
+TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
+  // Line 2 holds `blanks` spaces, then the tail; its first piece ends after byte 256.
+  struct Case {
+    int blanks;
+    std::string tail;
+    RejectReason reason;
+  } cases[] = {
+      {252, "23金打 まで", RejectReason::kSplitByCut},  // "23" | "金打": the head fails
+      {253, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 金's two bytes
+      {254, "23金打 まで", RejectReason::kSplitByCut},  // "23金" is a drop, "打" fails
+      {251, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 打's two bytes
+      {250, "23金打 まで", RejectReason::kNone},        // the token ends at the cut
+      {250, "23金打\r\nまで", RejectReason::kNone},     // and so does the line
+      {249, "23金打 まで", RejectReason::kNone},
+      {256, "23金打 まで", RejectReason::kNone},       // the cut falls among blanks
+      {250, "99飛打 まで", RejectReason::kNotInHand},  // whole, and wrong of its own
+      {256, "99飛打 まで", RejectReason::kNotInHand},
+      {0, std::string("23金打 99飛打").append(300, ' ') + "まで", RejectReason::kNotInHand},
+  };
+  static RejectReason reason;
+  static long line;
+  readerReportHook = [](const ReaderReport& r) {
+    if (r.event != ReportEvent::kTokenRejected) return;
+    reason = r.reason;
+    line = r.line;
+  };
+  for (const Case& c : cases) {
+    SetUpExample();
+    reason = RejectReason::kNone;
+    line = 0;
+    // Appended, not "\n" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
+    Parse(std::string("\n").append(c.blanks, ' ') + c.tail + "\n");
+    EXPECT_EQ(reason, c.reason) << c.blanks << " " << c.tail;
+    EXPECT_EQ(problem.moveCount, c.reason == RejectReason::kNone ? 1 : 0) << c.blanks << " " << c.tail;
+    if (c.reason != RejectReason::kNone) {
+      EXPECT_EQ(line, 2) << c.blanks << " " << c.tail;
+    }
+  }
+  readerReportHook = nullptr;
+}
+
 }  // namespace
 }  // namespace yaxo

@@ -61,6 +61,74 @@ check "usage" run 2 "usage: yaxo-render" --move
 check "usage without an output" run 2 "usage: yaxo-render" --builtin
 check "a size too small" run 2 "usage" --size 3x3 --output "$work/n.png"
 
+# Bad arguments: the reason first, then the usage, exit status 2. The numbers
+# go through the settings' saturating parser: 4294967312 must not wrap to 16.
+refused() {  # refused REASON args...
+  local reason=$1
+  shift
+  "$render" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne 2 ] || [ "$(head -n 1 "$work/err")" != "yaxo-render: $reason" ] ||
+     ! sed -n 2p "$work/err" | grep -q "^usage: yaxo-render"; then
+    echo "  yaxo-render $*: exit $got, stderr: $(cat "$work/err")"
+    return 1
+  fi
+}
+sizes="the width and the height must be from 16 to 16384 pixels"
+while IFS='|' read -r reason args; do
+  # shellcheck disable=SC2086
+  check "refused: $args" refused "$reason" $args
+done <<EOF
+--size 4294967312x768: $sizes|--size 4294967312x768 --output $work/n.png
+--size 0x0: $sizes|--size 0x0 --output $work/n.png
+--size -1024x768: $sizes|--size -1024x768 --output $work/n.png
+--size 1024x16385: $sizes|--size 1024x16385 --output $work/n.png
+--size 15x768: $sizes|--size 15x768 --output $work/n.png
+--size takes WIDTHxHEIGHT, such as 1024x768, not "1024"|--size 1024 --output $work/n.png
+--size takes WIDTHxHEIGHT, such as 1024x768, not "1024x768x2"|--size 1024x768x2 --output $work/n.png
+--size takes WIDTHxHEIGHT, such as 1024x768, not "x768"|--size x768 --output $work/n.png
+--size needs WIDTHxHEIGHT|--output $work/n.png --size
+--move takes a whole number from 0 to 1000000, not "-1"|--move -1 --output $work/n.png
+--move takes a whole number from 0 to 1000000, not "4294967296"|--move 4294967296 --output $work/n.png
+--move takes a whole number from 0 to 1000000, not "3rd"|--move 3rd --output $work/n.png
+--move needs a number|--output $work/n.png --move
+--problem takes a whole number from 1 to 1000000, not "0"|--problem 0 --output $work/n.png
+--dpi takes a whole number from 24 to 1200, not "1201"|--dpi 1201 --output $work/n.png
+unknown option --bogus|--bogus --output $work/n.png
+--settings needs a file name|--output $work/n.png --settings
+no --output given|--builtin
+EOF
+check "no picture for them" test ! -e "$work/n.png"
+# A failed write says why: the errno text.
+check "a full device, PNG" run 1 "cannot write /dev/full: No space left on device" --output /dev/full
+check "a full device, SVG" run 1 "cannot write /dev/full: No space left on device" --svg --output /dev/full
+check "no such folder" run 1 "cannot write $work/none/x.svg: No such file or directory" --output "$work/none/x.svg"
+
+# Absurd font sizes as the settings file may hold them: a clean run (no
+# sanitizer or Pango message) and a picture with its title in the top band
+# and more ink than the grid alone (under 2% at full size). Size 0 is the
+# font mapper's default height: a small picture in the middle.
+font_sizes() {  # font_sizes SETTINGS TITLE_ON_TOP LEAST_INK
+  run 0 "" --settings "$1" --output "$work/font.png" && ! [ -s "$work/err" ] || { head -n 3 "$work/err"; return 1; }
+  local title ink
+  title=$(convert "$work/font.png" -crop 1024x60+0+0 +repage -colorspace gray -format '%[fx:minima]' info:)
+  ink=$(convert "$work/font.png" -colorspace gray -threshold 50% -format '%[fx:1-mean]' info:)
+  { [ "$2" = no ] || [ "$title" = 0 ]; } && awk -v ink="$ink" -v least="$3" 'BEGIN { exit !(ink > least) }' ||
+    { echo "  title band darkest $title, ink $ink"; return 1; }
+}
+data="$here/../data"
+check "a title font of 10^9 tenths" font_sizes "$data/huge_title_font.ini" yes 0.025
+check "both fonts at 10^9 tenths" font_sizes "$data/huge_font_sizes.ini" yes 0.025
+while read -r title piece top least; do
+  printf '%s\r\n' "題名フォントサイズ=$title" "駒フォントサイズ=$piece" | iconv -f UTF-8 -t CP932 > "$work/font.ini"
+  check "font sizes $title and $piece" font_sizes "$work/font.ini" "$top" "$least"
+done <<EOF
+2147483647 2147483647 yes 0.025
+-2147483648 99999999999999999999 yes 0.025
+-1000000000 420 yes 0.025
+0 0 no 0.005
+EOF
+
 printf '%s\r\n' "背景色=0X0000FF" "文字色=0XFFFFFF" | iconv -f UTF-8 -t CP932 > "$work/red.ini"
 check "the settings' colours" run 0 "" --settings "$work/red.ini" --output "$work/red.png"
 check "red paper" test "$(pixel "$work/red.png" 3 3)" = "srgb(255,0,0)"

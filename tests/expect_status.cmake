@@ -1,0 +1,26 @@
+# Runs a command and fails unless it ends with the exit status EXPECTED_STATUS:
+#   cmake -DEXPECTED_STATUS=N -P expect_status.cmake -- COMMAND [ARG...]
+# (the arguments pass as a CMake list: none may be empty or hold a ";").
+# Its output passes through untouched, so PASS_REGULAR_EXPRESSION still sees
+# exactly what the command printed; CTest ignores a test's status when that
+# property is set, so such tests also set FAIL_REGULAR_EXPRESSION to
+# "expected exit status" to keep the check.
+set(command "")
+set(take OFF)
+foreach(i RANGE 1 ${CMAKE_ARGC})
+  if(i EQUAL CMAKE_ARGC)
+    break()
+  endif()
+  if(take)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(take ON)
+  endif()
+endforeach()
+if(NOT command OR NOT DEFINED EXPECTED_STATUS)
+  message(FATAL_ERROR "usage: cmake -DEXPECTED_STATUS=N -P expect_status.cmake -- COMMAND [ARG...]")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status)
+if(NOT status STREQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected exit status ${EXPECTED_STATUS}")
+endif()
