@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +115,26 @@ TEST_F(FileServicesTest, AFailedReplacementLeavesTheOldFileAndNoOther) {
   EXPECT_FALSE(ReplaceFileContents(In("sub dir").c_str(), "a", 1));
   EXPECT_EQ(yaxo::test::ListFiles(directory_.string()), (std::vector<std::string>{"existing file.txt", "sub dir"}));
 }
+
+#ifndef _WIN32
+// A real disk that fills part way: the kernel refuses the bytes beyond the
+// file-size limit (EFBIG, SIGXFSZ ignored), as it does on a full disk.
+TEST_F(FileServicesTest, AFileSizeLimitHitPartWayLeavesTheOldFile) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string bytes(5000, 'z');
+  const bool replaced = ReplaceFileContents(In("existing file.txt").c_str(), bytes.data(), bytes.size());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(yaxo::test::ReadFileBytes(In("existing file.txt")), "keep");
+  EXPECT_EQ(yaxo::test::ListFiles(directory_.string()), (std::vector<std::string>{"existing file.txt", "sub dir"}));
+}
+#endif
 
 TEST(FileServices, TheUsersSettingsFileIsInItsOwnYaxoFolder) {
   char path[260];
