@@ -11,6 +11,7 @@
 #include "problem/reader_report.h"
 #include "settings/settings.h"
 #include "text/convert.h"
+#include "text/text_file.h"
 #include "yaxo_check.h"
 
 namespace yaxo::check {
@@ -171,9 +172,9 @@ bool UseCollection(const char* path) {
     problemText = "the path is longer than 259 bytes";
   }
   if (problemText == nullptr) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = text::OpenTextFile(path, "r");
     if (f == nullptr) {
-      problemText = std::strerror(errno);
+      problemText = text::OpenFailureText();
     } else {
       std::fclose(f);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "text/cp932.h"
 #include "text/text_file.h"
 
 namespace yaxo {
@@ -33,6 +34,36 @@ bool UseSettingsFile(const char* path) {
   return true;
 }
 
+// The reader takes a line in pieces of 256 bytes: a longer one is read cut,
+// and its rest as lines of their own, which may even set another key.
+void WarnOfCutLines(const char* path) {
+  std::FILE* file = text::OpenTextFile(path, "r");
+  if (file == nullptr) return;
+  const char* const problemFileKey = CP932("棋譜ファイル");
+  char piece[kSettingsLinePiece + 1];
+  long lineNumber = 1;
+  bool lineStart = true, cut = false, warned = false, problemFileLine = false;
+  while (text::ReadLine(file, piece, sizeof piece)) {
+    // This piece goes on the line that the last one cut; a line break alone
+    // reads as an empty line and changes nothing.
+    if (cut && !warned && std::strcmp(piece, "\n") != 0) {
+      std::fprintf(
+          stderr, "yaxo-check: %s: warning: line %ld is longer than 256 bytes: %s, and the rest as a line of its own\n",
+          path, lineNumber, problemFileLine ? "its collection path (棋譜ファイル) is read cut" : "it is read cut");
+      warned = true;
+    }
+    if (lineStart) {
+      problemFileLine = std::strncmp(SkipBlanks(piece), problemFileKey, std::strlen(problemFileKey)) == 0;
+      warned = false;
+    }
+    const std::size_t length = std::strlen(piece);
+    lineStart = piece[length - 1] == '\n';
+    cut = !lineStart && length == kSettingsLinePiece;
+    if (lineStart) ++lineNumber;
+  }
+  std::fclose(file);
+}
+
 }  // namespace
 
 int RunSettingsCheck(const char* file, std::FILE* out) {
@@ -42,6 +73,7 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
     std::fprintf(stderr, "yaxo-check: %s: cannot be opened\n", file);
     return 1;
   }
+  WarnOfCutLines(file);
   std::fprintf(out,
                "{\"problemFile\": \"%s\", \"titleFontName\": \"%s\", \"titleFontSize\": %d, \"titleBold\": %d, "
                "\"pieceFontName\": \"%s\", \"pieceFontSize\": %d, \"pieceBold\": %d, \"moveInterval\": %u, "
@@ -60,15 +92,10 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
 int RunWriteDefaultSettings(const char* out) {
   ResetSettings();
   if (!UseSettingsFile(out)) return 1;
-  // WriteSettings stays silent when it cannot write, as the dialog needs;
-  // the tool says so.
-  std::FILE* probe = text::OpenTextFile(out, "w");
-  if (probe == nullptr) {
+  if (!WriteSettings(false)) {
     std::fprintf(stderr, "yaxo-check: %s: cannot be written\n", out);
     return 1;
   }
-  std::fclose(probe);
-  WriteSettings(false);
   return 0;
 }
 

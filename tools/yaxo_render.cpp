@@ -25,6 +25,7 @@
 #include "shell/lsan_suppressions_x11.h"
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
+#include "text/text_file.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
 
@@ -292,17 +293,17 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (o.collection) {
-    FILE* f = std::fopen(o.collection, "rb");
+    FILE* f = text::OpenTextFile(o.collection, "r");
     if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, std::strerror(errno));
+      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
       return 1;
     }
     std::fclose(f);
   }
   if (o.settingsFile) {
-    FILE* f = std::fopen(o.settingsFile, "rb");
+    FILE* f = text::OpenTextFile(o.settingsFile, "r");
     if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, std::strerror(errno));
+      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
       return 1;
     }
     std::fclose(f);

@@ -146,6 +146,12 @@ bool OnNotify(HWND dialog, const NMHDR& header) {
   return true;
 }
 
+void ShowFileMessage(const char* format, const char* path, unsigned flags = MB_OK) {
+  char message[400];
+  std::snprintf(message, sizeof message, format, path);
+  ShowMessageBox(message, flags);
+}
+
 void TakeMoveInterval(HWND dialog) {
   char text[257] = "";
   GetDlgItemTextA(dialog, kIdMoveEdit, text, sizeof text);
@@ -159,10 +165,24 @@ void TakeInversionInterval(HWND dialog) {
   settings.inversionInterval = InversionIntervalFromText(text);
 }
 
+// The settings are saved or the user is told, and the dialog then stays
+// open: a path that would read back cut is refused, and a failed write
+// names the file.
 void OnOk(HWND dialog) {
   TakeMoveInterval(dialog);
   TakeInversionInterval(dialog);
-  WriteSettings(IsDlgButtonChecked(dialog, kIdEscOnlyBox) == BST_CHECKED);
+  if (!ProblemFileLineFits(settings.problemFile)) {
+    char message[400];
+    std::snprintf(message, sizeof message,
+                  CP932("棋譜ファイル名 %s が長すぎて初期値ファイルに保存できません (%u ﾊﾞｲﾄまで)"),
+                  settings.problemFile, static_cast<unsigned>(kProblemFilePathMax));
+    ShowMessageBox(message, MessageIconWarning);
+    return;
+  }
+  if (!WriteSettings(IsDlgButtonChecked(dialog, kIdEscOnlyBox) == BST_CHECKED)) {
+    ShowFileMessage(CP932("初期値ファイル %s を保存できません"), settings.settingsFile, MessageIconWarning);
+    return;
+  }
   DestroyWindow(dialog);
 }
 
@@ -219,12 +239,6 @@ bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   std::memcpy(out, path, length);
   out[length] = '\0';
   return true;
-}
-
-void ShowFileMessage(const char* format, const char* path) {
-  char message[300];
-  std::snprintf(message, sizeof message, format, path);
-  ShowMessageBox(message, MB_OK);
 }
 
 void AppendCollection(const char* chosenPath) {

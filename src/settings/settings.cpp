@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/command_line.h"
 #include "shell/file_services.h"
@@ -201,14 +202,20 @@ void ReadSettingsLine(char* line) {
   }
 }
 
-__attribute__((format(printf, 2, 3))) bool WriteLine(std::FILE* file, const char* format, ...) {
+// Appends a formatted line with its line break written as CR LF.
+__attribute__((format(printf, 2, 3))) void WriteLine(std::string& out, const char* format, ...) {
   char line[512];
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  return text::WriteText(file, line);
+  for (const char* p = line; *p != '\0'; ++p) {
+    if (*p == '\n') out += '\r';
+    out += *p;
+  }
 }
+
+constexpr const char* kProblemFileKey = CP932("棋譜ファイル=");
 
 }  // namespace
 
@@ -248,7 +255,7 @@ int ReadColourValue(const char* line, const char* key, Colour* first, Colour* se
 int ReadSettingsFile() {
   std::FILE* file = text::OpenTextFile(settings.settingsFile, "r");
   if (file == nullptr) return 0;
-  char line[257];
+  char line[kSettingsLinePiece + 1];
   while (text::ReadLine(file, line, sizeof line)) ReadSettingsLine(line);
   std::fclose(file);
   return 1;
@@ -278,11 +285,16 @@ void SaveNormalColours() {
   colourScheme.normalText = colourScheme.text;
 }
 
-void WriteSettings(bool stopOnEscOnly) {
-  std::FILE* file = text::OpenTextFile(settings.settingsFile, "w");
-  if (file == nullptr) return;
+static_assert(std::char_traits<char>::length(kProblemFileKey) + kProblemFilePathMax == kSettingsLinePiece);
+
+bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= kProblemFilePathMax; }
+
+// Written whole or not at all, so that a failure part way (a full disk)
+// never leaves a cut file in place of the old one.
+bool WriteSettings(bool stopOnEscOnly) {
+  std::string file;
   const std::int32_t inversion = settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval;
-  WriteLine(file, "%s%s\n", CP932("棋譜ファイル="), settings.problemFile);
+  WriteLine(file, "%s%s\n", kProblemFileKey, settings.problemFile);
   WriteLine(file, "%s%s\n", CP932("題名フォント名="), settings.titleFontName);
   WriteLine(file, "%s%d\n", CP932("題名フォントサイズ="), static_cast<int>(settings.titleFontSize));
   WriteLine(file, "%s%s\n", (settings.titleBold & 1) ? "" : "#", CP932("題名フォント太字"));
@@ -294,7 +306,7 @@ void WriteSettings(bool stopOnEscOnly) {
   WriteLine(file, "%s%d\n", CP932("色彩反転タイミング="), static_cast<int>(inversion));
   WriteLine(file, "%s%u\n", CP932("表示速度="), static_cast<unsigned>(settings.moveInterval));
   WriteLine(file, "%s%s\n", stopOnEscOnly ? "" : "#", CP932("停止条件=ESC"));
-  std::fclose(file);
+  return ReplaceFileContents(settings.settingsFile, file.data(), file.size());
 }
 
 }  // namespace yaxo

@@ -50,6 +50,10 @@ void ResetSettings();
 // of a full-width space "　".
 const char* SkipBlanks(const char* p);
 
+// The settings file is read in pieces of at most this many bytes (after the
+// CR LF translation): a longer line reads as several.
+inline constexpr std::size_t kSettingsLinePiece = 256;
+
 void ReadSettings();
 // The two halves of ReadSettings: the lines of settingsFile (1 when it could
 // be opened), then the default collection beside the program when no
@@ -73,6 +77,15 @@ int ReadColourValue(const char* line, const char* key, Colour* first, Colour* se
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.
 void SaveNormalColours();
-void WriteSettings(bool stopOnEscOnly);
+// Writes settingsFile whole or not at all; false when it could not be
+// written, and the file is then as it was.
+bool WriteSettings(bool stopOnEscOnly);
+// Whether the line that WriteSettings makes of path (棋譜ファイル=path) fits
+// one piece of the reader, so that path reads back whole.
+bool ProblemFileLineFits(const char* path);
+// The longest such path, in bytes: the piece less the 13 bytes of the key
+// and "=". The line break may fall into the next piece, which then reads as
+// an empty line.
+inline constexpr std::size_t kProblemFilePathMax = kSettingsLinePiece - 13;
 
 }  // namespace yaxo

@@ -85,14 +85,23 @@ void TakeSettingsFile(const char* name) {
   }
 }
 
-// ProgramDirectory + "yaxo.ini", short when the file exists. A directory so
-// long that the name does not fit leaves settingsFile empty rather than name
-// some other file.
+// ProgramDirectory + "yaxo.ini" when it exists; else the user's own
+// yaxo.ini when that exists; else the one beside the program when it can be
+// made there, and the user's (its folder made now) when the program's folder
+// cannot be written, as with a screen saver in the system folder. An
+// existing file is taken in its short form. A directory so long that the
+// name does not fit leaves settingsFile empty rather than name some other file.
 void TakeDefaultSettingsFile() {
   char path[sizeof ProgramDirectory + 16];
   std::snprintf(path, sizeof path, "%syaxo.ini", ProgramDirectory);
   if (FileExists(path) && ShortPathName(path, settings.settingsFile, sizeof settings.settingsFile)) return;
-  if (std::strlen(path) < sizeof settings.settingsFile) {
+  char user[sizeof settings.settingsFile];
+  const bool haveUser = UserSettingsFile(user, sizeof user, false);
+  if (haveUser && FileExists(user) && ShortPathName(user, settings.settingsFile, sizeof settings.settingsFile)) return;
+  const bool fits = std::strlen(path) < sizeof settings.settingsFile;
+  if (haveUser && !(fits && CanCreateFile(path)) && UserSettingsFile(user, sizeof user, true)) {
+    std::memcpy(settings.settingsFile, user, sizeof user);
+  } else if (fits) {
     std::memcpy(settings.settingsFile, path, std::strlen(path) + 1);
   } else {
     settings.settingsFile[0] = '\0';

@@ -1,5 +1,6 @@
 // The platform services that the shell and the settings use: file existence,
-// short and full path names, the may-be-created probe and message boxes.
+// short and full path names, the may-be-created probe, the whole-or-nothing
+// replacement of a file, the user's own settings file and message boxes.
 // files_win32.cpp makes the Win32 calls; files_posix.cpp serves the native
 // tests and tools (the short form of an existing path is the path itself).
 #pragma once
@@ -9,15 +10,36 @@
 namespace yaxo {
 
 // Opens for shared reading (CreateFileA GENERIC_READ, FILE_SHARE_READ,
-// OPEN_EXISTING); a directory counts as missing. 1 or 0.
+// OPEN_EXISTING); only a regular file exists: a directory, a FIFO or a device
+// (CON, NUL) counts as missing. 1 or 0.
 int FileExists(const char* path);
 // GetShortPathNameA into out (capacity bytes); false when the file does not exist.
 bool ShortPathName(const char* path, char* out, std::size_t capacity);
 // GetFullPathNameA relative to the current directory; false on failure.
 bool FullPathName(const char* path, char* out, std::size_t capacity);
 // CreateFileA with CREATE_NEW, then CloseHandle and DeleteFileA: true when the
-// file could be created. Leaves no file behind.
+// file could be created, as a regular file. Leaves no file behind.
 bool CanCreateFile(const char* path);
+
+// Puts size bytes in place of the file at path, whole or not at all: they go
+// to a new file in the same folder, which replaces path only when every byte
+// is written and the file is closed (MoveFileExA with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH; rename on POSIX). On
+// failure path is as it was and the new file is removed.
+bool ReplaceFileContents(const char* path, const char* bytes, std::size_t size);
+
+// When set, ReplaceFileContents asks it before writing how many bytes the
+// disk takes; with fewer than all, those are written and the write then fails
+// as on a full disk. The tests fail a write part way with it.
+using WriteLimitHook = std::size_t (*)(std::size_t size);
+extern WriteLimitHook writeLimitHook;
+
+// The user's own settings file: %APPDATA%\yaxo\yaxo.ini
+// (SHGetKnownFolderPath(FOLDERID_RoamingAppData)), on POSIX
+// $XDG_CONFIG_HOME/yaxo/yaxo.ini or ~/.config/yaxo/yaxo.ini. With
+// makeFolder its folder is created when missing. False when there is no such
+// place, the name does not fit or the folder cannot be made.
+bool UserSettingsFile(char* out, std::size_t capacity, bool makeFolder);
 // GetCommandLineA: the whole command line of the process.
 const char* ProcessCommandLine();
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,7 @@
 namespace yaxo {
 
 MessageBoxHook messageBoxHook = nullptr;
+WriteLimitHook writeLimitHook = nullptr;
 
 namespace {
 
@@ -30,7 +33,7 @@ int FileExists(const char* path) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK);  // a FIFO must not block the test
   if (fd < 0) return 0;
   struct stat info;
-  const bool regular = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
   return regular ? 1 : 0;
 }
@@ -55,6 +58,72 @@ bool CanCreateFile(const char* path) {
   close(fd);
   unlink(path);
   return true;
+}
+
+namespace {
+
+// A new file beside path, named yxNNNN.tmp, made with O_EXCL so that it is
+// ours alone; -1 when none can be made there.
+int CreateNewFileBeside(const char* path, std::string& name) {
+  const char* slash = std::strrchr(path, '/');
+  const std::string folder(path, slash != nullptr ? static_cast<std::size_t>(slash - path + 1) : 0);
+  const unsigned seed = static_cast<unsigned>(getpid());
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char leaf[16];
+    std::snprintf(leaf, sizeof leaf, "yx%04x.tmp", (seed + attempt * 7919u) & 0xFFFFu);
+    name = folder + leaf;
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  std::size_t allowed = writeLimitHook != nullptr ? writeLimitHook(size) : size;
+  if (allowed > size) allowed = size;
+  for (std::size_t done = 0; done < allowed;) {
+    const ssize_t n = write(fd, bytes + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return allowed == size;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const char* path, const char* bytes, std::size_t size) {
+  std::string name;
+  const int fd = CreateNewFileBeside(path, name);
+  if (fd < 0) return false;
+  // The new file keeps the old one's permissions, as writing it in place did.
+  struct stat old;
+  if (stat(path, &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  bool written = WriteAll(fd, bytes, size) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (written && rename(name.c_str(), path) == 0) return true;
+  unlink(name.c_str());
+  return false;
+}
+
+// The convention of the native saver: $XDG_CONFIG_HOME when it is an
+// absolute path, else ~/.config.
+bool UserSettingsFile(char* out, std::size_t capacity, bool makeFolder) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (xdg != nullptr && xdg[0] == '/')
+    base = xdg;
+  else if (home != nullptr && home[0] != '\0')
+    base = std::string(home) + "/.config";
+  else
+    return false;
+  const std::string folder = base + "/yaxo";
+  if (makeFolder) {
+    if (mkdir(base.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return CopyPath((folder + "/yaxo.ini").c_str(), out, capacity);
 }
 
 // The arguments of /proc/self/cmdline joined by blanks, those holding blanks

@@ -1,16 +1,38 @@
 #include "text/text_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace yaxo::text {
+
+namespace {
+
+// What the last OpenTextFile met; the program is single-threaded.
+OpenFailure lastFailure = OpenFailure::Opened;
+int lastError = 0;
+
+}  // namespace
 
 std::FILE* OpenTextFile(const char* path, const char* mode) {
   const char* binaryMode = std::strcmp(mode, "r") == 0   ? "rb"
                            : std::strcmp(mode, "w") == 0 ? "wb"
                            : std::strcmp(mode, "a") == 0 ? "ab"
                                                          : nullptr;
+  lastFailure = OpenFailure::SystemError;
+  lastError = EINVAL;
   if (binaryMode == nullptr || path == nullptr) return nullptr;
-  return std::fopen(path, binaryMode);
+  return OpenRegularFile(path, binaryMode, lastFailure, lastError);
+}
+
+const char* OpenFailureText() {
+  switch (lastFailure) {
+    case OpenFailure::Directory:
+      return "is a directory";
+    case OpenFailure::NotRegular:
+      return "not a regular file";
+    default:
+      return std::strerror(lastError);
+  }
 }
 
 bool ReadLine(std::FILE* file, char* buffer, int size) {

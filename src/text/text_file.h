@@ -11,7 +11,13 @@
 namespace yaxo::text {
 
 // mode is "r", "w" or "a"; returns null when the file cannot be opened.
+// Only a regular file opens: a directory, a FIFO or a device (CON, NUL,
+// /dev/zero) counts as a file that cannot be opened, so that no reader
+// blocks on it or reads it without end.
 std::FILE* OpenTextFile(const char* path, const char* mode);
+// Why the last OpenTextFile failed, for a message: "is a directory", "not a
+// regular file", or the system's text of the error.
+const char* OpenFailureText();
 
 // Reads one line as fgets does in text mode: at most size - 1 bytes, counted
 // after the CR LF translation, stopping after a LF; the result is NUL-terminated.
@@ -20,5 +26,9 @@ bool ReadLine(std::FILE* file, char* buffer, int size);
 
 // Writes text with every LF written as CR LF; false when a write failed.
 bool WriteText(std::FILE* file, const char* text);
+
+// The platform half of OpenTextFile: binaryMode is "rb", "wb" or "ab".
+enum class OpenFailure { Opened, SystemError, Directory, NotRegular };
+std::FILE* OpenRegularFile(const char* path, const char* binaryMode, OpenFailure& failure, int& error);
 
 }  // namespace yaxo::text

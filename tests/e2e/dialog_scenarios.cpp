@@ -908,4 +908,152 @@ E2E_SCENARIO(keyboard_enter_writes_what_was_typed) {
   run.CheckIni(IniText(ini), "after Enter");
 }
 
+// Where the settings go when OK cannot write them: the dialog says so, names
+// the file and stays open, and the file stays as it was.
+
+std::u8string U8(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+
+// The user's own settings file, %APPDATA%\yaxo\yaxo.ini (the driver finds it
+// by the variable, the program by the known folder). Gone before and after
+// a scenario, so that no other scenario finds it.
+struct UsersIni {
+  std::string folder, path;
+  UsersIni() {
+    char appData[MAX_PATH] = "";
+    GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    folder = std::string(appData) + "\\yaxo";
+    path = folder + "\\yaxo.ini";
+    Remove();
+    e2e::Check(appData[0] != '\0' && !e2e::PathExists(folder), "cannot clear %s", folder.c_str());
+  }
+  ~UsersIni() { Remove(); }
+  void Remove() const {
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+  std::string Bytes() const {
+    std::string bytes;
+    e2e::ReadFileBytes(path, bytes);
+    return bytes;
+  }
+};
+
+// A file that another program holds open without FILE_SHARE_DELETE can be
+// read but not replaced: OK names it, and the dialog stays for a new try.
+E2E_SCENARIO(ok_on_a_settings_file_that_cannot_be_replaced_says_so_and_stays_open) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  HANDLE hold = CreateFileA(run.iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  e2e::Check(hold != INVALID_HANDLE_VALUE, "cannot hold %s", run.iniPath.c_str());
+  run.SetText(kMoveEdit, u8"2500");
+  run.Press(kOk);
+  e2e::ExpectMessageBoxes(
+      run.process, {{u8"初期値ファイル " + U8(run.iniPath) + u8" を保存できません", e2e::Icon::Warning, {IDOK}, IDOK}},
+      3000);
+  e2e::Check(!e2e::HasEnded(run.process) && IsWindowVisible(run.dialog), "the dialog did not stay open");
+  run.CheckIni(run.iniBefore, "after the failed OK");
+  e2e::Check(e2e::ListFiles(run.box.programDir) == std::vector<std::string>{"yaxo.ini", "yaxo.scr"},
+             "a file was left beside the settings file");
+  CloseHandle(hold);
+  run.End(kOk);
+  ini.move = 2500;
+  run.CheckIni(IniText(ini), "after OK once the file was free");
+}
+
+// The reader takes 256 bytes of the 棋譜ファイル line, 13 of them for the
+// key and "=": a chosen path of 244 bytes would read back cut, so OK refuses
+// it and stays open; one of 243 bytes is saved.
+E2E_SCENARIO(ok_refuses_a_collection_path_that_would_read_back_cut) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  const std::string folder = run.box.workDir + std::string(200, 'D') + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string tooLong = folder + std::string(244 - folder.size() - 4, 'L') + ".ykz";
+  const std::string longest = folder + std::string(243 - folder.size() - 4, 'F') + ".ykz";
+  e2e::WriteFileBytes(tooLong, "");
+  e2e::WriteFileBytes(longest, "");
+  ChooseFile(run, kChooseFile, tooLong);
+  run.Press(kOk);
+  e2e::ExpectMessageBoxes(
+      run.process,
+      {{u8"棋譜ファイル名 " + U8(tooLong) + u8" が長すぎて初期値ファイルに保存できません (243 ﾊﾞｲﾄまで)",
+        e2e::Icon::Warning,
+        {IDOK},
+        IDOK}},
+      3000);
+  e2e::Check(!e2e::HasEnded(run.process) && IsWindowVisible(run.dialog), "the dialog did not stay open");
+  run.CheckIni(run.iniBefore, "after the refused OK");
+  ChooseFile(run, kChooseFile, longest);
+  run.End(kOk);
+  ini.problemFile = longest;
+  run.CheckIni(IniText(ini), "with a path of 243 bytes");
+}
+
+// Started as from a folder that takes no new file (Z:\proc, which the
+// program's own command line names as its folder): without a yaxo.ini there
+// the settings go to the user's folder, made for them, and are read from
+// there the next time.
+E2E_SCENARIO(the_default_in_a_folder_that_cannot_be_written_goes_to_the_users_folder) {
+  UsersIni users;
+  e2e::Sandbox box = e2e::MakeSandbox();
+  const auto start = [&box](e2e::Process& process) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string line = "\"Z:\\proc\\yaxo.scr\" /C";
+    process = e2e::Process{};
+    process.running = CreateProcessA(box.programPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     box.workDir.c_str(), &startup, &process.info) != 0;
+    HWND dialog = process.running ? e2e::WaitForTopWindow(process, "CONFIG", kWaitMs) : nullptr;
+    if (e2e::Check(dialog != nullptr, "no CONFIG dialog")) e2e::PumpFor(300);
+    return dialog;
+  };
+  e2e::Process process;
+  HWND dialog = start(process);
+  if (!dialog) return;
+  SendMessageW(GetDlgItem(dialog, kMoveEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2500"));
+  PostMessageW(GetDlgItem(dialog, kOk), BM_CLICK, 0, 0);
+  e2e::Check(e2e::WaitForExit(process, kWaitMs) == 0, "OK did not end the dialog");
+  const std::string saved = users.Bytes();
+  e2e::Check(saved.find(Cp932(u8"\r\n表示速度=2500\r\n")) != std::string::npos &&
+                 saved.rfind(Cp932(u8"棋譜ファイル=\r\n"), 0) == 0,
+             "the user's settings file holds: %s", Shown(saved).c_str());
+
+  dialog = start(process);
+  if (!dialog) return;
+  e2e::Check(e2e::Printable(e2e::WindowText(GetDlgItem(dialog, kMoveEdit))) == "2500", "the next run shows %s",
+             e2e::Printable(e2e::WindowText(GetDlgItem(dialog, kMoveEdit))).c_str());
+  PostMessageW(GetDlgItem(dialog, kCancel), BM_CLICK, 0, 0);
+  e2e::WaitForExit(process, kWaitMs);
+}
+
+// Reading follows the same order: yaxo.ini beside the program when it is
+// there, else the user's own; OK writes the file that was read.
+E2E_SCENARIO(the_users_settings_are_used_unless_a_file_lies_beside_the_program) {
+  UsersIni users;
+  Ini ini;
+  ini.move = 3000;
+  CreateDirectoryA(users.folder.c_str(), nullptr);
+  e2e::WriteFileBytes(users.path, IniText(ini));
+  {
+    DialogRun run;
+    if (!run.Open("/C")) return;
+    e2e::Check(run.Text(kMoveEdit) == "3000", "the user's file not read: %s", run.Text(kMoveEdit).c_str());
+    run.SetText(kMoveEdit, u8"4000");
+    run.End(kOk);
+    ini.move = 4000;
+    e2e::Check(users.Bytes() == IniText(ini), "the user's file holds: %s", Shown(users.Bytes()).c_str());
+    e2e::Check(!e2e::PathExists(run.iniPath), "a file was written beside the program");
+  }
+  DialogRun run;
+  Ini beside;
+  beside.move = 1500;
+  if (!run.Start(beside)) return;
+  e2e::Check(run.Text(kMoveEdit) == "1500", "the file beside the program not read: %s", run.Text(kMoveEdit).c_str());
+  run.End(kOk);
+  run.CheckIni(IniText(beside), "beside the program");
+  e2e::Check(users.Bytes() == IniText(ini), "the user's file changed: %s", Shown(users.Bytes()).c_str());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,11 +149,23 @@ class ParseCommandLineTest : public ::testing::Test {
     directory_ = yaxo::test::FreshDirectory("yaxo_cl_");
     ASSERT_FALSE(directory_.empty());
     fs::current_path(directory_);
+#ifndef _WIN32
+    // The user's own settings file of the test's folder, not the machine's.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    savedXdg_ = xdg != nullptr ? xdg : "";
+    setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
+#endif
   }
   void TearDown() override {
     messageBoxHook = nullptr;
     fs::current_path(saved_);
     fs::remove_all(directory_);
+#ifndef _WIN32
+    if (savedXdg_.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", savedXdg_.c_str(), 1);
+#endif
   }
   static void Create(const std::string& name) { std::ofstream(name, std::ios::binary) << "x"; }
   // Every test that parses also checks the default settings file, the one
@@ -160,6 +173,7 @@ class ParseCommandLineTest : public ::testing::Test {
   static std::string DefaultSettingsFile() { return std::string(ProgramDirectory) + "yaxo.ini"; }
 
   fs::path saved_, directory_;
+  std::string savedXdg_;
 };
 
 TEST_F(ParseCommandLineTest, ModeSwitches) {
@@ -290,5 +304,47 @@ TEST_F(ParseCommandLineTest, ALaterSettingsFileReplacesAnEarlierOne) {
   EXPECT_EQ(ParseCommandLine("/ione.ini /itwo.ini"), ModeNone);
   EXPECT_TRUE(fs::equivalent(settings.settingsFile, directory_ / "TWO.INI")) << settings.settingsFile;
 }
+
+// Without /I: yaxo.ini beside the program when it is there, else the user's
+// own when that is there, else the one beside the program, which can be made
+// there; no user's folder is made then.
+TEST_F(ParseCommandLineTest, WithoutASettingsFileBesideTheProgramTheUsersOwnIsTaken) {
+  char user[260];
+  ASSERT_TRUE(UserSettingsFile(user, sizeof user, false));
+  const fs::path folder = fs::path(user).parent_path();
+  if (fs::exists(user)) GTEST_SKIP() << user << " is there already";  // the real one, under Wine
+  const bool hadFolder = fs::exists(folder);
+  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
+  EXPECT_EQ(fs::exists(folder), hadFolder);
+
+  ASSERT_TRUE(UserSettingsFile(user, sizeof user, true));
+  Create(user);
+  ResetSettings();
+  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_TRUE(fs::equivalent(settings.settingsFile, user)) << settings.settingsFile;
+
+  Create(DefaultSettingsFile());
+  ResetSettings();
+  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_TRUE(fs::equivalent(settings.settingsFile, DefaultSettingsFile())) << settings.settingsFile;
+  EXPECT_TRUE(shown.empty());
+  fs::remove(DefaultSettingsFile());
+  fs::remove(user);
+  if (!hadFolder) fs::remove(folder);
+}
+
+#ifndef _WIN32
+// The program's folder is the current one here (its path holds no
+// backslash); /proc takes no new file, also from root.
+TEST_F(ParseCommandLineTest, AProgramFolderThatCannotBeWrittenGivesTheUsersOwnFileAndItsFolder) {
+  fs::current_path("/proc");
+  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(fs::path(settings.settingsFile), directory_ / "config" / "yaxo" / "yaxo.ini");
+  EXPECT_TRUE(fs::is_directory(directory_ / "config" / "yaxo"));
+  EXPECT_FALSE(fs::exists(directory_ / "config" / "yaxo" / "yaxo.ini"));
+  EXPECT_TRUE(shown.empty());
+}
+#endif
 
 }  // namespace

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_files.h"
 
@@ -34,6 +41,20 @@ TEST_F(FileServicesTest, OnlyAFileThatCanBeReadExists) {
   EXPECT_EQ(FileExists(In("sub dir").c_str()), 0);
   EXPECT_EQ(FileExists(In("missing.txt").c_str()), 0);
   EXPECT_EQ(FileExists(""), 0);
+}
+
+// A device opens like a file, but holds no settings or collection.
+#ifdef _WIN32
+const char* const kDevices[] = {"NUL", "CON", "COM1"};
+#else
+const char* const kDevices[] = {"/dev/null", "/dev/zero"};
+#endif
+
+TEST_F(FileServicesTest, ADeviceIsNoFileAndCannotBeCreated) {
+  for (const char* device : kDevices) {
+    EXPECT_EQ(FileExists(device), 0) << device;
+    EXPECT_FALSE(CanCreateFile(device)) << device;
+  }
 }
 
 TEST_F(FileServicesTest, TheShortFormNamesTheSameFileAndFailsForAMissingOne) {
@@ -70,6 +91,85 @@ TEST_F(FileServicesTest, TheCreateProbeLeavesNoFileAndSparesAnExistingOne) {
   EXPECT_FALSE(CanCreateFile(In("no such dir/new.ini").c_str()));
   EXPECT_FALSE(CanCreateFile(In("sub dir").c_str()));
 }
+
+TEST_F(FileServicesTest, AReplacementPutsEveryByteInPlaceAndLeavesNoOtherFile) {
+  const std::string bytes = "new\r\n" + std::string(100000, 'x');
+  ASSERT_TRUE(ReplaceFileContents(In("existing file.txt").c_str(), bytes.data(), bytes.size()));
+  EXPECT_EQ(yaxo::test::ReadFileBytes(In("existing file.txt")), bytes);
+  ASSERT_TRUE(ReplaceFileContents(In("new file.ini").c_str(), "a", 1));
+  EXPECT_EQ(yaxo::test::ReadFileBytes(In("new file.ini")), "a");
+  EXPECT_EQ(yaxo::test::ListFiles(directory_.string()),
+            (std::vector<std::string>{"existing file.txt", "new file.ini", "sub dir"}));
+}
+
+std::size_t halfOfIt(std::size_t size) { return size / 2; }
+
+TEST_F(FileServicesTest, AFailedReplacementLeavesTheOldFileAndNoOther) {
+  const std::string bytes(5000, 'y');
+  writeLimitHook = halfOfIt;
+  EXPECT_FALSE(ReplaceFileContents(In("existing file.txt").c_str(), bytes.data(), bytes.size()));
+  writeLimitHook = nullptr;
+  EXPECT_EQ(yaxo::test::ReadFileBytes(In("existing file.txt")), "keep");
+  // No folder to write into; a directory in the file's place.
+  EXPECT_FALSE(ReplaceFileContents(In("no such dir/a.ini").c_str(), "a", 1));
+  EXPECT_FALSE(ReplaceFileContents(In("sub dir").c_str(), "a", 1));
+  EXPECT_EQ(yaxo::test::ListFiles(directory_.string()), (std::vector<std::string>{"existing file.txt", "sub dir"}));
+}
+
+#ifndef _WIN32
+// A real disk that fills part way: the kernel refuses the bytes beyond the
+// file-size limit (EFBIG, SIGXFSZ ignored), as it does on a full disk.
+TEST_F(FileServicesTest, AFileSizeLimitHitPartWayLeavesTheOldFile) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string bytes(5000, 'z');
+  const bool replaced = ReplaceFileContents(In("existing file.txt").c_str(), bytes.data(), bytes.size());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(yaxo::test::ReadFileBytes(In("existing file.txt")), "keep");
+  EXPECT_EQ(yaxo::test::ListFiles(directory_.string()), (std::vector<std::string>{"existing file.txt", "sub dir"}));
+}
+#endif
+
+TEST(FileServices, TheUsersSettingsFileIsInItsOwnYaxoFolder) {
+  char path[260];
+  ASSERT_TRUE(UserSettingsFile(path, sizeof path, false));
+  const fs::path file(path);
+  EXPECT_EQ(file.filename(), "yaxo.ini");
+  EXPECT_EQ(file.parent_path().filename(), "yaxo");
+  char tiny[8];
+  EXPECT_FALSE(UserSettingsFile(tiny, sizeof tiny, false));
+}
+
+#ifndef _WIN32
+// The convention of the native saver, and its folder made on request.
+TEST(FileServices, TheUsersSettingsFileFollowsXdgConfigHome) {
+  const fs::path home = yaxo::test::FreshDirectory("yaxo_home_");
+  const std::string savedXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  char path[260];
+  setenv("XDG_CONFIG_HOME", (home / "xdg").c_str(), 1);
+  ASSERT_TRUE(UserSettingsFile(path, sizeof path, true));
+  EXPECT_EQ(fs::path(path), home / "xdg" / "yaxo" / "yaxo.ini");
+  EXPECT_TRUE(fs::is_directory(home / "xdg" / "yaxo"));
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  setenv("HOME", home.c_str(), 1);
+  ASSERT_TRUE(UserSettingsFile(path, sizeof path, false));
+  EXPECT_EQ(fs::path(path), home / ".config" / "yaxo" / "yaxo.ini");
+  EXPECT_FALSE(fs::exists(home / ".config"));
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedXdg.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  fs::remove_all(home);
+}
+#endif
 
 TEST(FileServices, TheProcessCommandLineBeginsWithTheProgram) {
   const std::string commandLine = ProcessCommandLine();

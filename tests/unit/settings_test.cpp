@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/command_line.h"
+#include "shell/file_services.h"
 #include "test_files.h"
 #include "text/cp932.h"
 
@@ -303,12 +305,62 @@ TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
                                     CP932("色彩反転タイミング=0"), CP932("表示速度=0"), CP932("停止条件=ESC")}));
 }
 
-TEST(WriteSettings, AFileThatCannotBeOpenedIsLeftAlone) {
+TEST(WriteSettings, AFileThatCannotBeWrittenIsReported) {
   ResetSettings();
   const fs::path path = fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini";
   UseSettingsFile(path.string());
-  WriteSettings(false);
+  EXPECT_FALSE(WriteSettings(false));
   EXPECT_FALSE(fs::exists(path));
+}
+
+std::size_t writeLimit = 0;
+
+// A write that stops part way, as on a full disk, at the first byte, within
+// the first line, and one byte before the end: the old file stays whole and
+// no new file is left beside it. Then a whole write replaces it.
+TEST(WriteSettings, AWriteThatFailsPartWayLeavesTheOldFileAndNoOther) {
+  ResetSettings();
+  const fs::path folder = yaxo::test::FreshDirectory("yaxo_ws_");
+  ASSERT_FALSE(folder.empty());
+  const fs::path ini = folder / "yaxo.ini";
+  const std::string old = CP932("表示速度=500\r\n");
+  std::ofstream(ini, std::ios::binary) << old;
+  UseSettingsFile(ini.string());
+  const auto filesThere = [&folder] { return yaxo::test::ListFiles(folder.string()); };
+  writeLimitHook = [](std::size_t) { return writeLimit; };
+  for (std::size_t limit : {std::size_t{0}, std::size_t{5}, DefaultFile().size() - 1}) {
+    writeLimit = limit;
+    EXPECT_FALSE(WriteSettings(false)) << limit;
+    EXPECT_EQ(yaxo::test::ReadFileBytes(ini.string()), old) << limit;
+    EXPECT_EQ(filesThere(), std::vector<std::string>{"yaxo.ini"}) << limit;
+  }
+  writeLimitHook = nullptr;
+  EXPECT_TRUE(WriteSettings(false));
+  EXPECT_EQ(yaxo::test::ReadFileBytes(ini.string()), DefaultFile());
+  EXPECT_EQ(filesThere(), std::vector<std::string>{"yaxo.ini"});
+  fs::remove_all(folder);
+}
+
+// The reader takes 256 bytes of a line at once and 棋譜ファイル= is 13 bytes,
+// so a path of 243 bytes is the longest that reads back; its line break then
+// reads as an empty line of its own.
+TEST(ProblemFileLineFits, ExactlyThePathsThatReadBackWhole) {
+  for (std::size_t length : {0, 3, 242, 243, 244, 259}) {
+    std::string path = length == 0 ? "" : "C:\\" + std::string(length - 3, 'a');
+    // A double-byte character at the end, whose trail byte is a backslash.
+    if (length > 10) path.replace(length - 2, 2, CP932("圭"));
+    ASSERT_EQ(path.size(), length);
+    ResetSettings();
+    std::strcpy(settings.problemFile, path.c_str());
+    TempFile file("", ".ini");
+    UseSettingsFile(file.path());
+    ASSERT_TRUE(WriteSettings(false));
+    ResetSettings();
+    UseSettingsFile(file.path());
+    ReadSettingsFile();
+    EXPECT_EQ(ProblemFileLineFits(path.c_str()), length <= 243) << length;
+    EXPECT_EQ(settings.problemFile == path, length <= 243) << length;
+  }
 }
 
 TEST(WriteSettings, ReadingAWrittenFileBackGivesTheSameRecords) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace yaxo::test {
 
@@ -23,6 +24,8 @@ std::string ReadFileBytes(const std::string& path);
 // so that tests running at once in other processes (ctest -j, other
 // checkouts) never share it; empty when none could be made.
 std::string FreshDirectory(const std::string& prefix);
+// The names of the entries of a folder, sorted.
+std::vector<std::string> ListFiles(const std::string& folder);
 // A fixture under tests/data.
 std::string DataPath(const std::string& name);
 

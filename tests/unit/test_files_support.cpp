@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,13 @@ std::string FreshDirectory(const std::string& prefix) {
     if (std::filesystem::create_directory(candidate, error)) return candidate.string();
     if (error) return {};
   }
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string DataPath(const std::string& name) { return std::string(YAXO_TEST_DATA) + "/" + name; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ TEST(TextFile, WritesCrLf) {
   ASSERT_TRUE(yaxo::text::WriteText(f, "x=1\ny\n"));
   std::fclose(f);
   EXPECT_EQ(file.Contents(), "x=1\r\ny\r\n");
+}
+
+// Only a regular file opens, in every mode: a directory or a device is a
+// file that cannot be opened, and the reason says which.
+TEST(TextFile, OnlyARegularFileOpens) {
+  const std::string directory = yaxo::test::FreshDirectory("yaxo_tf_");
+  ASSERT_FALSE(directory.empty());
+#ifdef _WIN32
+  const char* const device = "NUL";
+#else
+  const char* const device = "/dev/zero";
+#endif
+  for (const char* mode : {"r", "w", "a"}) {
+    EXPECT_EQ(yaxo::text::OpenTextFile(directory.c_str(), mode), nullptr) << mode;
+    EXPECT_STREQ(yaxo::text::OpenFailureText(), "is a directory") << mode;
+    EXPECT_EQ(yaxo::text::OpenTextFile(device, mode), nullptr) << mode;
+    EXPECT_STREQ(yaxo::text::OpenFailureText(), "not a regular file") << mode;
+  }
+  EXPECT_EQ(yaxo::text::OpenTextFile((directory + "/missing").c_str(), "r"), nullptr);
+  EXPECT_STRNE(yaxo::text::OpenFailureText(), "not a regular file");
+  yaxo::test::TempFile file("x");
+  for (const char* mode : {"r", "a", "w"}) {
+    std::FILE* f = yaxo::text::OpenTextFile(file.path().c_str(), mode);
+    EXPECT_NE(f, nullptr) << mode;
+    if (f != nullptr) std::fclose(f);
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# yaxo-check and yaxo-render given a FIFO, a device or a directory where a
+# collection or a settings file belongs: each ends at once with its message
+# for a file that cannot be opened (CTest's TIMEOUT fails a run that blocks).
+# Also yaxo-check's warning for a settings line that the reader cuts.
+#   bad_files_test.sh PROGRAM CASE
+set -uo pipefail
+program=$1
+case=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkfifo "$work/fifo"
+
+# expect EXPECTED_CODE EXPECTED_TEXT args...: the exit code and a line of stderr.
+expect() {
+  local code=$1 text=$2
+  shift 2
+  timeout 10 "$program" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$code" ] || ! grep -qxF -- "$text" "$work/err"; then
+    echo "FAIL $(basename "$program") $*: exit $got (expected $code), stderr:"
+    cat "$work/err"
+    echo "expected the line: $text"
+    exit 1
+  fi
+  echo "ok   $(basename "$program") $*"
+}
+
+case $case in
+  check-fifo-collection)
+    expect 2 "yaxo-check: cannot read $work/fifo: not a regular file" "$work/fifo" ;;
+  check-fifo-settings)
+    expect 1 "yaxo-check: $work/fifo: cannot be opened" --settings "$work/fifo" ;;
+  check-device-settings)
+    expect 1 "yaxo-check: /dev/zero: cannot be opened" --settings /dev/zero ;;
+  check-directory-settings)
+    expect 1 "yaxo-check: $work: cannot be opened" --settings "$work" ;;
+  check-cut-settings-lines)
+    # Line 1 holds a path of 300 bytes, line 3 a comment of 600 bytes; line 2
+    # (a path of 243 bytes, the longest that fits) and line 4 read whole.
+    {
+      printf '棋譜ファイル=C:\\%s.ykz\r\n' "$(printf 'a%.0s' $(seq 293))"
+      printf '棋譜ファイル=C:\\%s\r\n' "$(printf 'b%.0s' $(seq 240))"
+      printf '#%s\r\n' "$(printf 'c%.0s' $(seq 599))"
+      printf '表示速度=500\r\n'
+    } | iconv -f UTF-8 -t CP932 >"$work/cut.ini"
+    expect 0 "yaxo-check: $work/cut.ini: warning: line 1 is longer than 256 bytes: its collection path (棋譜ファイル) is read cut, and the rest as a line of its own" --settings "$work/cut.ini"
+    expect 0 "yaxo-check: $work/cut.ini: warning: line 3 is longer than 256 bytes: it is read cut, and the rest as a line of its own" --settings "$work/cut.ini"
+    lines=$(wc -l <"$work/err")
+    [ "$lines" -eq 2 ] || { echo "FAIL: $lines lines on stderr, expected 2"; cat "$work/err"; exit 1; }
+    grep -q '"moveInterval": 500' "$work/out" || { echo "FAIL: the JSON line"; cat "$work/out"; exit 1; } ;;
+  render-fifo-collection)
+    expect 1 "yaxo-render: cannot read the collection $work/fifo: not a regular file" "$work/fifo" --output "$work/x.png" ;;
+  render-fifo-settings)
+    expect 1 "yaxo-render: cannot read the settings $work/fifo: not a regular file" --builtin --settings "$work/fifo" --output "$work/x.png" ;;
+  render-directory-settings)
+    expect 1 "yaxo-render: cannot read the settings $work: is a directory" --builtin --settings "$work" --output "$work/x.png" ;;
+  *)
+    echo "unknown case $case"
+    exit 2 ;;
+esac
