@@ -10,6 +10,7 @@ packages=(
   wine wine64 xvfb x11-utils xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   libcairo2-dev libpango1.0-dev libx11-dev xrestop
+  xscreensaver xscreensaver-data
 )
 
 missing=()

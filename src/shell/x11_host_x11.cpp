@@ -250,6 +250,7 @@ void X11Host::HandleEvent(XEvent& event) {
     case DestroyNotify:
       window_ = 0;
       destroyed_ = true;
+      windowLost_ = true;
       break;
     case ClientMessage:
       // The window manager's close box on our own window reads as input.

@@ -67,6 +67,8 @@ class X11Host final : public WindowHost {
   void PaintDamage();
 
   bool Destroyed() const { return destroyed_; }
+  // The window was destroyed under us (its owner closed it): the loop ended by that.
+  bool WindowLost() const { return windowLost_; }
   cairo_surface_t* BackBuffer() { return back_; }
   Canvas& DrawingCanvas() { return *canvas_; }
   const std::vector<Rect>& Damage() const { return damage_; }
@@ -104,6 +106,7 @@ class X11Host final : public WindowHost {
   std::vector<Rect> damage_;
   int liveRegions_ = 0;
   bool destroyed_ = false;
+  bool windowLost_ = false;
   bool painted_ = false;
   Colour background_ = 0xFFFFFF;
   bool timerRunning_ = false;
