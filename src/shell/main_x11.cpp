@@ -285,8 +285,12 @@ int Run(int argc, char** argv) {
     hooks.paint = Paint;
     hooks.resized = Resized;
     hooks.input = Input;
-    if (!host.Attach(display, window, own, takeInput, hooks)) {
+    const AttachResult attached = host.Attach(display, window, own, takeInput, hooks);
+    if (attached == AttachResult::NoWindow) {
       std::fprintf(stderr, "yaxo: window 0x%lx does not exist\n", window);
+      result = 1;
+    } else if (attached == AttachResult::InputOnlyWindow) {
+      std::fprintf(stderr, "yaxo: window 0x%lx is an input-only window, which cannot be drawn in\n", window);
       result = 1;
     } else {
       host.SetClassBackground(colourScheme.fill);

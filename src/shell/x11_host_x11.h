@@ -19,6 +19,8 @@ namespace yaxo {
 
 class X11Host;
 
+enum class AttachResult : std::uint8_t { Attached, NoWindow, InputOnlyWindow };
+
 // What the host calls back into the saver; any member may be null.
 struct X11HostHooks {
   void (*tick)(X11Host& host) = nullptr;
@@ -40,8 +42,9 @@ class X11Host final : public WindowHost {
   // Draws into window from now on. ownWindow: the host created it (it may
   // set its background and destroys it at the end). takeInput: select key,
   // button and motion events; refused by the server when another client has
-  // them, which leaves the window without input. false when the window is gone.
-  bool Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks);
+  // them, which leaves the window without input. Refused when the window does
+  // not exist or is one that nothing can be drawn in.
+  AttachResult Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks);
   // Headless: a drawing area of this size, no window (yaxo-render, tests).
   void AttachHeadless(int width, int height, X11HostHooks hooks);
 

@@ -277,8 +277,8 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
 }
 
 // inOwner: the lent window is a child of a top-level one, as the preview
-// pane of a settings dialog is.
-void CreateWindow(bool inOwner) {
+// pane of a settings dialog is. inputOnly: a window that cannot be drawn in.
+void CreateWindow(bool inOwner, bool inputOnly) {
   const int screen = DefaultScreen(display);
   Window parent = RootWindow(display, screen);
   if (inOwner) {
@@ -287,7 +287,10 @@ void CreateWindow(bool inOwner) {
     XMapWindow(display, owner);
     parent = owner;
   }
-  window = XCreateSimpleWindow(display, parent, inOwner ? 20 : 0, inOwner ? 20 : 0, kWidth, kHeight, 0, 0, kMagenta);
+  if (inputOnly)
+    window = XCreateWindow(display, parent, 0, 0, kWidth, kHeight, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+  else
+    window = XCreateSimpleWindow(display, parent, inOwner ? 20 : 0, inOwner ? 20 : 0, kWidth, kHeight, 0, 0, kMagenta);
   XStoreName(display, window, "yaxo test window");
   XSelectInput(display, window, StructureNotifyMask);
   XMapWindow(display, window);
@@ -457,6 +460,15 @@ void WindowGone() {
   Check(YaxoStderr().find(message) != std::string::npos, "and says that the window no longer exists");
 }
 
+// A window id that names an input-only window: refused at once, not a run
+// that draws nothing.
+void InputOnlyWindow() {
+  const int code = WaitExit(5);
+  std::printf("exit code %d\n", code);
+  Check(code == 1, "an input-only window ends it with exit code 1");
+  Check(YaxoStderr().find("is an input-only window") != std::string::npos, "and says why");
+}
+
 // xscreensaver-settings' preview, "yaxo --root --window-id ID": the window
 // of the id, and the input is XScreenSaver's business as with --root.
 void Preview() {
@@ -514,7 +526,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: %s "
-        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|decimal-id|xscreensaver|preview|"
+        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|xscreensaver|preview|"
         "sigterm|sigint|sighup|config-dir|resize-expose|long-run "
         "YAXO SETTINGS [SECONDS]\n",
         argv[0]);
@@ -526,7 +538,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
-  CreateWindow(scenario == "owner-gone");
+  CreateWindow(scenario == "owner-gone", scenario == "input-only");
   const Naming naming = scenario == "xscreensaver" ? Naming::kEnvironment
                         : scenario == "decimal-id" ? Naming::kDecimalId
                         : scenario == "preview"    ? Naming::kPreview
@@ -548,6 +560,8 @@ int main(int argc, char** argv) {
     WindowGone();
   else if (scenario == "preview")
     Preview();
+  else if (scenario == "input-only")
+    InputOnlyWindow();
   else if (scenario == "sigterm")
     EndsBySignal(SIGTERM);
   else if (scenario == "sigint")
