@@ -523,13 +523,13 @@ void LongRun(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(
-        stderr,
-        "usage: %s "
-        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|xscreensaver|preview|"
-        "sigterm|sigint|sighup|config-dir|resize-expose|long-run "
-        "YAXO SETTINGS [SECONDS]\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s "
+                 "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|"
+                 "xscreensaver|preview|"
+                 "sigterm|sigint|sighup|config-dir|resize-expose|long-run "
+                 "YAXO SETTINGS [SECONDS]\n",
+                 argv[0]);
     return 2;
   }
   const std::string scenario = argv[1];
