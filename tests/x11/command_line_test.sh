@@ -63,6 +63,8 @@ for args in "--root --window-id 0x7ffffff" "--window-id 0x7ffffff --root" "--win
   expect 1 "window 0x7ffffff does not exist" $args
 done
 XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" --window --root
+# --window-id wins over XSCREENSAVER_WINDOW too.
+XSCREENSAVER_WINDOW=junk expect 1 "window 0x7ffffff does not exist" --root --window-id 0x7ffffff
 # --window last: its own window, which runs until the timeout.
 limit=3 XSCREENSAVER_WINDOW=0x7ffffff expect 124 "" --root --window
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
