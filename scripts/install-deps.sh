@@ -11,6 +11,7 @@ packages=(
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   libcairo2-dev libpango1.0-dev libx11-dev xrestop
   dpkg-dev file man-db unzip libxml2-utils
+  xscreensaver xscreensaver-data
 )
 
 missing=()

@@ -25,6 +25,17 @@
 #include "text/cp932.h"
 #include "yaxo_version.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define YAXO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YAXO_LEAK_CHECK 1
+#endif
+#endif
+#ifdef YAXO_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace yaxo {
 namespace {
 
@@ -38,18 +49,23 @@ enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
 struct Options {
   WindowMode mode = WindowModeNone;
   unsigned long windowId = 0;
+  bool rootGiven = false;  // XScreenSaver's way: the input is its business
   const char* collection = nullptr;
   const char* settingsFile = nullptr;
   unsigned width = 1024, height = 768;
 };
 
 int stopPipe[2] = {-1, -1};
+// The first stop signal: after the clean-up yaxo ends by it, so that its
+// parent (XScreenSaver, a shell) sees the death by that signal.
+volatile sig_atomic_t stopSignal = 0;
 // The font sizes as read, so that a resized window is laid out from them
 // and not from what the last fit made of them.
 int readTitleFontSize, readPieceFontSize;
 
-void OnStopSignal(int) {
+void OnStopSignal(int signal) {
   const int saved = errno;
+  if (!stopSignal) stopSignal = signal;
   const char byte = 1;
   if (write(stopPipe[1], &byte, 1) < 0) {
     // The pipe is full: a stop is already pending.
@@ -80,21 +96,22 @@ bool IsOption(const char* arg, const char* name) {
   return std::strcmp(p, name) == 0;
 }
 
+// Several mode options are taken as XScreenSaver's hacks take them:
+// --window-id wins over the others wherever it stands (xscreensaver-settings
+// previews with "--root --window-id ID"), and of --root and --window the last
+// one counts.
 bool ParseOptions(int argc, char** argv, Options* o) {
+  WindowMode rootOrOwn = WindowModeNone;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    auto setMode = [&](WindowMode mode) {
-      if (o->mode != WindowModeNone) return false;
-      o->mode = mode;
-      return true;
-    };
     if (IsOption(a, "root")) {
-      if (!setMode(WindowModeRoot)) return false;
+      rootOrOwn = WindowModeRoot;
+      o->rootGiven = true;
     } else if (IsOption(a, "window")) {
-      if (!setMode(WindowModeOwn)) return false;
+      rootOrOwn = WindowModeOwn;
     } else if (IsOption(a, "window-id")) {
-      if (!setMode(WindowModeId) || !ParseWindowId(next(), &o->windowId)) return false;
+      if (!ParseWindowId(next(), &o->windowId)) return false;
     } else if (IsOption(a, "collection")) {
       if (!(o->collection = next())) return false;
     } else if (IsOption(a, "settings")) {
@@ -112,6 +129,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->collection = a;  // a bare name is the collection, the last one wins
     }
   }
+  o->mode = o->windowId ? WindowModeId : rootOrOwn;
   return true;
 }
 
@@ -171,6 +189,32 @@ bool InstallStopSignals() {
   return true;
 }
 
+// Dying by a signal skips the leak check that a sanitizer build makes at
+// exit: make it now, so that the runs ended by SIGTERM stay checked.
+void CheckLeaksBeforeDying() {
+#ifdef YAXO_LEAK_CHECK
+  __lsan_do_leak_check();
+#endif
+}
+
+int EndBySignal(int signal) {
+  CheckLeaksBeforeDying();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+  return 128 + signal;  // not reached: the default action of each stop signal ends the process
+}
+
+// Xlib ends the process after this handler in any case; say it in yaxo's words
+// instead of Xlib's, and skip the exit handlers, which would talk to the server.
+int OnLostDisplay(Display* display) {
+  std::fprintf(stderr, "yaxo: lost the connection to display %s\n", DisplayString(display));
+  _exit(1);
+}
+
 Window CreateOwnWindow(Display* display, const Options& o) {
   const int screen = DefaultScreen(display);
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, o.width, o.height, 0,
@@ -214,6 +258,7 @@ int Run(int argc, char** argv) {
     XCloseDisplay(display);
     return 1;
   }
+  XSetIOErrorHandler(OnLostDisplay);
 
   Window window = 0;
   bool own = false;
@@ -221,6 +266,7 @@ int Run(int argc, char** argv) {
   const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
   if (options.mode == WindowModeId) {
     window = options.windowId;
+    takeInput = !options.rootGiven;
   } else if ((options.mode == WindowModeRoot || options.mode == WindowModeNone) && saverWindow && *saverWindow) {
     // XScreenSaver names the window to draw in; it watches the input itself.
     if (!ParseWindowId(saverWindow, &window)) {
@@ -246,8 +292,12 @@ int Run(int argc, char** argv) {
     hooks.paint = Paint;
     hooks.resized = Resized;
     hooks.input = Input;
-    if (!host.Attach(display, window, own, takeInput, hooks)) {
+    const AttachResult attached = host.Attach(display, window, own, takeInput, hooks);
+    if (attached == AttachResult::NoWindow) {
       std::fprintf(stderr, "yaxo: window 0x%lx does not exist\n", window);
+      result = 1;
+    } else if (attached == AttachResult::InputOnlyWindow) {
+      std::fprintf(stderr, "yaxo: window 0x%lx is an input-only window, which cannot be drawn in\n", window);
       result = 1;
     } else {
       host.SetClassBackground(colourScheme.fill);
@@ -255,9 +305,14 @@ int Run(int argc, char** argv) {
       host.StartTimer(settings.moveInterval);
       if (own) XMapRaised(display, window);
       host.Run(stopPipe[0]);
+      if (host.WindowLost()) {
+        std::fprintf(stderr, "yaxo: window 0x%lx no longer exists\n", window);
+        result = 1;
+      }
     }
   }
   XCloseDisplay(display);
+  if (stopSignal) return EndBySignal(stopSignal);
   return result;
 }
 

@@ -98,7 +98,7 @@ void X11Host::FreeBuffers() {
   windowSurface_ = nullptr;
 }
 
-bool X11Host::Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks) {
+AttachResult X11Host::Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks) {
   display_ = display;
   window_ = window;
   ownWindow_ = ownWindow;
@@ -108,7 +108,11 @@ bool X11Host::Attach(Display* display, Window window, bool ownWindow, bool takeI
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display_, window_, &attributes) || lastXError) {
     window_ = 0;
-    return false;
+    return AttachResult::NoWindow;
+  }
+  if (attributes.c_class == InputOnly) {
+    window_ = 0;
+    return AttachResult::InputOnlyWindow;
   }
   visual_ = attributes.visual;
   const long always = ExposureMask | StructureNotifyMask;
@@ -124,13 +128,13 @@ bool X11Host::Attach(Display* display, Window window, bool ownWindow, bool takeI
   }
   if (lastXError == BadWindow) {
     window_ = 0;
-    return false;
+    return AttachResult::NoWindow;
   }
   lastXError = 0;
   MakeBuffers(attributes.width, attributes.height);
   if (hooks_.resized) hooks_.resized(*this, *canvas_);
   InvalidateAll(true);
-  return true;
+  return AttachResult::Attached;
 }
 
 void X11Host::AttachHeadless(int width, int height, X11HostHooks hooks) {
@@ -250,6 +254,7 @@ void X11Host::HandleEvent(XEvent& event) {
     case DestroyNotify:
       window_ = 0;
       destroyed_ = true;
+      windowLost_ = true;
       break;
     case ClientMessage:
       // The window manager's close box on our own window reads as input.

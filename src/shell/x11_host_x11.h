@@ -19,6 +19,8 @@ namespace yaxo {
 
 class X11Host;
 
+enum class AttachResult : std::uint8_t { Attached, NoWindow, InputOnlyWindow };
+
 // What the host calls back into the saver; any member may be null.
 struct X11HostHooks {
   void (*tick)(X11Host& host) = nullptr;
@@ -40,8 +42,9 @@ class X11Host final : public WindowHost {
   // Draws into window from now on. ownWindow: the host created it (it may
   // set its background and destroys it at the end). takeInput: select key,
   // button and motion events; refused by the server when another client has
-  // them, which leaves the window without input. false when the window is gone.
-  bool Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks);
+  // them, which leaves the window without input. Refused when the window does
+  // not exist or is one that nothing can be drawn in.
+  AttachResult Attach(Display* display, Window window, bool ownWindow, bool takeInput, X11HostHooks hooks);
   // Headless: a drawing area of this size, no window (yaxo-render, tests).
   void AttachHeadless(int width, int height, X11HostHooks hooks);
 
@@ -67,6 +70,8 @@ class X11Host final : public WindowHost {
   void PaintDamage();
 
   bool Destroyed() const { return destroyed_; }
+  // The window was destroyed under us (its owner closed it): the loop ended by that.
+  bool WindowLost() const { return windowLost_; }
   cairo_surface_t* BackBuffer() { return back_; }
   Canvas& DrawingCanvas() { return *canvas_; }
   const std::vector<Rect>& Damage() const { return damage_; }
@@ -104,6 +109,7 @@ class X11Host final : public WindowHost {
   std::vector<Rect> damage_;
   int liveRegions_ = 0;
   bool destroyed_ = false;
+  bool windowLost_ = false;
   bool painted_ = false;
   Colour background_ = 0xFFFFFF;
   bool timerRunning_ = false;

@@ -10,13 +10,15 @@ work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 failures=0
-# expect CODE TEXT args...: the exit code and a part of stderr.
+# expect CODE TEXT args...: the exit code and a part of stderr (if TEXT is not empty); a run longer
+# than $limit seconds ends with 124.
+limit=10
 expect() {
   local code=$1 text=$2
   shift 2
-  timeout 10 "$yaxo" "$@" >/dev/null 2>"$work/err"
+  timeout "$limit" "$yaxo" "$@" >/dev/null 2>"$work/err"
   local got=$?
-  if [ "$got" -eq "$code" ] && grep -q -- "$text" "$work/err"; then
+  if [ "$got" -eq "$code" ] && { [ -z "$text" ] || grep -q -- "$text" "$work/err"; }; then
     echo "ok   yaxo $*"
   else
     echo "FAIL yaxo $*: exit $got, stderr: $(head -3 "$work/err")"
@@ -29,7 +31,6 @@ expect 2 "usage: yaxo" --window-id
 expect 2 "usage: yaxo" --window-id 12a
 expect 2 "usage: yaxo" --window-id 0
 expect 2 "usage: yaxo" --window-id -5
-expect 2 "usage: yaxo" --root --window
 expect 2 "usage: yaxo" --geometry 0x0 --window
 (unset DISPLAY; expect 1 "cannot open display" --window)
 
@@ -52,6 +53,20 @@ expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff
 expect 1 "window 0x7ffffff does not exist" --window-id 134217727
 # Decimal stays decimal with leading zeros (no octal).
 expect 1 "window 0x7ffffff does not exist" --window-id 0134217727
+# Several mode options are no error: --window-id wins wherever it stands (the
+# preview of xscreensaver-settings runs "--root --window-id ID"), the last
+# of --root and --window counts.
+for args in "--root --window-id 0x7ffffff" "--window-id 0x7ffffff --root" "--window --window-id 0x7ffffff" \
+            "--window-id 0x7ffffff --window" "--root --window --window-id 0x7ffffff" \
+            "--window-id 1 --window-id 0x7ffffff"; do
+  # shellcheck disable=SC2086
+  expect 1 "window 0x7ffffff does not exist" $args
+done
+XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" --window --root
+# --window-id wins over XSCREENSAVER_WINDOW too.
+XSCREENSAVER_WINDOW=junk expect 1 "window 0x7ffffff does not exist" --root --window-id 0x7ffffff
+# --window last: its own window, which runs until the timeout.
+limit=3 XSCREENSAVER_WINDOW=0x7ffffff expect 124 "" --root --window
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
 # The arguments that yaxo.xml gives XScreenSaver are accepted.
@@ -60,5 +75,23 @@ args=$(sed -n 's/.*arg="\([^"]*\)".*/\1/p' "$xml" | sed "s|%|$work/none|")
 # shellcheck disable=SC2086
 XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" $args
 XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --root
+
+# The X server goes away under a running yaxo: a message of yaxo's, exit 1.
+"$yaxo" --window 2>"$work/err" &
+yaxo_pid=$!
+for _ in $(seq 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '("yaxo" "Yaxo")' && break
+  sleep 0.05
+done
+stop_xvfb
+timeout 10 tail --pid="$yaxo_pid" -f /dev/null
+wait "$yaxo_pid"
+got=$?
+if [ "$got" -eq 1 ] && grep -q "yaxo: lost the connection to display" "$work/err"; then
+  echo "ok   the X server goes away"
+else
+  echo "FAIL the X server goes away: exit $got, stderr: $(head -3 "$work/err")"
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

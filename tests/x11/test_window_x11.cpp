@@ -26,6 +26,7 @@ constexpr unsigned long kMagenta = 0xFF00FF;  // the window's own background: "n
 
 Display* display;
 Window window;
+Window owner;  // the top-level window that holds `window`, when it is a child
 pid_t child = -1;
 int failures = 0;
 
@@ -102,14 +103,18 @@ std::vector<double> WatchChanges(double seconds) {
   return changes;
 }
 
-// Waits for yaxo to end; -1 when it still runs after timeout.
+// What WaitExit returns for a death by a signal: DiedBy(SIGTERM).
+constexpr int DiedBy(int signal) { return 1000 + signal; }
+
+// Waits for yaxo to end: its exit code, DiedBy(signal), or -1 when it still
+// runs after timeout.
 int WaitExit(double timeout) {
   const double end = Now() + timeout;
   while (Now() < end) {
     int status;
     if (waitpid(child, &status, WNOHANG) == child) {
       child = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : DiedBy(WTERMSIG(status));
     }
     Sleep(0.02);
   }
@@ -220,11 +225,30 @@ std::string Describe(const Resources& r) {
 
 bool Same(const Resources& a, const Resources& b) { return std::equal(a.count, a.count + kKinds, b.count); }
 
-// XScreenSaver's way: --root with the window in XSCREENSAVER_WINDOW; else
-// --window-id, in hex or (decimal) in decimal.
-enum class Naming { kHexId, kDecimalId, kEnvironment };
+// XScreenSaver's way: --root with the window in XSCREENSAVER_WINDOW, or
+// xscreensaver-settings' preview, "--root --window-id ID" and nothing else;
+// else --window-id, in hex or (decimal) in decimal.
+enum class Naming { kHexId, kDecimalId, kEnvironment, kPreview };
+
+// yaxo's stderr goes to this file, for the checks of its messages.
+char errFile[] = "/tmp/yaxo-test-window-XXXXXX";
+
+std::string YaxoStderr() {
+  std::string text;
+  if (FILE* f = std::fopen(errFile, "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+    std::fclose(f);
+  }
+  return text;
+}
 
 void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
+  const int errFd = mkstemp(errFile);
+  if (errFd < 0) {
+    std::perror("mkstemp");
+    std::exit(1);
+  }
   char id[32];
   std::snprintf(id, sizeof id, naming == Naming::kDecimalId ? "%lu" : "0x%lx", window);
   child = fork();
@@ -234,7 +258,10 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
     std::exit(1);
   }
   if (child == 0) {
-    if (naming == Naming::kEnvironment) {
+    dup2(errFd, STDERR_FILENO);
+    if (naming == Naming::kPreview) {
+      execl(yaxo, yaxo, "--root", "--window-id", id, static_cast<char*>(nullptr));
+    } else if (naming == Naming::kEnvironment) {
       setenv("XSCREENSAVER_WINDOW", id, 1);
       execl(yaxo, yaxo, "--root", "--settings", settings, static_cast<char*>(nullptr));
     } else {
@@ -246,11 +273,24 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
     std::perror("execl");
     _exit(127);
   }
+  close(errFd);
 }
 
-void CreateWindow() {
+// inOwner: the lent window is a child of a top-level one, as the preview
+// pane of a settings dialog is. inputOnly: a window that cannot be drawn in.
+void CreateWindow(bool inOwner, bool inputOnly) {
   const int screen = DefaultScreen(display);
-  window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, 0, kMagenta);
+  Window parent = RootWindow(display, screen);
+  if (inOwner) {
+    owner = XCreateSimpleWindow(display, parent, 0, 0, kWidth + 40, kHeight + 40, 0, 0, 0x808080);
+    XStoreName(display, owner, "yaxo test dialog");
+    XMapWindow(display, owner);
+    parent = owner;
+  }
+  if (inputOnly)
+    window = XCreateWindow(display, parent, 0, 0, kWidth, kHeight, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+  else
+    window = XCreateSimpleWindow(display, parent, inOwner ? 20 : 0, inOwner ? 20 : 0, kWidth, kHeight, 0, 0, kMagenta);
   XStoreName(display, window, "yaxo test window");
   XSelectInput(display, window, StructureNotifyMask);
   XMapWindow(display, window);
@@ -292,7 +332,7 @@ void Rhythm() {
     Check(changes.size() >= 8 && changes.size() <= 11, "about one change per tick after the start pause");
   }
   kill(child, SIGTERM);
-  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
 void EndsOn(const char* what, const std::string& input) {
@@ -355,7 +395,7 @@ void XScreenSaverWindow() {
   Sleep(0.5);
   Check(Running(), "input is XScreenSaver's business");
   kill(child, SIGTERM);
-  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
 // No file named: yaxo.ini and yaxo.ykz from ~/.config/yaxo/, which here
@@ -382,7 +422,7 @@ void ConfigDirectory() {
   Check(red > kWidth * kHeight / 2, "the colours of ~/.config/yaxo/yaxo.ini");
   Check(leftInk > 50, "the problem of ~/.config/yaxo/yaxo.ykz");
   kill(child, SIGTERM);
-  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
 // The owner makes the window larger, covers it and uncovers it: yaxo lays
@@ -403,15 +443,56 @@ void ResizeAndExpose() {
   XSync(display, False);
   Check(WaitDrawn(2), "what was covered is drawn again");
   kill(child, SIGTERM);
-  Check(WaitExit(3) == 0, "SIGTERM ends it with exit code 0");
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
-// The owner destroys the lent window (XScreenSaver closing a preview).
+// The owner destroys the lent window, or the dialog that holds it: yaxo
+// cannot go on and says so.
 void WindowGone() {
   Check(WaitDrawn(5), "drawn");
-  XDestroyWindow(display, window);
+  XDestroyWindow(display, owner ? owner : window);
   XSync(display, False);
-  Check(WaitExit(3) == 0, "the lent window's destruction ends it with exit code 0");
+  const int code = WaitExit(3);
+  std::printf("exit code %d after the window's destruction\n", code);
+  Check(code == 1, "the lent window's destruction ends it with exit code 1");
+  char message[80];
+  std::snprintf(message, sizeof message, "yaxo: window 0x%lx no longer exists\n", window);
+  Check(YaxoStderr().find(message) != std::string::npos, "and says that the window no longer exists");
+}
+
+// A window id that names an input-only window: refused at once, not a run
+// that draws nothing.
+void InputOnlyWindow() {
+  const int code = WaitExit(5);
+  std::printf("exit code %d\n", code);
+  Check(code == 1, "an input-only window ends it with exit code 1");
+  Check(YaxoStderr().find("is an input-only window") != std::string::npos, "and says why");
+}
+
+// xscreensaver-settings' preview, "yaxo --root --window-id ID": the window
+// of the id, and the input is XScreenSaver's business as with --root.
+void Preview() {
+  Check(WaitDrawn(5), "yaxo --root --window-id draws into the window of the id");
+  Check(!WatchChanges(1.5).empty(), "and plays");
+  Xdotool("mousemove --window " + std::to_string(window) + " 100 100");
+  Xdotool("key x click 1");
+  Xdotool("mousemove --window " + std::to_string(window) + " 300 300");
+  Sleep(0.5);
+  Check(Running(), "input does not end the preview");
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
+  Check(YaxoStderr().empty(), "nothing on stderr");
+}
+
+// Each stop signal: yaxo cleans up, then dies by the same signal, so that
+// its parent sees how it ended.
+void EndsBySignal(int signal) {
+  Check(WaitDrawn(5), "drawn");
+  kill(child, signal);
+  const int code = WaitExit(3);
+  std::printf("after signal %d: %s %d\n", signal, code >= DiedBy(0) ? "died by signal" : "exit code",
+              code >= DiedBy(0) ? code - DiedBy(0) : code);
+  Check(code == DiedBy(signal), "it dies by the signal it was sent");
 }
 
 // settings: 表示速度=0 (10 ms ticks): the built-in problem over and over.
@@ -435,19 +516,20 @@ void LongRun(double seconds) {
   Check(Same(xStart, xEnd), "X resources stay the same");
   Check(Drawn(Grab()), "still drawing");
   kill(child, SIGTERM);
-  Check(WaitExit(5) == 0, "SIGTERM ends it with exit code 0");
+  Check(WaitExit(5) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(
-        stderr,
-        "usage: %s "
-        "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|decimal-id|xscreensaver|config-dir|resize-expose|long-run "
-        "YAXO SETTINGS [SECONDS]\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s "
+                 "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|"
+                 "xscreensaver|preview|"
+                 "sigterm|sigint|sighup|config-dir|resize-expose|long-run "
+                 "YAXO SETTINGS [SECONDS]\n",
+                 argv[0]);
     return 2;
   }
   const std::string scenario = argv[1];
@@ -456,9 +538,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
-  CreateWindow();
+  CreateWindow(scenario == "owner-gone", scenario == "input-only");
   const Naming naming = scenario == "xscreensaver" ? Naming::kEnvironment
                         : scenario == "decimal-id" ? Naming::kDecimalId
+                        : scenario == "preview"    ? Naming::kPreview
                                                    : Naming::kHexId;
   StartYaxo(argv[2], argv[3], naming);
   if (scenario == "rhythm")
@@ -473,8 +556,18 @@ int main(int argc, char** argv) {
     NoEndOnWheelOrDrift();
   else if (scenario == "esc-only")
     EscOnly();
-  else if (scenario == "window-gone")
+  else if (scenario == "window-gone" || scenario == "owner-gone")
     WindowGone();
+  else if (scenario == "preview")
+    Preview();
+  else if (scenario == "input-only")
+    InputOnlyWindow();
+  else if (scenario == "sigterm")
+    EndsBySignal(SIGTERM);
+  else if (scenario == "sigint")
+    EndsBySignal(SIGINT);
+  else if (scenario == "sighup")
+    EndsBySignal(SIGHUP);
   else if (scenario == "decimal-id")
     EndsOn("a key ends it (window id in decimal)", "key x");
   else if (scenario == "xscreensaver")
@@ -494,6 +587,9 @@ int main(int argc, char** argv) {
     waitpid(child, nullptr, 0);
     Check(false, "yaxo was still running at the end");
   }
+  const std::string messages = YaxoStderr();
+  if (!messages.empty()) std::printf("yaxo's stderr:\n%s", messages.c_str());
+  unlink(errFile);
   XCloseDisplay(display);
   return failures ? 1 : 0;
 }

@@ -19,6 +19,10 @@ case "$scenario" in
     write_settings "$XDG_CONFIG_HOME/yaxo/yaxo.ini" "背景色=0X0000FF" "表示速度=250"
     iconv -f UTF-8 -t CP932 "$here/collection.utf8.txt" > "$XDG_CONFIG_HOME/yaxo/yaxo.ykz"
     settings=- ;;
+  preview)
+    # The preview names no settings file: the user's own gives the speed.
+    mkdir -p "$XDG_CONFIG_HOME/yaxo"
+    write_settings "$XDG_CONFIG_HOME/yaxo/yaxo.ini" "表示速度=250" ;;
   esc-only) write_settings "$work/yaxo.ini" "表示速度=250" "停止条件=ESC" ;;
   long-run) write_settings "$work/yaxo.ini" "表示速度=0" ;;
   *) write_settings "$work/yaxo.ini" "表示速度=250" ;;
