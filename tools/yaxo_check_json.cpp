@@ -2,10 +2,11 @@
 #include <cstring>
 #include <string>
 
-#include "display/window_host.h"
+#include "display/playback.h"
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
 #include "problem/position.h"
+#include "settings/settings.h"
 #include "text/convert.h"
 #include "yaxo_check.h"
 
@@ -20,24 +21,6 @@ void AppendArray(std::string& out, const std::uint8_t* values, int count) {
   }
   out += "]";
 }
-
-// The built-in problem's only use of the window: the memory message.
-class ConsoleHost final : public WindowHost {
- public:
-  RegionHandle CreateRectRegion(const Rect&) override { return nullptr; }
-  bool CombineRegions(RegionHandle, RegionHandle, RegionHandle) override { return false; }
-  void DeleteRegion(RegionHandle) override {}
-  void InvalidateRegion(RegionHandle, bool) override {}
-  void InvalidateAll(bool) override {}
-  int ShowMessage(const char* cp932Text, unsigned, bool) override {
-    std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(cp932Text).c_str());
-    return kIdOk;
-  }
-  void Destroy() override { destroyed = true; }
-  void SetClassBackground(Colour) override {}
-  Rect ClientRect() override { return {0, 0, 0, 0}; }
-  bool destroyed = false;
-};
 
 }  // namespace
 
@@ -83,7 +66,7 @@ int DumpCalls(const char* path, long calls) {
   if (!UseCollection(path)) return kCannotRead;
   bool loaded = false;
   for (long call = 1; call <= calls; ++call) {
-    LoadNextProblem();
+    LoadNextProblem(settings.problemFile);
     loaded = loaded || problem.moveCount > 0;
     std::printf("%s\n", ProblemJson(call).c_str());
   }
@@ -92,10 +75,11 @@ int DumpCalls(const char* path, long calls) {
 }
 
 int DumpBuiltIn(bool json) {
-  ConsoleHost host;
   ResetProblem();
-  LoadBuiltInProblem(host);
-  if (host.destroyed) return kCannotRead;
+  if (!LoadBuiltInProblem()) {
+    std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
+    return kCannotRead;
+  }
   if (json) {
     std::printf("%s\n", ProblemJson(1).c_str());
   } else {

@@ -194,7 +194,7 @@ int ListCollection(const char* path) {
   readerReportHook = OnReport;
   // Each call loads one record or ends at the end of the file.
   while (!listing.fileEnded) {
-    LoadNextProblem();
+    LoadNextProblem(settings.problemFile);
     if (problem.moveCount == 0) break;
   }
   readerReportHook = nullptr;

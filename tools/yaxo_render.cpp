@@ -22,9 +22,9 @@
 #include "problem/position.h"
 #include "problem/reader_report.h"
 #include "settings/settings.h"
-#include "shell/lsan_suppressions_x11.h"
-#include "shell/saver_files_x11.h"
-#include "shell/x11_host_x11.h"
+#include "shell/command_line.h"
+#include "shell/saver_files_posix.h"
+#include "text/convert.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
@@ -197,7 +197,7 @@ bool LoadProblemNumber(long n, long* available) {
   fileEnds = 0;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
-    LoadNextProblem();
+    LoadNextProblem(settings.problemFile);
     if (problem.moveCount == 0 || fileEnds > 0) break;
     *available = i;
   }
@@ -315,7 +315,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
     std::strcpy(settings.settingsFile, o.settingsFile);
-    ReadSettings();
+    ReadSettings(ProgramDirectory);
   }
   settings.problemFile[0] = '\0';
   if (o.collection) {
@@ -327,8 +327,6 @@ int Run(int argc, char** argv) {
   }
   SaveNormalColours();
 
-  X11Host host;  // headless: the built-in problem's memory message goes to stderr
-  host.AttachHeadless(o.width, o.height, X11HostHooks{});
   if (o.collection) {
     long available = 0;
     if (!LoadProblemNumber(o.problemNumber, &available)) {
@@ -345,8 +343,10 @@ int Run(int argc, char** argv) {
       return 1;
     }
     ResetProblem();
-    LoadBuiltInProblem(host);
-    if (host.Destroyed() || problem.moveCount == 0) return 1;
+    if (!LoadBuiltInProblem()) {
+      std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
+      return 1;
+    }
   }
   if (o.move > problem.moveCount) {
     std::fprintf(stderr, "yaxo-render: move %ld is past the end: the problem has %d moves\n", o.move,

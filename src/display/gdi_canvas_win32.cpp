@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "display/gdi_win32.h"
+#include "display/gdi_canvas_win32.h"
 
 namespace yaxo {
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "settings/settings.h"
 #include "text/cp932.h"
@@ -157,6 +159,17 @@ void ComputeLayout(Canvas& canvas) {
     if (title == settings.titleFontSize && piece == settings.pieceFontSize) return;  // both at the floor
     settings.titleFontSize = title;
     settings.pieceFontSize = piece;
+  }
+}
+
+void SetLayoutFont(const LayoutFontChange& change) {
+  const bool title = change.kind == FontKind::Title;
+  for (LogicalFont* font : {title ? &layout.titleFontUpright : &layout.pieceFontUpright,
+                            title ? &layout.titleFontRotated : &layout.pieceFontRotated}) {
+    font->lfHeight = change.height;
+    font->lfWidth = change.width;
+    font->lfWeight = change.weight;
+    std::snprintf(font->lfFaceName, sizeof font->lfFaceName, "%s", change.faceName);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/canvas.h"
+#include "settings/config_choices.h"
 
 namespace yaxo {
 
@@ -32,5 +33,9 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
 // size of a font taller than the area is first lowered to the area's height.
 // Leaves the stock SYSTEM_FONT selected.
 void ComputeLayout(Canvas& canvas);
+
+// Puts a chosen font (TakeChosenFont's result) into both logical fonts of its
+// kind, upright and rotated.
+void SetLayoutFont(const LayoutFontChange& change);
 
 }  // namespace yaxo

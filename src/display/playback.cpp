@@ -6,7 +6,6 @@
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
 #include "settings/settings.h"
-#include "text/cp932.h"
 
 namespace yaxo {
 
@@ -89,8 +88,8 @@ HandLines CaptureLines(const std::uint8_t h[16], int s, int k, int held) {
 int HandHalfWidth() { return 3 * layout.pieceGlyph.cx; }
 
 // Builds and invalidates the region of an applied move; false when a union
-// failed (the message has been shown and nothing is invalidated).
-bool InvalidateMove(WindowHost& window, const Move& m) {
+// failed, and nothing is invalidated then.
+bool InvalidateMoveRegion(WindowHost& window, const Move& m) {
   bool failed = false;
   RegionHandle r = SquareRegion(window, m.to);
   if (m.from != 0) r = UnionRegions(window, SquareRegion(window, m.from), r, &failed);
@@ -111,6 +110,14 @@ bool InvalidateMove(WindowHost& window, const Move& m) {
   window.InvalidateRegion(r, true);
   window.DeleteRegion(r);
   return true;
+}
+
+// InvalidateMoveRegion, and its failure's message (owned by no window, as the
+// window is about to go).
+bool InvalidateMove(WindowHost& window, const Move& m) {
+  if (InvalidateMoveRegion(window, m)) return true;
+  window.ShowMessage(kRegionFailureMessage, kMbIconWarning | kMbOk, false);
+  return false;
 }
 
 bool InversionDue(int k) {
@@ -190,8 +197,11 @@ void PlaybackTick(WindowHost& window) {
 }
 
 void StartNextProblem(WindowHost& window) {
-  LoadNextProblem();
-  if (problem.moveCount == 0) LoadBuiltInProblem(window);
+  LoadNextProblem(settings.problemFile);
+  if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
+    window.ShowMessage(kNoMemoryMessage, kMbIconWarning | kMbOk, true);
+    window.Destroy();
+  }
   AlternateColourScheme();
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   playback.moveIndex = 0;
@@ -265,8 +275,6 @@ RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bo
   window.DeleteRegion(b);
   if (ok) return both;
   window.DeleteRegion(both);
-  window.ShowMessage(CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"), kMbIconWarning | kMbOk,
-                     false);
   if (failed != nullptr) *failed = true;
   return nullptr;
 }

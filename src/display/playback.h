@@ -5,8 +5,15 @@
 
 #include "display/window_host.h"
 #include "problem/position.h"
+#include "text/cp932.h"
 
 namespace yaxo {
+
+// The saver window's last messages before it closes: the built-in problem got
+// no memory, a union of regions failed.
+inline constexpr const char* kNoMemoryMessage = CP932("作業領域が確保できません\nプログラムを終了します");
+inline constexpr const char* kRegionFailureMessage =
+    CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します");
 
 struct Playback {
   int phase;          // 1 start pause, 2 playing, 3 end pause
@@ -38,7 +45,8 @@ RegionHandle SquareRegion(WindowHost& window, Square square);
 RegionHandle AttackerHandRegion(WindowHost& window, int first, int count);
 RegionHandle DefenderHandRegion(WindowHost& window, int first, int count);
 // The union of a and b (either may be null), or null with *failed set when
-// CombineRgn fails; then the message has been shown.
+// CombineRgn fails; a and b are deleted either way. It shows nothing: the
+// caller shows kRegionFailureMessage.
 RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed);
 
 }  // namespace yaxo

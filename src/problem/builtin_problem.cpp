@@ -91,17 +91,13 @@ const Move kSolution[kBuiltInMoveCount] = {
 
 }  // namespace
 
-void LoadBuiltInProblem(WindowHost& window) {
+bool LoadBuiltInProblem() {
   problem.moveCount = kBuiltInMoveCount;
   std::memcpy(&problem.initial, &PositionTemplate, sizeof(Position));
   for (const Placement& p : kStartingPieces) problem.initial.board[p.square] = p.piece;
 
   Move* moves = AllocateMoveList(kBuiltInMoveCount + 2);
-  if (moves == nullptr) {
-    window.ShowMessage(CP932("作業領域が確保できません\nプログラムを終了します"), kMbIconWarning | kMbOk, true);
-    window.Destroy();
-    return;
-  }
+  if (moves == nullptr) return false;
   std::memcpy(&moves[1], kSolution, sizeof kSolution);
   moves[kBuiltInMoveCount + 1] = kEndMarker;
   problem.moves = moves;
@@ -109,6 +105,7 @@ void LoadBuiltInProblem(WindowHost& window) {
   static constexpr auto kTitle = CP932_ARRAY("詰棋古典 『煙詰』");
   static_assert(sizeof kTitle <= sizeof problem.title);
   std::memcpy(problem.title, kTitle.data(), sizeof kTitle);
+  return true;
 }
 
 }  // namespace yaxo

@@ -2,13 +2,11 @@
 // yields none.
 #pragma once
 
-#include "display/window_host.h"
-
 namespace yaxo {
 
-// Fills the Problem (which ResetProblem has just emptied). When the move list
-// cannot be allocated, shows the memory message owned by the window and
-// destroys it.
-void LoadBuiltInProblem(WindowHost& window);
+// Fills the Problem (which ResetProblem has just emptied); false when the move
+// list cannot be allocated, and problem.moves then stays null. What to show
+// then is the caller's: the saver window shows its memory message and closes.
+bool LoadBuiltInProblem();
 
 }  // namespace yaxo

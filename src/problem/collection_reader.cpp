@@ -7,8 +7,8 @@
 #include "problem/position.h"
 #include "problem/reader_report.h"
 #include "problem/solution_notation.h"
-#include "settings/settings.h"
 #include "text/cp932.h"
+#include "text/skip_blanks.h"
 #include "text/text_file.h"
 
 namespace yaxo {
@@ -50,7 +50,7 @@ void CopyCut(char* dest, const char* text, std::size_t length, std::size_t limit
 }
 
 void ReadTextValue(const char* line, const char* keyword, char* value) {
-  const char* p = SkipBlanks(line + std::strlen(keyword));
+  const char* p = text::SkipBlanks(line + std::strlen(keyword));
   std::size_t length = std::strlen(p);
   while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\n')) --length;
   CopyCut(value, p, length, kTextValueLength);
@@ -103,7 +103,7 @@ bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
 
 // Entries of four bytes: file digit, rank digit, piece name.
 void ReadPlacements(const char* p, PieceCode side) {
-  for (p = SkipBlanks(p); *p != '\0' && *p != '\n'; p = SkipBlanks(p + 4)) {
+  for (p = text::SkipBlanks(p); *p != '\0' && *p != '\n'; p = text::SkipBlanks(p + 4)) {
     if (!IsDigit19(p[0]) || !IsDigit19(p[1])) return;
     const int code = RecognisePieceName(p + 2);
     if (code == 0) return;
@@ -121,7 +121,7 @@ void ReadPlacements(const char* p, PieceCode side) {
 
 // A piece name with an optional count of one or two digits; "なし" is empty.
 void ReadHand(const char* p, std::uint8_t* hand) {
-  p = SkipBlanks(p);
+  p = text::SkipBlanks(p);
   if (std::strncmp(p, CP932("なし"), 4) == 0) return;
   while (*p != '\0' && *p != '\n') {
     const int code = RecognisePieceName(p);
@@ -134,7 +134,7 @@ void ReadHand(const char* p, std::uint8_t* hand) {
       if (*p >= '0' && *p <= '9') count = count * 10 + (*p++ - '0');
     }
     hand[code] = static_cast<std::uint8_t>(hand[code] + count);
-    p = SkipBlanks(p);
+    p = text::SkipBlanks(p);
   }
 }
 
@@ -237,15 +237,15 @@ void CloseCollection() {
 
 }  // namespace
 
-void LoadNextProblem() {
+void LoadNextProblem(const char* collectionPath) {
   // A call that opens the file reads from the first line already.
   bool fromFirstLine = collectionFile == nullptr;
   for (;;) {
     ResetProblem();
     recordEndMarker[0] = '\0';
     if (collectionFile == nullptr) {
-      if (settings.problemFile[0] == '\0') return;
-      collectionFile = text::OpenTextFile(settings.problemFile, "r");
+      if (collectionPath[0] == '\0') return;
+      collectionFile = text::OpenTextFile(collectionPath, "r");
       if (collectionFile == nullptr) return;
       BeginCollectionFile();
     }

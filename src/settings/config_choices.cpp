@@ -1,9 +1,7 @@
 #include "settings/config_choices.h"
 
 #include <cstdio>
-#include <initializer_list>
 
-#include "display/layout.h"
 #include "settings/settings.h"
 
 namespace yaxo {
@@ -57,19 +55,13 @@ std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta) {
   return interval;
 }
 
-void TakeChosenFont(FontKind kind, const ChosenFont& font) {
+LayoutFontChange TakeChosenFont(FontKind kind, const ChosenFont& font) {
   const bool title = kind == FontKind::Title;
-  for (LogicalFont* pair : {title ? &layout.titleFontUpright : &layout.pieceFontUpright,
-                            title ? &layout.titleFontRotated : &layout.pieceFontRotated}) {
-    pair->lfHeight = font.height;
-    pair->lfWidth = font.width;
-    pair->lfWeight = font.weight;
-    std::snprintf(pair->lfFaceName, sizeof pair->lfFaceName, "%s", font.faceName);
-  }
   char* name = title ? settings.titleFontName : settings.pieceFontName;
   std::snprintf(name, sizeof settings.titleFontName, "%s", font.faceName);
   (title ? settings.titleFontSize : settings.pieceFontSize) = font.sizeInTenths;
   (title ? settings.titleBold : settings.pieceBold) = font.weight > 500 ? 1 : 0;
+  return {kind, font.height, font.width, font.weight, font.faceName};
 }
 
 }  // namespace yaxo

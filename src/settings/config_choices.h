@@ -28,9 +28,18 @@ struct ChosenFont {
   std::int32_t sizeInTenths;  // the chooser's point size, in tenths of a point
 };
 
-// Puts the chosen height, width, weight and face into both logical fonts of
-// the kind in the layout, and the face, size and bold flag (weight above 500)
-// into the settings.
-void TakeChosenFont(FontKind kind, const ChosenFont& font);
+// What a chosen font changes in the layout: both logical fonts of the kind
+// take this height, width, weight and face (SetLayoutFont writes them).
+struct LayoutFontChange {
+  FontKind kind;
+  std::int32_t height;
+  std::int32_t width;
+  std::int32_t weight;
+  const char* faceName;  // CP932; the chooser's, so used at once
+};
+
+// Puts the face, size and bold flag (weight above 500) into the settings and
+// returns what the layout takes of the font.
+LayoutFontChange TakeChosenFont(FontKind kind, const ChosenFont& font);
 
 }  // namespace yaxo

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/command_line.h"
-#include "shell/file_services.h"
 #include "text/cp932.h"
+#include "text/files.h"
+#include "text/skip_blanks.h"
 #include "text/text_file.h"
 
 namespace yaxo {
@@ -66,9 +66,9 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 // After the key: blanks, "=", blanks, then the value up to the line's end.
 // Null when the "=" is missing.
 const char* ValueOf(const char* line, const char* key) {
-  const char* p = SkipBlanks(line + std::strlen(key));
+  const char* p = text::SkipBlanks(line + std::strlen(key));
   if (*p != '=') return nullptr;
-  return SkipBlanks(p + 1);
+  return text::SkipBlanks(p + 1);
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ void ReadSettingsLine(char* line) {
   if (char* lineFeed = std::strchr(line, '\n')) *lineFeed = '\0';
   std::size_t length = std::strlen(line);
   while (length > 0 && IsAsciiSpace(line[length - 1])) line[--length] = '\0';
-  const char* start = SkipBlanks(line);
+  const char* start = text::SkipBlanks(line);
   for (const KeyRule& rule : kKeyRules) {
     if (StartsWith(start, rule.key)) {
       rule.read(start, rule.key);
@@ -261,21 +261,21 @@ int ReadSettingsFile() {
   return 1;
 }
 
-void FindDefaultCollection() {
+void FindDefaultCollection(const char* programDirectory) {
   if (settings.problemFile[0] != '\0') return;
-  char path[sizeof ProgramDirectory + 16];
-  std::snprintf(path, sizeof path, "%syaxo.ykz", ProgramDirectory);
-  if (!FileExists(path)) return;
+  const std::string path = std::string(programDirectory) + "yaxo.ykz";
+  if (!FileExists(path.c_str())) return;
   char shortName[sizeof settings.problemFile];
-  if (ShortPathName(path, shortName, sizeof shortName)) std::memcpy(settings.problemFile, shortName, sizeof shortName);
+  if (ShortPathName(path.c_str(), shortName, sizeof shortName))
+    std::memcpy(settings.problemFile, shortName, sizeof shortName);
 }
 
 // The default collection is looked for even when the settings file cannot be
 // opened: a first run, before any yaxo.ini was written, then shows the
 // collection that lies beside the program.
-void ReadSettings() {
+void ReadSettings(const char* programDirectory) {
   ReadSettingsFile();
-  FindDefaultCollection();
+  FindDefaultCollection(programDirectory);
 }
 
 void SaveNormalColours() {

@@ -46,20 +46,18 @@ extern ColourScheme colourScheme;
 // Back to the values of program start (tests and tools).
 void ResetSettings();
 
-// The first position at or after p that is neither ASCII white space nor part
-// of a full-width space "　".
-const char* SkipBlanks(const char* p);
-
 // The settings file is read in pieces of at most this many bytes (after the
 // CR LF translation): a longer line reads as several.
 inline constexpr std::size_t kSettingsLinePiece = 256;
 
-void ReadSettings();
+// programDirectory: where the program lives (ProgramDirectory of the command
+// line), ending in its separator or empty.
+void ReadSettings(const char* programDirectory);
 // The two halves of ReadSettings: the lines of settingsFile (1 when it could
-// be opened), then the default collection beside the program when no
-// problem file is known yet.
+// be opened), then the default collection yaxo.ykz in programDirectory when
+// no problem file is known yet.
 int ReadSettingsFile();
-void FindDefaultCollection();
+void FindDefaultCollection(const char* programDirectory);
 
 // Signed decimal from p on, as strtol reads it where long has 32 bits: an
 // optional sign, then digits up to the first other byte, saturating at the

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "settings/settings.h"
-#include "shell/file_services.h"
+#include "shell/platform_services.h"
 #include "text/cp932.h"
+#include "text/files.h"
 
 namespace yaxo {
 
@@ -37,10 +38,12 @@ void CopyCut(char* out, const char* source, std::size_t limit) {
 
 bool IsDelimiter(char c, const char* delimiters) { return c != '\0' && std::strchr(delimiters, c) != nullptr; }
 
-void ShowWithName(const char* format, const char* name, unsigned flags) {
+using Messages = std::vector<CommandLineMessage>;
+
+void ReportWithName(Messages& messages, const char* format, const char* name, unsigned flags) {
   char text[640];
   std::snprintf(text, sizeof text, format, name);
-  ShowMessageBox(text, flags);
+  messages.push_back({text, flags});
 }
 
 // Base 10, unsigned, saturating at the largest 32-bit value (as strtoul does
@@ -58,20 +61,20 @@ std::uint32_t ParseWindowHandle(const char* token) {
 
 // A bare name or the rest of /D: stored in its short form when the file
 // exists; otherwise reported, and problemFile keeps what it held.
-void TakeProblemFile(const char* name) {
+void TakeProblemFile(const char* name, Messages& messages) {
   char shortName[sizeof settings.problemFile];
   if (ShortPathName(name, shortName, sizeof shortName)) {
     std::memcpy(settings.problemFile, shortName, sizeof shortName);
     return;
   }
-  ShowWithName(CP932("入力ファイル %s が存在しません"), name, MessageIconInformation);
+  ReportWithName(messages, CP932("入力ファイル %s が存在しません"), name, MessageIconInformation);
 }
 
 // The rest of /I: an existing file, or a place where one can be created.
-void TakeSettingsFile(const char* name) {
+void TakeSettingsFile(const char* name, Messages& messages) {
   CopyCut(settings.settingsFile, name, sizeof settings.settingsFile - 1);
   if (!FileExists(name) && !CanCreateFile(name)) {
-    ShowWithName(CP932("初期値ファイル %s の指定に誤りがあります"), name, MessageIconInformation);
+    ReportWithName(messages, CP932("初期値ファイル %s の指定に誤りがあります"), name, MessageIconInformation);
     settings.settingsFile[0] = '\0';
     return;
   }
@@ -187,9 +190,9 @@ void FindProgramDirectory(const char* commandLine) {
   if (lastBackslash != nullptr) CopyCut(ProgramDirectory, path, static_cast<std::size_t>(lastBackslash - path + 1));
 }
 
-RunMode ParseCommandLine(const char* arguments) {
-  FindProgramDirectory(ProcessCommandLine());
+namespace {
 
+RunMode ParseArguments(const char* arguments, Messages& messages) {
   char line[kArgumentBytes + 1];
   CopyCut(line, arguments != nullptr ? arguments : "", kArgumentBytes);
   UpcaseArguments(line);
@@ -197,7 +200,7 @@ RunMode ParseCommandLine(const char* arguments) {
   RunMode mode = ModeNone;
   for (char* token = NextToken(line, kDelimiters); token != nullptr; token = NextToken(nullptr, kDelimiters)) {
     if (token[0] != '/' && token[0] != '-') {
-      TakeProblemFile(token);
+      TakeProblemFile(token, messages);
       continue;
     }
     switch (token[1]) {
@@ -205,30 +208,30 @@ RunMode ParseCommandLine(const char* arguments) {
       case 'P':
       case 'S':
         if (mode != ModeNone) {
-          ShowMessageBox(kUsage, MessageIconWarning);
+          messages.push_back({kUsage, MessageIconWarning});
           return ModeQuit;
         }
         mode = static_cast<RunMode>(token[1]);
         if (mode == ModePreview) {
           const std::uint32_t handle = ParseWindowHandle(NextToken(nullptr, kDelimiters));
           if (handle == 0) {
-            ShowMessageBox(kUsage, MessageIconWarning);
+            messages.push_back({kUsage, MessageIconWarning});
             return ModeQuit;
           }
           PreviewParent = handle;
         }
         break;
       case 'D':
-        TakeProblemFile(token + 2);
+        TakeProblemFile(token + 2, messages);
         break;
       case 'I':
-        TakeSettingsFile(token + 2);
+        TakeSettingsFile(token + 2, messages);
         break;
       default: {
         char text[640];
         const int length = std::snprintf(text, sizeof text, CP932("解析できない引数 %s です"), token);
         std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s", kUsageAfterArgument);
-        ShowMessageBox(text, MessageIconWarning);
+        messages.push_back({text, MessageIconWarning});
         return ModeQuit;
       }
     }
@@ -236,6 +239,19 @@ RunMode ParseCommandLine(const char* arguments) {
 
   if (settings.settingsFile[0] == '\0') TakeDefaultSettingsFile();
   return mode;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const char* arguments) {
+  FindProgramDirectory(ProcessCommandLine());
+  ParsedCommandLine parsed{ModeNone, {}};
+  parsed.mode = ParseArguments(arguments, parsed.messages);
+  return parsed;
+}
+
+void ShowMessages(const std::vector<CommandLineMessage>& messages) {
+  for (const CommandLineMessage& m : messages) ShowMessageBox(m.text.c_str(), m.flags);
 }
 
 }  // namespace yaxo

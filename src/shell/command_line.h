@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace yaxo {
 
@@ -24,8 +26,23 @@ void ResetCommandLine();
 // program's own path; ParseCommandLine calls it with ProcessCommandLine().
 void FindProgramDirectory(const char* commandLine);
 
-// arguments: the command line without the program's own name, as WinMain gets it.
-RunMode ParseCommandLine(const char* arguments);
+// A message box that the command line asks for: CP932 text and the
+// MessageBox flags.
+struct CommandLineMessage {
+  std::string text;
+  unsigned flags;
+};
+
+struct ParsedCommandLine {
+  RunMode mode;
+  std::vector<CommandLineMessage> messages;  // to be shown in this order, before anything else
+};
+
+// arguments: the command line without the program's own name, as WinMain gets
+// it. Fills the settings' file names and PreviewParent; shows nothing.
+ParsedCommandLine ParseCommandLine(const char* arguments);
+// Shows the messages in order, each in a message box of its own.
+void ShowMessages(const std::vector<CommandLineMessage>& messages);
 
 // Splits a writable text in place: a text starts a new split, null goes on.
 char* NextToken(char* text, const char* delimiters);

@@ -3,9 +3,9 @@
 // that window posts its quit message.
 #include <windows.h>
 
-#include "settings/config_dialog_win32.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
+#include "shell/config_dialog_win32.h"
 #include "shell/saver_window_win32.h"
 
 namespace {
@@ -16,16 +16,16 @@ int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
   switch (mode) {
     case yaxo::ModeConfigure:
       if (!yaxo::RegisterConfigClass(instance)) return 0;
-      yaxo::ReadSettings();
+      yaxo::ReadSettings(yaxo::ProgramDirectory);
       return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:
       if (!yaxo::RegisterSaverClass(instance)) return 0;
-      yaxo::ReadSettings();
+      yaxo::ReadSettings(yaxo::ProgramDirectory);
       yaxo::SaveNormalColours();
       return yaxo::CreatePreviewWindow(instance);
     case yaxo::ModeSaver:
       if (!yaxo::RegisterSaverClass(instance)) return 0;
-      yaxo::ReadSettings();
+      yaxo::ReadSettings(yaxo::ProgramDirectory);
       yaxo::SaveNormalColours();
       if (!yaxo::CreateSaverWindow(instance)) return 0;
       ShowCursor(FALSE);
@@ -64,7 +64,9 @@ int RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  yaxo::RunMode mode = yaxo::ParseCommandLine(ArgumentsOf(GetCommandLineA()));
+  const yaxo::ParsedCommandLine parsed = yaxo::ParseCommandLine(ArgumentsOf(GetCommandLineA()));
+  yaxo::ShowMessages(parsed.messages);
+  yaxo::RunMode mode = parsed.mode;
   // Only the command line can have named a collection so far: the settings
   // file is read afterwards, so that the command line wins over its key.
   if (mode == yaxo::ModeNone) mode = yaxo::settings.problemFile[0] != '\0' ? yaxo::ModeSaver : yaxo::ModeConfigure;

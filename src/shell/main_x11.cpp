@@ -18,8 +18,8 @@
 #include "display/painter.h"
 #include "display/playback.h"
 #include "settings/settings.h"
-#include "shell/lsan_suppressions_x11.h"
-#include "shell/saver_files_x11.h"
+#include "shell/command_line.h"
+#include "shell/saver_files_posix.h"
 #include "shell/saver_input_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
@@ -243,7 +243,7 @@ int Run(int argc, char** argv) {
     std::fputs("yaxo: a file name is too long\n", stderr);
     return 1;
   }
-  ReadSettings();
+  ReadSettings(ProgramDirectory);
   readTitleFontSize = settings.titleFontSize;
   readPieceFontSize = settings.pieceFontSize;
   SaveNormalColours();

@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
-#include "display/gdi_win32.h"
+#include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
+#include "shell/window_host_win32.h"
 #include "text/cp932.h"
 
 namespace yaxo {

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readerReportHook = pass == 0 ? nullptr : Check;
     ResetReader();
     for (int call = 0; call < 3; ++call) {
-      LoadNextProblem();
+      LoadNextProblem(settings.problemFile);
       CheckProblem();
     }
   }

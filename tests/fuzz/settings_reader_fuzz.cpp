@@ -9,7 +9,6 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "shell/file_services.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  messageBoxHook = nullptr;  // the reader shows nothing; this also links the file services
   ResetSettings();
   std::strcpy(settings.settingsFile, path.c_str());
   Check(ReadSettingsFile() == 1);

@@ -4,9 +4,12 @@
 
 #include <cstring>
 
+#include "display/playback.h"
 #include "fake_window_host.h"
+#include "problem/collection_reader.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
+#include "settings/settings.h"
 #include "text/cp932.h"
 
 namespace yaxo {
@@ -16,7 +19,9 @@ class BuiltInProblemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProblem();
-    LoadBuiltInProblem(window);
+    ResetSettings();  // no collection: the saver window starts the built-in problem
+    ResetReader();
+    StartNextProblem(window);
     ASSERT_NE(problem.moves, nullptr);
   }
   void TearDown() override { ResetProblem(); }
@@ -80,10 +85,12 @@ TEST_F(BuiltInProblemTest, EveryMoveFitsAndLeavesThreePieces) {
 
 TEST(BuiltInProblemAllocation, FailureShowsTheMessageOnceAndDestroysTheWindow) {
   ResetProblem();
+  ResetSettings();
+  ResetReader();
   const MoveListAllocator saved = moveListAllocator;
   moveListAllocator = [](std::size_t, std::size_t) -> void* { return nullptr; };
   test::FakeWindowHost window;
-  LoadBuiltInProblem(window);
+  StartNextProblem(window);
   moveListAllocator = saved;
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, CP932("作業領域が確保できません\nプログラムを終了します"));

@@ -15,7 +15,6 @@
 #include "problem/builtin_problem.h"
 #include "problem/position.h"
 #include "settings/settings.h"
-#include "shell/lsan_suppressions_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/cp932.h"
 
@@ -236,7 +235,7 @@ class RenderedBuiltIn : public ::testing::Test {
     colourScheme.line = colourScheme.text = kBlack;
     SaveNormalColours();
     host.AttachHeadless(1024, 768, X11HostHooks{});
-    LoadBuiltInProblem(host);
+    LoadBuiltInProblem();
     std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   }
   X11Host host;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "shell/file_services.h"
+#include "shell/platform_services.h"
 #include "test_files.h"
 #include "text/cp932.h"
 
@@ -168,6 +168,12 @@ class ParseCommandLineTest : public ::testing::Test {
 #endif
   }
   static void Create(const std::string& name) { std::ofstream(name, std::ios::binary) << "x"; }
+  // ParseCommandLine, then its messages shown as the entry point shows them.
+  static RunMode Parse(const char* arguments) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    ShowMessages(parsed.messages);
+    return parsed.mode;
+  }
   // Every test that parses also checks the default settings file, the one
   // that is used when no /I was accepted.
   static std::string DefaultSettingsFile() { return std::string(ProgramDirectory) + "yaxo.ini"; }
@@ -216,7 +222,7 @@ TEST_F(ParseCommandLineTest, ModeSwitches) {
     ResetSettings();
     ResetCommandLine();
     shown.clear();
-    EXPECT_EQ(ParseCommandLine(c.arguments.c_str()), c.mode) << "arguments: " << c.arguments;
+    EXPECT_EQ(Parse(c.arguments.c_str()), c.mode) << "arguments: " << c.arguments;
     EXPECT_EQ(PreviewParent, c.parent) << "arguments: " << c.arguments;
     EXPECT_EQ(shown, c.messages) << "arguments: " << c.arguments;
     EXPECT_STREQ(settings.problemFile, "") << "arguments: " << c.arguments;
@@ -228,7 +234,7 @@ TEST_F(ParseCommandLineTest, ModeSwitches) {
 
 TEST_F(ParseCommandLineTest, AnExistingProblemFileIsTaken) {
   Create("COLL.YKZ");
-  EXPECT_EQ(ParseCommandLine("coll.ykz"), ModeNone);
+  EXPECT_EQ(Parse("coll.ykz"), ModeNone);
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(fs::equivalent(settings.problemFile, "COLL.YKZ")) << settings.problemFile;
   EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
@@ -237,14 +243,14 @@ TEST_F(ParseCommandLineTest, AnExistingProblemFileIsTaken) {
 TEST_F(ParseCommandLineTest, AMissingProblemFileIsReportedAndTheLastExistingOneWins) {
   Create("A.YKZ");
   Create("B.YKZ");
-  EXPECT_EQ(ParseCommandLine("/da.ykz b.ykz \"no such.ykz\" /s"), ModeSaver);
+  EXPECT_EQ(Parse("/da.ykz b.ykz \"no such.ykz\" /s"), ModeSaver);
   EXPECT_EQ(shown, (std::vector<Message>{MissingProblemFile("NO SUCH.YKZ")}));
   EXPECT_TRUE(fs::equivalent(settings.problemFile, "B.YKZ")) << settings.problemFile;
 }
 
 TEST_F(ParseCommandLineTest, SlashDThenABlankReportsAnEmptyNameAndTakesTheNextToken) {
   Create("COLL.YKZ");
-  EXPECT_EQ(ParseCommandLine("/d coll.ykz"), ModeNone);
+  EXPECT_EQ(Parse("/d coll.ykz"), ModeNone);
   EXPECT_EQ(shown, (std::vector<Message>{MissingProblemFile("")}));
   EXPECT_EQ(shown[0].text, CP932("入力ファイル  が存在しません"));
   EXPECT_TRUE(fs::equivalent(settings.problemFile, "COLL.YKZ")) << settings.problemFile;
@@ -252,26 +258,26 @@ TEST_F(ParseCommandLineTest, SlashDThenABlankReportsAnEmptyNameAndTakesTheNextTo
 
 TEST_F(ParseCommandLineTest, AQuotedNameWithBlanksIsOneName) {
   Create("MY COLL.YKZ");
-  EXPECT_EQ(ParseCommandLine("\"my coll.ykz\" /s"), ModeSaver);
+  EXPECT_EQ(Parse("\"my coll.ykz\" /s"), ModeSaver);
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(fs::equivalent(settings.problemFile, "MY COLL.YKZ")) << settings.problemFile;
 }
 
 TEST_F(ParseCommandLineTest, ArgumentsAreCutAt256BytesBeforeTheyAreSplit) {
-  EXPECT_EQ(ParseCommandLine(("/s " + std::string(300, 'n')).c_str()), ModeSaver);
+  EXPECT_EQ(Parse(("/s " + std::string(300, 'n')).c_str()), ModeSaver);
   EXPECT_EQ(shown, (std::vector<Message>{MissingProblemFile(std::string(253, 'N'))}));
 }
 
 TEST_F(ParseCommandLineTest, AnExistingSettingsFileIsTakenInItsFullShortForm) {
   Create("EXIST.INI");
-  EXPECT_EQ(ParseCommandLine("/iexist.ini"), ModeNone);
+  EXPECT_EQ(Parse("/iexist.ini"), ModeNone);
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(fs::path(settings.settingsFile).is_absolute()) << settings.settingsFile;
   EXPECT_TRUE(fs::equivalent(settings.settingsFile, directory_ / "EXIST.INI")) << settings.settingsFile;
 }
 
 TEST_F(ParseCommandLineTest, ASettingsFileThatCanBeCreatedIsTakenAndNoFileIsLeft) {
-  EXPECT_EQ(ParseCommandLine("/Inew.ini /c"), ModeConfigure);
+  EXPECT_EQ(Parse("/Inew.ini /c"), ModeConfigure);
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(fs::path(settings.settingsFile), directory_ / "NEW.INI");
   EXPECT_FALSE(fs::exists("NEW.INI"));
@@ -279,14 +285,14 @@ TEST_F(ParseCommandLineTest, ASettingsFileThatCanBeCreatedIsTakenAndNoFileIsLeft
 }
 
 TEST_F(ParseCommandLineTest, AnUnusableSettingsFileFallsBackToTheDefault) {
-  EXPECT_EQ(ParseCommandLine("/inosuch/x.ini"), ModeNone);
+  EXPECT_EQ(Parse("/inosuch/x.ini"), ModeNone);
   EXPECT_EQ(shown, (std::vector<Message>{BadSettingsFile("NOSUCH/X.INI")}));
   EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
 
   fs::create_directory("DIR.INI");
   shown.clear();
   ResetSettings();
-  EXPECT_EQ(ParseCommandLine("/I /idir.ini"), ModeNone);
+  EXPECT_EQ(Parse("/I /idir.ini"), ModeNone);
   EXPECT_EQ(shown, (std::vector<Message>{BadSettingsFile(""), BadSettingsFile("DIR.INI")}));
   EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
 }
@@ -294,14 +300,14 @@ TEST_F(ParseCommandLineTest, AnUnusableSettingsFileFallsBackToTheDefault) {
 TEST_F(ParseCommandLineTest, ALaterSettingsFileReplacesAnEarlierOne) {
   Create("ONE.INI");
   Create("TWO.INI");
-  EXPECT_EQ(ParseCommandLine("/ione.ini /itwo.ini /inosuch/x.ini"), ModeNone);
+  EXPECT_EQ(Parse("/ione.ini /itwo.ini /inosuch/x.ini"), ModeNone);
   EXPECT_EQ(shown, (std::vector<Message>{BadSettingsFile("NOSUCH/X.INI")}));
   // The rejected last one emptied the name: the default is used.
   EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
 
   shown.clear();
   ResetSettings();
-  EXPECT_EQ(ParseCommandLine("/ione.ini /itwo.ini"), ModeNone);
+  EXPECT_EQ(Parse("/ione.ini /itwo.ini"), ModeNone);
   EXPECT_TRUE(fs::equivalent(settings.settingsFile, directory_ / "TWO.INI")) << settings.settingsFile;
 }
 
@@ -314,19 +320,19 @@ TEST_F(ParseCommandLineTest, WithoutASettingsFileBesideTheProgramTheUsersOwnIsTa
   const fs::path folder = fs::path(user).parent_path();
   if (fs::exists(user)) GTEST_SKIP() << user << " is there already";  // the real one, under Wine
   const bool hadFolder = fs::exists(folder);
-  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(Parse("/c"), ModeConfigure);
   EXPECT_EQ(settings.settingsFile, DefaultSettingsFile());
   EXPECT_EQ(fs::exists(folder), hadFolder);
 
   ASSERT_TRUE(UserSettingsFile(user, sizeof user, true));
   Create(user);
   ResetSettings();
-  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(Parse("/c"), ModeConfigure);
   EXPECT_TRUE(fs::equivalent(settings.settingsFile, user)) << settings.settingsFile;
 
   Create(DefaultSettingsFile());
   ResetSettings();
-  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(Parse("/c"), ModeConfigure);
   EXPECT_TRUE(fs::equivalent(settings.settingsFile, DefaultSettingsFile())) << settings.settingsFile;
   EXPECT_TRUE(shown.empty());
   fs::remove(DefaultSettingsFile());
@@ -339,7 +345,7 @@ TEST_F(ParseCommandLineTest, WithoutASettingsFileBesideTheProgramTheUsersOwnIsTa
 // backslash); /proc takes no new file, also from root.
 TEST_F(ParseCommandLineTest, AProgramFolderThatCannotBeWrittenGivesTheUsersOwnFileAndItsFolder) {
   fs::current_path("/proc");
-  EXPECT_EQ(ParseCommandLine("/c"), ModeConfigure);
+  EXPECT_EQ(Parse("/c"), ModeConfigure);
   EXPECT_EQ(fs::path(settings.settingsFile), directory_ / "config" / "yaxo" / "yaxo.ini");
   EXPECT_TRUE(fs::is_directory(directory_ / "config" / "yaxo"));
   EXPECT_FALSE(fs::exists(directory_ / "config" / "yaxo" / "yaxo.ini"));

@@ -76,7 +76,7 @@ class ChosenFontTest : public ::testing::Test {
 };
 
 TEST_F(ChosenFontTest, PieceFontGoesIntoBothLogicalFontsAndTheSettings) {
-  TakeChosenFont(FontKind::Piece, {-27, 3, 700, CP932("ＭＳ 明朝"), 200});
+  SetLayoutFont(TakeChosenFont(FontKind::Piece, {-27, 3, 700, CP932("ＭＳ 明朝"), 200}));
   for (const LogicalFont* f : {&layout.pieceFontUpright, &layout.pieceFontRotated}) {
     EXPECT_EQ(f->lfHeight, -27);
     EXPECT_EQ(f->lfWidth, 3);
@@ -101,7 +101,7 @@ TEST_F(ChosenFontTest, BoldOnlyAboveWeight500) {
   } cases[] = {{0, 0}, {400, 0}, {500, 0}, {501, 1}, {600, 1}, {900, 1}};
   for (const auto& c : cases) {
     settings.titleBold = 1 - c.bold;
-    TakeChosenFont(FontKind::Title, {-40, 0, c.weight, "Arial", 300});
+    SetLayoutFont(TakeChosenFont(FontKind::Title, {-40, 0, c.weight, "Arial", 300}));
     EXPECT_EQ(settings.titleBold, c.bold) << c.weight;
     EXPECT_EQ(layout.titleFontRotated.lfWeight, c.weight);
   }

@@ -1,6 +1,6 @@
 // The file services as the platform provides them: under Wine these are the
 // real Win32 calls.
-#include "shell/file_services.h"
+#include "text/files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/platform_services.h"
 #include "test_files.h"
 
 namespace {

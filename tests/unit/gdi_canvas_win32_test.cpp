@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "display/gdi_win32.h"
+#include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
 #include "display/painter.h"
-#include "fake_window_host.h"
 #include "problem/builtin_problem.h"
 #include "problem/position.h"
 #include "settings/settings.h"
+#include "shell/window_host_win32.h"
 #include "text/cp932.h"
 
 namespace yaxo {
@@ -111,8 +111,7 @@ void LayOutAndPaintBlackOnWhite(GdiBitmap& image) {
 TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
   ResetSettings();
   ResetProblem();
-  test::FakeWindowHost host;
-  LoadBuiltInProblem(host);
+  LoadBuiltInProblem();
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   GdiBitmap image;
   LayOutAndPaintBlackOnWhite(image);
@@ -203,8 +202,7 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
 TEST(GdiCanvasTest, PaintsBothHandsAndTheDefendersLabels) {
   ResetSettings();
   ResetProblem();
-  test::FakeWindowHost host;
-  LoadBuiltInProblem(host);
+  LoadBuiltInProblem();
   problem.initial.flags = DefenderHandShown;
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   std::memset(currentPosition.attackerHand, 0, sizeof currentPosition.attackerHand);
@@ -266,13 +264,12 @@ TEST(GdiCanvasTest, AbsurdFontHeightsAreBounded) {
 // Sizes as the settings file may hold them still give a picture with its
 // title and every piece.
 TEST(GdiCanvasTest, AbsurdFontSizesStillShowTitleAndPieces) {
-  test::FakeWindowHost host;
   for (auto [title, piece] :
        {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{2147483647, -2147483647 - 1}}) {
     SCOPED_TRACE(std::to_string(title) + " " + std::to_string(piece));
     ResetSettings();
     ResetProblem();
-    LoadBuiltInProblem(host);
+    LoadBuiltInProblem();
     std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
     settings.titleFontSize = title;
     settings.pieceFontSize = piece;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "shell/command_line.h"
-#include "shell/file_services.h"
 #include "test_files.h"
 #include "text/cp932.h"
+#include "text/files.h"
 
 // yaxo-check's settings commands are tested here, with the unit they show;
 // the unit-test binary does not link the tool.
@@ -198,7 +198,7 @@ TEST(ReadSettings, AProblemFileFromTheCommandLineWins) {
   std::strcpy(settings.problemFile, "CMD.YKZ");
   TempFile file(CP932("棋譜ファイル=file.ykz\r\n表示速度=3\r\n"), ".ini");
   UseSettingsFile(file.path());
-  ReadSettings();
+  ReadSettings(ProgramDirectory);
   EXPECT_STREQ(settings.problemFile, "CMD.YKZ");
   EXPECT_EQ(settings.moveInterval, 3u);
 }
@@ -237,7 +237,7 @@ TEST_F(DefaultCollectionTest, AnEmptyProblemFileLineGivesTheCollectionBesideTheP
   CreateCollection();
   TempFile file(CP932("棋譜ファイル=\r\n"), ".ini");
   UseSettingsFile(file.path());
-  ReadSettings();
+  ReadSettings(ProgramDirectory);
   ASSERT_STRNE(settings.problemFile, "");
   EXPECT_TRUE(fs::equivalent(settings.problemFile, directory_ / "yaxo.ykz")) << settings.problemFile;
 }
@@ -245,7 +245,7 @@ TEST_F(DefaultCollectionTest, AnEmptyProblemFileLineGivesTheCollectionBesideTheP
 TEST_F(DefaultCollectionTest, IsLookedForAlsoWhenTheSettingsFileCannotBeOpened) {
   CreateCollection();
   UseSettingsFile((directory_ / "missing.ini").string());
-  ReadSettings();
+  ReadSettings(ProgramDirectory);
   ASSERT_STRNE(settings.problemFile, "");
   EXPECT_TRUE(fs::equivalent(settings.problemFile, directory_ / "yaxo.ykz")) << settings.problemFile;
 }
@@ -253,12 +253,12 @@ TEST_F(DefaultCollectionTest, IsLookedForAlsoWhenTheSettingsFileCannotBeOpened) 
 TEST_F(DefaultCollectionTest, NeitherReplacesANamedFileNorInventsOne) {
   TempFile file(CP932("棋譜ファイル=named.ykz\r\n"), ".ini");
   UseSettingsFile(file.path());
-  ReadSettings();
+  ReadSettings(ProgramDirectory);
   EXPECT_STREQ(settings.problemFile, "named.ykz");
 
   ResetSettings();
   UseSettingsFile((directory_ / "missing.ini").string());
-  ReadSettings();  // no yaxo.ykz in the directory
+  ReadSettings(ProgramDirectory);  // no yaxo.ykz in the directory
   EXPECT_STREQ(settings.problemFile, "");
 }
 

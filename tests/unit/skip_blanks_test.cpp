@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/settings.h"
+#include "text/skip_blanks.h"
 
 namespace yaxo {
 namespace {
@@ -22,7 +22,7 @@ TEST(SkipBlanks, SkipsAsciiWhiteSpaceAndFullWidthSpaces) {
       {"\x82\x40", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(static_cast<std::size_t>(SkipBlanks(c.text.c_str()) - c.text.c_str()), c.skipped) << c.text;
+    EXPECT_EQ(static_cast<std::size_t>(text::SkipBlanks(c.text.c_str()) - c.text.c_str()), c.skipped) << c.text;
 }
 
 }  // namespace

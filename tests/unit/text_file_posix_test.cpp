@@ -62,12 +62,12 @@ TEST_F(FifoTest, InTheCollectionsPlaceBetweenTwoLoads) {
   ResetSettings();
   std::strcpy(settings.problemFile, collection.c_str());
   ResetReader();
-  LoadNextProblem();
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   // The next load reaches the end and opens the file anew.
   fs::remove(collection);
   ASSERT_EQ(mkfifo(collection.c_str(), 0600), 0);
-  LoadNextProblem();
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
 }
 

@@ -1,6 +1,6 @@
-#include <windows.h>
+#include "shell/window_host_win32.h"
 
-#include "display/gdi_win32.h"
+#include "display/gdi_canvas_win32.h"
 
 namespace yaxo {
 

@@ -1,8 +1,9 @@
-// The platform services that the shell and the settings use: file existence,
-// short and full path names, the may-be-created probe, the whole-or-nothing
-// replacement of a file, the user's own settings file and message boxes.
+// The file services: file existence, short and full path names, the
+// may-be-created probe and the whole-or-nothing replacement of a file.
 // files_win32.cpp makes the Win32 calls; files_posix.cpp serves the native
-// tests and tools (the short form of an existing path is the path itself).
+// saver, the tests and the tools (the short form of an existing path is the
+// path itself). They live with the text files, below every layer that uses
+// them, so that the settings can use them without reaching up to the shell.
 #pragma once
 
 #include <cstddef>
@@ -33,26 +34,5 @@ bool ReplaceFileContents(const char* path, const char* bytes, std::size_t size);
 // as on a full disk. The tests fail a write part way with it.
 using WriteLimitHook = std::size_t (*)(std::size_t size);
 extern WriteLimitHook writeLimitHook;
-
-// The user's own settings file: %APPDATA%\yaxo\yaxo.ini
-// (SHGetKnownFolderPath(FOLDERID_RoamingAppData)), on POSIX
-// $XDG_CONFIG_HOME/yaxo/yaxo.ini or ~/.config/yaxo/yaxo.ini. With
-// makeFolder its folder is created when missing. False when there is no such
-// place, the name does not fit or the folder cannot be made.
-bool UserSettingsFile(char* out, std::size_t capacity, bool makeFolder);
-// GetCommandLineA: the whole command line of the process.
-const char* ProcessCommandLine();
-
-// The MessageBox flags that the portable code passes (the Win32 values).
-inline constexpr unsigned MessageIconWarning = 0x30;      // MB_ICONWARNING
-inline constexpr unsigned MessageIconInformation = 0x40;  // MB_ICONINFORMATION
-
-// A message box with no owner and the caption "yaxo"; returns the button id.
-int ShowMessageBox(const char* cp932Text, unsigned flags);
-
-// When set, ShowMessageBox calls this instead of showing anything and returns
-// its result: the unit tests read the messages this way on every platform.
-using MessageBoxHook = int (*)(const char* cp932Text, unsigned flags);
-extern MessageBoxHook messageBoxHook;
 
 }  // namespace yaxo

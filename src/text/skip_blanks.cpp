@@ -1,6 +1,6 @@
-#include "settings/settings.h"
+#include "text/skip_blanks.h"
 
-namespace yaxo {
+namespace yaxo::text {
 
 const char* SkipBlanks(const char* p) {
   for (;;) {
@@ -15,4 +15,4 @@ const char* SkipBlanks(const char* p) {
   }
 }
 
-}  // namespace yaxo
+}  // namespace yaxo::text

@@ -1,5 +1,5 @@
-// The file and message services on POSIX systems, for the native tests and
-// tools. File names have no short form here: an existing path is its own.
+// The file services on POSIX systems. File names have no short form here: an
+// existing path is its own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "shell/file_services.h"
-#include "text/convert.h"
+#include "text/files.h"
 
 namespace yaxo {
 
-MessageBoxHook messageBoxHook = nullptr;
 WriteLimitHook writeLimitHook = nullptr;
 
 namespace {
@@ -104,55 +102,6 @@ bool ReplaceFileContents(const char* path, const char* bytes, std::size_t size) 
   if (written && rename(name.c_str(), path) == 0) return true;
   unlink(name.c_str());
   return false;
-}
-
-// The convention of the native saver: $XDG_CONFIG_HOME when it is an
-// absolute path, else ~/.config.
-bool UserSettingsFile(char* out, std::size_t capacity, bool makeFolder) {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/')
-    base = xdg;
-  else if (home != nullptr && home[0] != '\0')
-    base = std::string(home) + "/.config";
-  else
-    return false;
-  const std::string folder = base + "/yaxo";
-  if (makeFolder) {
-    if (mkdir(base.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return CopyPath((folder + "/yaxo.ini").c_str(), out, capacity);
-}
-
-// The arguments of /proc/self/cmdline joined by blanks, those holding blanks
-// in double quotes, as Windows hands a command line over.
-const char* ProcessCommandLine() {
-  static std::string commandLine;
-  commandLine.clear();
-  std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
-  if (file == nullptr) return "";
-  std::string argument;
-  for (int c; (c = std::getc(file)) != EOF;) {
-    if (c != '\0') {
-      argument += static_cast<char>(c);
-      continue;
-    }
-    if (!commandLine.empty()) commandLine += ' ';
-    const bool quote = argument.find_first_of(" \t") != std::string::npos;
-    commandLine += quote ? "\"" + argument + "\"" : argument;
-    argument.clear();
-  }
-  std::fclose(file);
-  return commandLine.c_str();
-}
-
-// A terminal has no message box: the text goes to stderr as UTF-8.
-int ShowMessageBox(const char* cp932Text, unsigned flags) {
-  if (messageBoxHook != nullptr) return messageBoxHook(cp932Text, flags);
-  std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(cp932Text).c_str());
-  return 1;  // IDOK
 }
 
 }  // namespace yaxo

@@ -2,7 +2,7 @@
 // CONFIG, whose window procedure dispatches to the handlers below. Font,
 // colour and file choices change the records at once; OK takes the numeric
 // fields and writes the settings file.
-#include "settings/config_dialog_win32.h"
+#include "shell/config_dialog_win32.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -12,12 +12,13 @@
 #include <cstring>
 #include <string>
 
-#include "display/gdi_win32.h"
+#include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
 #include "settings/config_choices.h"
 #include "settings/settings.h"
-#include "shell/file_services.h"
+#include "shell/platform_services.h"
 #include "text/cp932.h"
+#include "text/files.h"
 #include "text/text_file.h"
 
 namespace yaxo {
@@ -217,8 +218,8 @@ void OnChooseFont(HWND dialog, int command) {
   chooser.lpfnHook = ChooserHook;
   if (!ChooseFontA(&chooser)) return;
 
-  TakeChosenFont(title ? FontKind::Title : FontKind::Piece,
-                 {font.lfHeight, font.lfWidth, font.lfWeight, font.lfFaceName, chooser.iPointSize});
+  SetLayoutFont(TakeChosenFont(title ? FontKind::Title : FontKind::Piece,
+                               {font.lfHeight, font.lfWidth, font.lfWeight, font.lfFaceName, chooser.iPointSize}));
 }
 
 // The directory part of a CP932 path: up to its last backslash, stepping over

@@ -1,4 +1,5 @@
-// The GDI canvas and the USER window host of the saver window.
+// The GDI canvas, which draws the saver window and the dialog's samples,
+// and the two conversions that every Win32 drawing of our text needs.
 #pragma once
 
 #include <windows.h>
@@ -6,7 +7,6 @@
 #include <string>
 
 #include "display/canvas.h"
-#include "display/window_host.h"
 
 namespace yaxo {
 
@@ -28,23 +28,6 @@ class GdiCanvas final : public Canvas {
  private:
   HDC dc_;
   HFONT font_ = nullptr;
-};
-
-class Win32WindowHost final : public WindowHost {
- public:
-  explicit Win32WindowHost(HWND window) : window_(window) {}
-  RegionHandle CreateRectRegion(const Rect& rect) override;
-  bool CombineRegions(RegionHandle dest, RegionHandle a, RegionHandle b) override;
-  void DeleteRegion(RegionHandle region) override;
-  void InvalidateRegion(RegionHandle region, bool erase) override;
-  void InvalidateAll(bool erase) override;
-  int ShowMessage(const char* cp932Text, unsigned flags, bool owned) override;
-  void Destroy() override;
-  void SetClassBackground(Colour colour) override;
-  Rect ClientRect() override;
-
- private:
-  HWND window_;
 };
 
 // Every field of a LogicalFont but the face into a LOGFONTA or LOGFONTW.

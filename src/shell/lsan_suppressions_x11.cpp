@@ -3,8 +3,8 @@
 // fontconfig's font sets, and two small blocks of Cairo's Xlib backend made
 // at the first copy to a window (its stack cannot be unwound further, so the
 // whole library is named; the long-run test watches our own use of it).
-// Include this in exactly one file of each program that draws.
-#pragma once
+// Linked as an object into each program that draws (a static library would
+// leave it out: nothing calls these, the sanitizer runtime looks them up).
 
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {

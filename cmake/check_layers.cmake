@@ -1,0 +1,32 @@
+# Fails when a file of one layer includes a header of a layer above it:
+#   cmake -DSOURCE_DIR=<dir holding src/> -DLAYERS=text,problem,... -P check_layers.cmake
+# LAYERS runs bottom to top. A file of src/<layer>/ may include headers of its
+# own layer and of the layers before it in the list; every file is read, and
+# each wrong include is named before the check fails.
+cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED SOURCE_DIR OR NOT DEFINED LAYERS)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=DIR -DLAYERS=text,problem,... -P check_layers.cmake")
+endif()
+string(REPLACE "," ";" LAYERS "${LAYERS}")
+set(allowed "")
+set(wrong 0)
+foreach(layer IN LISTS LAYERS)
+  list(APPEND allowed ${layer})
+  file(GLOB files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp ${SOURCE_DIR}/src/${layer}/*.inc)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*$" "\\1" target "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+      if(NOT target IN_LIST allowed)
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        string(JOIN ", " may ${allowed})
+        message(NOTICE "${name} includes ${header}: the ${layer} layer may use only ${may}")
+        math(EXPR wrong "${wrong} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(wrong GREATER 0)
+  message(FATAL_ERROR "${wrong} include(s) against the direction of the layers")
+endif()

@@ -1,0 +1,3 @@
+#pragma once
+#include "problem/reader.h"
+#include "text/bytes.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "problem/board.h"
+#include "text/bytes.h"
+#include "display/canvas.h"
