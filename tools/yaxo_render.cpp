@@ -243,14 +243,10 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   cairo_t* cr = cairo_create(surface);
   {
     CairoCanvas canvas(cr, o.dpi);
-    // Every picture is laid out from the sizes as read, as a new window would be.
-    const int titleSize = settings.titleFontSize, pieceSize = settings.pieceFontSize;
     layout.screenWidth = o.width;
     layout.screenHeight = o.height;
     ComputeLayout(canvas);
     PaintBoard(canvas, Rect{0, 0, o.width, o.height});
-    settings.titleFontSize = titleSize;
-    settings.pieceFontSize = pieceSize;
   }
   cairo_destroy(cr);
   int error = svg ? 0 : WritePng(surface, name.c_str());
