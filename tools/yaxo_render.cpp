@@ -357,7 +357,7 @@ int Run(int argc, char** argv) {
   const long last = o.allMoves ? problem.moveCount : o.move;
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   for (long m = 0; m <= last; ++m) {
-    if (m > 0 && ApplyMove(problem.moves[m]) != 0) {
+    if (m > 0 && ApplyMove(problem.moves[m]) != MoveOutcome::Applied) {
       std::fprintf(stderr, "yaxo-render: move %ld cannot be played\n", m);
       return 1;
     }

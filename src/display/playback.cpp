@@ -10,7 +10,7 @@
 
 namespace yaxo {
 
-Playback playback = {1, 3, 0, 0, 0};
+Playback playback = {Phase::StartPause, 3, 0, false, 0};
 
 namespace {
 
@@ -116,12 +116,12 @@ bool InvalidateMove(WindowHost& window, const Move& m) {
 bool InversionDue(int k) {
   const int interval = settings.inversionInterval;
   if (interval <= 0) return false;  // 0 means never; a division by it must not happen
-  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
+  return !playback.inversionTick && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
          (problem.moveCount - k) > interval / 2;
 }
 
 void StartOver(WindowHost& window) {
-  playback.phase = 1;
+  playback.phase = Phase::StartPause;
   playback.countdown = kStartPause;
   StartNextProblem(window);
 }
@@ -138,21 +138,21 @@ void PlayingTick(WindowHost& window) {
   if (InversionDue(k)) {
     InvertColours(window);
     window.InvalidateAll(true);
-    playback.inversionTick = 1;
+    playback.inversionTick = true;
     return;
   }
-  playback.inversionTick = 0;
+  playback.inversionTick = false;
   playback.moveIndex = k + 1;
   Move& m = problem.moves[k + 1];
   switch (ApplyMove(m)) {
-    case -1:
+    case MoveOutcome::Rejected:
       StartOver(window);
       return;
-    case 1:
-      playback.phase = 3;
+    case MoveOutcome::Ended:
+      playback.phase = Phase::EndPause;
       EndPauseTick(window);
       return;
-    default:
+    case MoveOutcome::Applied:
       if (!InvalidateMove(window, m)) window.Destroy();
       return;
   }
@@ -168,23 +168,21 @@ void SetWorkingColours(bool inverted) {
   colourScheme.text = colourScheme.normalText ^ x;
 }
 
-void ResetPlayback() { playback = {1, kStartPause, 0, 0, 0}; }
+void ResetPlayback() { playback = {Phase::StartPause, kStartPause, 0, false, 0}; }
 
 void PlaybackTick(WindowHost& window) {
   switch (playback.phase) {
-    case 1:
+    case Phase::StartPause:
       playback.countdown -= 1;
       if (playback.countdown > 0) return;
-      playback.phase = 2;
+      playback.phase = Phase::Playing;
       [[fallthrough]];
-    case 2:
+    case Phase::Playing:
       if (problem.moves == nullptr) return;  // the built-in problem got no memory: the window is going
       PlayingTick(window);
       return;
-    case 3:
+    case Phase::EndPause:
       EndPauseTick(window);
-      return;
-    default:
       return;
   }
 }

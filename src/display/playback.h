@@ -8,12 +8,14 @@
 
 namespace yaxo {
 
+enum class Phase { StartPause, Playing, EndPause };
+
 struct Playback {
-  int phase;          // 1 start pause, 2 playing, 3 end pause
-  int countdown;      // ticks left in the pause
-  int moveIndex;      // moves applied to the current Position
-  int inversionTick;  // 1 when the previous tick inverted the colours
-  int schemeToggle;   // odd: normal colours, even: inverted
+  Phase phase;
+  int countdown;       // ticks left in the pause
+  int moveIndex;       // moves applied to the current Position
+  bool inversionTick;  // the previous tick inverted the colours
+  int schemeToggle;    // odd: normal colours, even: inverted
 };
 
 extern Playback playback;

@@ -93,7 +93,11 @@ inline const char* PieceName(PieceCode c) { return PieceNameTable[c - 1]; }
 void ResetProblem();
 // The type code 0x01..0x1F of the piece name at text, or 0.
 int RecognisePieceName(const char* text);
-// 0 applied, 1 end of the solution, -1 rejected (the Move's piece becomes EndOfSolution).
-int ApplyMove(Move& move);
+enum class MoveOutcome {
+  Applied,
+  Ended,     // the Move is the end marker: nothing changed
+  Rejected,  // the Move's piece has become EndOfSolution
+};
+MoveOutcome ApplyMove(Move& move);
 
 }  // namespace yaxo

@@ -180,7 +180,7 @@ RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) 
   }
   if (reason != RejectReason::kNone) return reason;
   if (readerReportHook != nullptr) reason = ExplainRejection(m);
-  if (ApplyMove(m) < 0) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
+  if (ApplyMove(m) == MoveOutcome::Rejected) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
   side = tokenSide ^ DefenderBit;
   return RejectReason::kNone;
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   messageBoxHook = nullptr;  // the reader shows nothing; this also links the file services
   ResetSettings();
   std::strcpy(settings.settingsFile, path.c_str());
-  Check(ReadSettingsFile() == 1);
+  Check(ReadSettingsFile());
 
   Check(Terminated(settings.problemFile, sizeof settings.problemFile));
   Check(Terminated(settings.titleFontName, sizeof settings.titleFontName));
