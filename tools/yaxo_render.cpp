@@ -268,31 +268,13 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   return true;
 }
 
-int Run(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("yaxo-render " YAXO_VERSION);
-      return 0;
-    }
-  Options o;
-  if (!ParseOptions(argc, argv, &o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (o.collection && o.builtin) {
-    std::fputs("yaxo-render: --builtin and a collection exclude each other\n", stderr);
-    return 2;
-  }
+// The files named by the options can be read; false with the reason on stderr.
+bool NamedFilesReadable(const Options& o) {
   if (o.collection) {
     FILE* f = text::OpenTextFile(o.collection, "r");
     if (!f) {
       std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
-      return 1;
+      return false;
     }
     std::fclose(f);
   }
@@ -300,15 +282,19 @@ int Run(int argc, char** argv) {
     FILE* f = text::OpenTextFile(o.settingsFile, "r");
     if (!f) {
       std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
-      return 1;
+      return false;
     }
     std::fclose(f);
   }
-  // Only the files named here: a picture does not depend on what lies beside the program.
+  return true;
+}
+
+// Only the files named here: a picture does not depend on what lies beside the program.
+bool UseNamedFiles(const Options& o) {
   if (o.settingsFile) {
     if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
       std::fputs("yaxo-render: the settings file name is too long\n", stderr);
-      return 1;
+      return false;
     }
     std::strcpy(settings.settingsFile, o.settingsFile);
     ReadSettings();
@@ -317,14 +303,16 @@ int Run(int argc, char** argv) {
   if (o.collection) {
     if (std::strlen(o.collection) >= sizeof settings.problemFile) {
       std::fputs("yaxo-render: the collection file name is too long\n", stderr);
-      return 1;
+      return false;
     }
     std::strcpy(settings.problemFile, o.collection);
   }
-  SaveNormalColours();
+  return true;
+}
 
-  X11Host host;  // headless: the built-in problem's memory message goes to stderr
-  host.AttachHeadless(o.width, o.height, X11HostHooks{});
+// The problem asked for, by number from the collection or the built-in one;
+// false with the reason on stderr.
+bool LoadAskedProblem(const Options& o, X11Host& host) {
   if (o.collection) {
     long available = 0;
     if (!LoadProblemNumber(o.problemNumber, &available)) {
@@ -333,24 +321,28 @@ int Run(int argc, char** argv) {
       else
         std::fprintf(stderr, "yaxo-render: no problem %ld: %s holds %ld problem%s that load\n", o.problemNumber,
                      o.collection, available, available == 1 ? "" : "s");
-      return 1;
+      return false;
     }
   } else {
     if (o.problemNumber != 1) {
       std::fputs("yaxo-render: the built-in problem is problem 1\n", stderr);
-      return 1;
+      return false;
     }
     ResetProblem();
     LoadBuiltInProblem(host);
-    if (host.Destroyed() || problem.moveCount == 0) return 1;
+    if (host.Destroyed() || problem.moveCount == 0) return false;
   }
   if (o.move > problem.moveCount) {
     std::fprintf(stderr, "yaxo-render: move %ld is past the end: the problem has %d moves\n", o.move,
                  problem.moveCount);
-    return 1;
+    return false;
   }
-  SetWorkingColours(o.inverted);
+  return true;
+}
 
+// Plays the loaded problem up to the last move asked for and writes the
+// picture of each move asked for; the exit status.
+int RenderMoves(const Options& o) {
   const std::string output = o.output;
   const bool svg = o.svg || EndsWith(output, ".svg") || EndsWith(output, ".SVG");
   const long first = o.allMoves ? 0 : o.move;
@@ -374,6 +366,39 @@ int Run(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+int Render(const Options& o) {
+  if (!NamedFilesReadable(o) || !UseNamedFiles(o)) return 1;
+  SaveNormalColours();
+  X11Host host;  // headless: the built-in problem's memory message goes to stderr
+  host.AttachHeadless(o.width, o.height, X11HostHooks{});
+  if (!LoadAskedProblem(o, host)) return 1;
+  SetWorkingColours(o.inverted);
+  return RenderMoves(o);
+}
+
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("yaxo-render " YAXO_VERSION);
+      return 0;
+    }
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (o.collection && o.builtin) {
+    std::fputs("yaxo-render: --builtin and a collection exclude each other\n", stderr);
+    return 2;
+  }
+  return Render(o);
 }
 
 }  // namespace
