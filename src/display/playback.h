@@ -30,10 +30,14 @@ void AlternateColourScheme();
 void SetWorkingColours(bool inverted);
 void InvertColours(WindowHost& window);
 
+// Lines of a hand list, counted from 1 at its first line (at the hand's y,
+// going down for the attacker and up for the defender).
 struct HandLines {
-  int first;  // F, counted from 1
-  int count;  // C, 0 = nothing changed
+  int first;
+  int count;  // 0: nothing changed
 };
+// The lines of the mover's hand list that read differently after move; hand
+// holds the mover's counts after it. At most 7 lines.
 HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]);
 
 RegionHandle SquareRegion(WindowHost& window, Square square);
