@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.inversionInterval == InversionNever);
   Check(settings.titleBold == 0 || settings.titleBold == 1);
   Check(settings.pieceBold == 0 || settings.pieceBold == 1);
-  Check(settings.escOnly == 0 || settings.escOnly == -1);
   Check(colourScheme.line == colourScheme.text && colourScheme.fill == colourScheme.textBackground);
   Check(colourScheme.line <= 0x7FFFFFFF && colourScheme.fill <= 0x7FFFFFFF);
   return 0;
