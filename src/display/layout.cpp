@@ -154,7 +154,8 @@ FittedFontSizes ComputeLayout(Canvas& canvas) {
     const int needed = bottom - layout.titleY;
     if (needed <= 0) return sizes;  // nothing measurable left to shrink
     const double available = 0.9 * layout.screenHeight;
-    const FittedFontSizes shrunk{ShrunkSize(sizes.title, available, needed), ShrunkSize(sizes.piece, available, needed)};
+    const FittedFontSizes shrunk{ShrunkSize(sizes.title, available, needed),
+                                 ShrunkSize(sizes.piece, available, needed)};
     if (shrunk.title == sizes.title && shrunk.piece == sizes.piece) return sizes;  // both at the floor
     sizes = shrunk;
   }

@@ -248,8 +248,8 @@ HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]) {
   // "＊" (type 15) is listed nowhere: it takes the lines of type 14, but its
   // own count decides whether its line is new, gone or only recounted.
   const int listed = type > 14 ? 14 : type;
-  HandLines lines = drop ? DropLines(hand, piecesHeld, listed, hand[type])
-                         : CaptureLines(hand, piecesHeld, listed, hand[type]);
+  HandLines lines =
+      drop ? DropLines(hand, piecesHeld, listed, hand[type]) : CaptureLines(hand, piecesHeld, listed, hand[type]);
   if (lines.count > kMaxHandLines) lines.count = kMaxHandLines;
   return lines;
 }

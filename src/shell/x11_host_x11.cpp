@@ -329,12 +329,12 @@ int X11Host::MessageTerminal(const char* utf8Text, unsigned flags) {
 // A small modal window: the text, OK (and Cancel); Return answers OK, Esc
 // Cancel. The saver window keeps being repainted meanwhile.
 int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
-  X11MessageBox::Owner owner{display_, window_, width_, height_, ownWindow_, stopFd_, destroyed_,
-                             [this](XEvent& event) {
-                               HandleEvent(event);
-                               PaintDamage();
-                               return !destroyed_;
-                             }};
+  X11MessageBox::Owner owner{
+      display_, window_, width_, height_, ownWindow_, stopFd_, destroyed_, [this](XEvent& event) {
+        HandleEvent(event);
+        PaintDamage();
+        return !destroyed_;
+      }};
   X11MessageBox box(std::move(owner), utf8Text, flags);
   const int answer = box.Ask();
   if (box.OwnerGone()) destroyed_ = true;
