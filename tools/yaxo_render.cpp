@@ -178,7 +178,7 @@ bool OutputName(const std::string& output, bool perMove, long move, std::string*
   const std::size_t slash = output.rfind('/');
   std::size_t dot = output.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = output.size();
-  char number[16];
+  char number[24];  // "-" and the digits of any long
   std::snprintf(number, sizeof number, "-%03ld", move);
   *name = output.substr(0, dot) + number + output.substr(dot);
   return true;
