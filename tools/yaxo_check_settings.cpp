@@ -75,6 +75,7 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
     return 1;
   }
   WarnOfCutLines(file);
+  // A set escOnly is written as -1, the number this output has always given it.
   std::fprintf(out,
                "{\"problemFile\": \"%s\", \"titleFontName\": \"%s\", \"titleFontSize\": %d, \"titleBold\": %d, "
                "\"pieceFontName\": \"%s\", \"pieceFontSize\": %d, \"pieceBold\": %d, \"moveInterval\": %u, "
@@ -84,7 +85,7 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
                static_cast<int>(settings.titleFontSize), static_cast<int>(settings.titleBold),
                Hex(settings.pieceFontName).c_str(), static_cast<int>(settings.pieceFontSize),
                static_cast<int>(settings.pieceBold), static_cast<unsigned>(settings.moveInterval),
-               static_cast<int>(settings.inversionInterval), static_cast<int>(settings.escOnly),
+               static_cast<int>(settings.inversionInterval), settings.escOnly ? -1 : 0,
                static_cast<unsigned>(colourScheme.fill), static_cast<unsigned>(colourScheme.textBackground),
                static_cast<unsigned>(colourScheme.line), static_cast<unsigned>(colourScheme.text));
   return 0;

@@ -178,7 +178,7 @@ bool OutputName(const std::string& output, bool perMove, long move, std::string*
   const std::size_t slash = output.rfind('/');
   std::size_t dot = output.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = output.size();
-  char number[16];
+  char number[24];  // "-" and the digits of any long
   std::snprintf(number, sizeof number, "-%03ld", move);
   *name = output.substr(0, dot) + number + output.substr(dot);
   return true;
@@ -243,14 +243,10 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   cairo_t* cr = cairo_create(surface);
   {
     CairoCanvas canvas(cr, o.dpi);
-    // Every picture is laid out from the sizes as read, as a new window would be.
-    const int titleSize = settings.titleFontSize, pieceSize = settings.pieceFontSize;
     layout.screenWidth = o.width;
     layout.screenHeight = o.height;
     ComputeLayout(canvas);
     PaintBoard(canvas, Rect{0, 0, o.width, o.height});
-    settings.titleFontSize = titleSize;
-    settings.pieceFontSize = pieceSize;
   }
   cairo_destroy(cr);
   int error = svg ? 0 : WritePng(surface, name.c_str());
@@ -270,6 +266,116 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
     return false;
   }
   return true;
+}
+
+// The files named by the options can be read; false with the reason on stderr.
+bool NamedFilesReadable(const Options& o) {
+  if (o.collection) {
+    FILE* f = text::OpenTextFile(o.collection, "r");
+    if (!f) {
+      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
+      return false;
+    }
+    std::fclose(f);
+  }
+  if (o.settingsFile) {
+    FILE* f = text::OpenTextFile(o.settingsFile, "r");
+    if (!f) {
+      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
+      return false;
+    }
+    std::fclose(f);
+  }
+  return true;
+}
+
+// Only the files named here: a picture does not depend on what lies beside the program.
+bool UseNamedFiles(const Options& o) {
+  if (o.settingsFile) {
+    if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
+      std::fputs("yaxo-render: the settings file name is too long\n", stderr);
+      return false;
+    }
+    std::strcpy(settings.settingsFile, o.settingsFile);
+    ReadSettings(ProgramDirectory);
+  }
+  settings.problemFile[0] = '\0';
+  if (o.collection) {
+    if (std::strlen(o.collection) >= sizeof settings.problemFile) {
+      std::fputs("yaxo-render: the collection file name is too long\n", stderr);
+      return false;
+    }
+    std::strcpy(settings.problemFile, o.collection);
+  }
+  return true;
+}
+
+// The problem asked for, by number from the collection or the built-in one;
+// false with the reason on stderr.
+bool LoadAskedProblem(const Options& o) {
+  if (o.collection) {
+    long available = 0;
+    if (!LoadProblemNumber(o.problemNumber, &available)) {
+      if (available == 0)
+        std::fprintf(stderr, "yaxo-render: %s holds no problem that loads\n", o.collection);
+      else
+        std::fprintf(stderr, "yaxo-render: no problem %ld: %s holds %ld problem%s that load\n", o.problemNumber,
+                     o.collection, available, available == 1 ? "" : "s");
+      return false;
+    }
+  } else {
+    if (o.problemNumber != 1) {
+      std::fputs("yaxo-render: the built-in problem is problem 1\n", stderr);
+      return false;
+    }
+    ResetProblem();
+    if (!LoadBuiltInProblem()) {
+      std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
+      return false;
+    }
+  }
+  if (o.move > problem.moveCount) {
+    std::fprintf(stderr, "yaxo-render: move %ld is past the end: the problem has %d moves\n", o.move,
+                 problem.moveCount);
+    return false;
+  }
+  return true;
+}
+
+// Plays the loaded problem up to the last move asked for and writes the
+// picture of each move asked for; the exit status.
+int RenderMoves(const Options& o) {
+  const std::string output = o.output;
+  const bool svg = o.svg || EndsWith(output, ".svg") || EndsWith(output, ".SVG");
+  const long first = o.allMoves ? 0 : o.move;
+  const long last = o.allMoves ? problem.moveCount : o.move;
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  for (long m = 0; m <= last; ++m) {
+    if (m > 0 && ApplyMove(problem.moves[m]) != MoveOutcome::Applied) {
+      std::fprintf(stderr, "yaxo-render: move %ld cannot be played\n", m);
+      return 1;
+    }
+    if (m < first) continue;
+    std::string name;
+    if (!OutputName(output, o.allMoves, m, &name)) {
+      std::fprintf(stderr, "yaxo-render: %s: an output pattern takes one %%d\n", output.c_str());
+      return 2;
+    }
+    std::string why;
+    if (!RenderFile(o, name, svg, &why)) {
+      std::fprintf(stderr, "yaxo-render: cannot write %s: %s\n", name.c_str(), why.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int Render(const Options& o) {
+  if (!NamedFilesReadable(o) || !UseNamedFiles(o)) return 1;
+  SaveNormalColours();
+  if (!LoadAskedProblem(o)) return 1;
+  SetWorkingColours(o.inverted);
+  return RenderMoves(o);
 }
 
 int Run(int argc, char** argv) {
@@ -292,92 +398,7 @@ int Run(int argc, char** argv) {
     std::fputs("yaxo-render: --builtin and a collection exclude each other\n", stderr);
     return 2;
   }
-  if (o.collection) {
-    FILE* f = text::OpenTextFile(o.collection, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
-      return 1;
-    }
-    std::fclose(f);
-  }
-  if (o.settingsFile) {
-    FILE* f = text::OpenTextFile(o.settingsFile, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
-      return 1;
-    }
-    std::fclose(f);
-  }
-  // Only the files named here: a picture does not depend on what lies beside the program.
-  if (o.settingsFile) {
-    if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
-      std::fputs("yaxo-render: the settings file name is too long\n", stderr);
-      return 1;
-    }
-    std::strcpy(settings.settingsFile, o.settingsFile);
-    ReadSettings(ProgramDirectory);
-  }
-  settings.problemFile[0] = '\0';
-  if (o.collection) {
-    if (std::strlen(o.collection) >= sizeof settings.problemFile) {
-      std::fputs("yaxo-render: the collection file name is too long\n", stderr);
-      return 1;
-    }
-    std::strcpy(settings.problemFile, o.collection);
-  }
-  SaveNormalColours();
-
-  if (o.collection) {
-    long available = 0;
-    if (!LoadProblemNumber(o.problemNumber, &available)) {
-      if (available == 0)
-        std::fprintf(stderr, "yaxo-render: %s holds no problem that loads\n", o.collection);
-      else
-        std::fprintf(stderr, "yaxo-render: no problem %ld: %s holds %ld problem%s that load\n", o.problemNumber,
-                     o.collection, available, available == 1 ? "" : "s");
-      return 1;
-    }
-  } else {
-    if (o.problemNumber != 1) {
-      std::fputs("yaxo-render: the built-in problem is problem 1\n", stderr);
-      return 1;
-    }
-    ResetProblem();
-    if (!LoadBuiltInProblem()) {
-      std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
-      return 1;
-    }
-  }
-  if (o.move > problem.moveCount) {
-    std::fprintf(stderr, "yaxo-render: move %ld is past the end: the problem has %d moves\n", o.move,
-                 problem.moveCount);
-    return 1;
-  }
-  SetWorkingColours(o.inverted);
-
-  const std::string output = o.output;
-  const bool svg = o.svg || EndsWith(output, ".svg") || EndsWith(output, ".SVG");
-  const long first = o.allMoves ? 0 : o.move;
-  const long last = o.allMoves ? problem.moveCount : o.move;
-  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
-  for (long m = 0; m <= last; ++m) {
-    if (m > 0 && ApplyMove(problem.moves[m]) != 0) {
-      std::fprintf(stderr, "yaxo-render: move %ld cannot be played\n", m);
-      return 1;
-    }
-    if (m < first) continue;
-    std::string name;
-    if (!OutputName(output, o.allMoves, m, &name)) {
-      std::fprintf(stderr, "yaxo-render: %s: an output pattern takes one %%d\n", output.c_str());
-      return 2;
-    }
-    std::string why;
-    if (!RenderFile(o, name, svg, &why)) {
-      std::fprintf(stderr, "yaxo-render: cannot write %s: %s\n", name.c_str(), why.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return Render(o);
 }
 
 }  // namespace

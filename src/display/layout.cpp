@@ -55,15 +55,18 @@ Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
   return Extent{BoundedExtent(e.cx), BoundedExtent(e.cy)};
 }
 
-// Steps 1 to 8 of one pass, from the current font settings.
-void ComputePass(Canvas& canvas) {
+// One pass at the given sizes: the four fonts, the two glyphs "龍" measured
+// in them (PW x PH for the piece font, TW x TH for the title font), and every
+// position from those. Cells are 1.2 PW by 1.3 PH; the title band is 1.2 TH
+// high, and the band and the 9 x 9 grid are centred together. At 1024 x 768
+// with 48 x 48 and 56 x 56 glyphs: cells 67 x 72, titleY 31, boardTop 88,
+// boardLeft 210.
+void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   Layout& l = layout;
-  l.titleFontUpright = BuildLogicalFont(canvas, settings.titleFontName, settings.titleFontSize, 0, settings.titleBold);
-  l.titleFontRotated =
-      BuildLogicalFont(canvas, settings.titleFontName, settings.titleFontSize, 180, settings.titleBold);
-  l.pieceFontUpright = BuildLogicalFont(canvas, settings.pieceFontName, settings.pieceFontSize, 0, settings.pieceBold);
-  l.pieceFontRotated =
-      BuildLogicalFont(canvas, settings.pieceFontName, settings.pieceFontSize, 180, settings.pieceBold);
+  l.titleFontUpright = BuildLogicalFont(canvas, settings.titleFontName, sizes.title, 0, settings.titleBold);
+  l.titleFontRotated = BuildLogicalFont(canvas, settings.titleFontName, sizes.title, 180, settings.titleBold);
+  l.pieceFontUpright = BuildLogicalFont(canvas, settings.pieceFontName, sizes.piece, 0, settings.pieceBold);
+  l.pieceFontRotated = BuildLogicalFont(canvas, settings.pieceFontName, sizes.piece, 180, settings.pieceBold);
 
   l.titleGlyph = MeasureDragon(canvas, l.titleFontUpright);
   l.pieceGlyph = MeasureDragon(canvas, l.pieceFontUpright);
@@ -73,7 +76,6 @@ void ComputePass(Canvas& canvas) {
   const int tw = l.titleGlyph.cx, th = l.titleGlyph.cy;
   l.cellWidth = Trunc(1.2 * pw);
   l.cellHeight = Trunc(1.3 * ph);
-  l.titleX = 0;
 
   const int titleBand = Trunc(1.2 * th);
   l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand) / 2;
@@ -142,23 +144,22 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
   return font;
 }
 
-void ComputeLayout(Canvas& canvas) {
+FittedFontSizes ComputeLayout(Canvas& canvas) {
   const int dpiY = canvas.DpiY();
-  settings.titleFontSize = AtMostAreaHigh(settings.titleFontSize, dpiY, layout.screenHeight);
-  settings.pieceFontSize = AtMostAreaHigh(settings.pieceFontSize, dpiY, layout.screenHeight);
+  FittedFontSizes sizes{AtMostAreaHigh(settings.titleFontSize, dpiY, layout.screenHeight),
+                        AtMostAreaHigh(settings.pieceFontSize, dpiY, layout.screenHeight)};
   for (;;) {
-    ComputePass(canvas);
+    ComputePass(canvas, sizes);
     const int bottom = layout.boardTop + 9 * layout.cellHeight;
-    if (layout.titleY >= 5 && bottom <= layout.screenHeight - 5) return;
+    if (layout.titleY >= 5 && bottom <= layout.screenHeight - 5) return sizes;
 
     const int needed = bottom - layout.titleY;
-    if (needed <= 0) return;  // nothing measurable left to shrink
+    if (needed <= 0) return sizes;  // nothing measurable left to shrink
     const double available = 0.9 * layout.screenHeight;
-    const std::int32_t title = ShrunkSize(settings.titleFontSize, available, needed);
-    const std::int32_t piece = ShrunkSize(settings.pieceFontSize, available, needed);
-    if (title == settings.titleFontSize && piece == settings.pieceFontSize) return;  // both at the floor
-    settings.titleFontSize = title;
-    settings.pieceFontSize = piece;
+    const FittedFontSizes shrunk{ShrunkSize(sizes.title, available, needed),
+                                 ShrunkSize(sizes.piece, available, needed)};
+    if (shrunk.title == sizes.title && shrunk.piece == sizes.piece) return sizes;  // both at the floor
+    sizes = shrunk;
   }
 }
 
@@ -172,5 +173,7 @@ void SetLayoutFont(const LayoutFontChange& change) {
     std::snprintf(font->lfFaceName, sizeof font->lfFaceName, "%s", change.faceName);
   }
 }
+
+int TitleX(int titleWidth) { return (layout.screenWidth - titleWidth) / 2; }
 
 }  // namespace yaxo

@@ -2,6 +2,8 @@
 // glyphs ("龍" in the title and the piece font) for one drawing area.
 #pragma once
 
+#include <cstdint>
+
 #include "display/canvas.h"
 #include "settings/config_choices.h"
 
@@ -15,7 +17,7 @@ struct Layout {
   Extent pieceGlyph;  // its height is also the line step of the hand lists
   int cellWidth, cellHeight;
   int boardLeft, boardTop;  // top-left corner of the grid (file 9, rank 1)
-  int titleX, titleY;       // titleX is recomputed by every paint
+  int titleY;               // the title's x depends on its width: TitleX
   int attackerPieceX, attackerPieceY;
   int defenderPieceX, defenderPieceY;
   int attackerLabelX, attackerLabelY;
@@ -26,13 +28,23 @@ struct Layout {
 
 extern Layout layout;
 
+// The font sizes, in tenths of a point, that a layout was fitted with.
+struct FittedFontSizes {
+  std::int32_t title, piece;
+};
+
 LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold);
-// Fills layout from screenWidth/screenHeight and the font settings; may lower
-// the font sizes in settings until the picture fits, but not below 1 point
-// (10 tenths): an area too small even for that keeps the 1-point layout. A
-// size of a font taller than the area is first lowered to the area's height.
+// Fills layout from screenWidth/screenHeight, starting from the font sizes of
+// the settings, which it leaves as they are; it lowers the sizes it works
+// with until the picture fits, but not below 1 point (10 tenths): an area too
+// small even for that keeps the 1-point layout. A size of a font taller than
+// the area is first lowered to the area's height. Returns the sizes it ended
+// with: the configuration dialog keeps them, so that OK saves what it shows.
 // Leaves the stock SYSTEM_FONT selected.
-void ComputeLayout(Canvas& canvas);
+FittedFontSizes ComputeLayout(Canvas& canvas);
+// Where a title of the given width starts: centred on the area, truncated
+// toward zero, so that a title wider than the area starts left of it.
+int TitleX(int titleWidth);
 
 // Puts a chosen font (TakeChosenFont's result) into both logical fonts of its
 // kind, upright and rotated.

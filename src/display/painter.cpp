@@ -32,8 +32,7 @@ void DrawGrid(Canvas& canvas) {
 void DrawTitle(Canvas& canvas) {
   const int length = static_cast<int>(std::strlen(problem.title));
   const Extent size = canvas.MeasureText(problem.title, length);
-  layout.titleX = (layout.screenWidth - size.cx) / 2;
-  canvas.DrawText(layout.titleX, layout.titleY, problem.title, length);
+  canvas.DrawText(TitleX(size.cx), layout.titleY, problem.title, length);
 }
 
 void DrawAttackerLabels(Canvas& canvas) {

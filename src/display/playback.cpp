@@ -9,7 +9,7 @@
 
 namespace yaxo {
 
-Playback playback = {1, 3, 0, 0, 0};
+Playback playback = {Phase::StartPause, 3, 0, false, 0};
 
 namespace {
 
@@ -17,72 +17,92 @@ constexpr int kStartPause = 3;
 constexpr int kEndPause = 7;
 constexpr int kMaxHandLines = 7;
 
-// Types listed above k (k < u <= 14) and below it (1 <= u < k).
-int TypesAbove(const std::uint8_t h[16], int k) {
+// A hand list shows, strongest type first, one line per piece while the hand
+// holds at most 7 pieces and one line per type ("歩9") from 8 on, then a blank
+// line; an empty hand reads "な", "し". Lines count from 1 at the first one.
+
+// The types held above type (type < u <= 14) and below it (1 <= u < type).
+int TypesAbove(const std::uint8_t hand[16], int type) {
   int n = 0;
-  for (int u = k + 1; u <= 14; ++u) n += h[u] > 0 ? 1 : 0;
+  for (int u = type + 1; u <= 14; ++u) n += hand[u] > 0 ? 1 : 0;
   return n;
 }
 
-int TypesBelow(const std::uint8_t h[16], int k) {
+int TypesBelow(const std::uint8_t hand[16], int type) {
   int n = 0;
-  for (int u = 1; u < k; ++u) n += h[u] > 0 ? 1 : 0;
+  for (int u = 1; u < type; ++u) n += hand[u] > 0 ? 1 : 0;
   return n;
 }
 
 // The first line that reads differently when the list switches between its
 // one-line-per-piece and one-line-per-type styles: above it only types held
 // once are listed, which read alike in both.
-int FirstSwitchedLine(const std::uint8_t h[16], int k) {
-  int r = 1;
-  for (int u = 14; u > k; --u) {
-    if (h[u] == 0) continue;
-    if (h[u] >= 2) break;
-    ++r;
+int FirstSwitchedLine(const std::uint8_t hand[16], int type) {
+  int line = 1;
+  for (int u = 14; u > type; --u) {
+    if (hand[u] == 0) continue;
+    if (hand[u] >= 2) break;
+    ++line;
   }
-  return r;
+  return line;
 }
 
-int PiecesFrom(const std::uint8_t h[16], int k) {
+// The pieces of type and the stronger types: in the one-line-per-piece style,
+// the line of the last piece of type.
+int PiecesFrom(const std::uint8_t hand[16], int type) {
   int n = 0;
-  for (int u = k; u <= 14; ++u) n += h[u];
+  for (int u = type; u <= 14; ++u) n += hand[u];
   return n;
 }
 
-// The rows of the hand-line table for a drop and for a capture into the hand.
-// k is the listed type (at most 14); held is H of the real type, which differs
-// for the unlisted type 15.
-HandLines DropLines(const std::uint8_t h[16], int s, int k, int held) {
-  if (s == 0) return {1, 2};
-  if (s <= 6) {
-    const int f = 1 + PiecesFrom(h, k);
-    return {f, s + 2 - f};
+// The lines a drop of type changes, from the hand after it (piecesHeld pieces,
+// heldOfType of the dropped piece's own type). In the per-piece style the
+// lines below the dropped piece move up one, down to the closing blank line;
+// when 7 are left the list changes style from the first line that reads
+// differently to line 7; from 8 on only the type's count changes, or, when
+// its last piece went, its line and those of the weaker types move up.
+// Examples (types 飛 7, 金 5, 銀 4, 歩 1): 歩 dropped leaving 銀, 歩, 歩: line 4,
+// the former third 歩, becomes the blank line; 金 dropped leaving 飛, 歩 9:
+// lines 2 and 3, as the 歩 line moves up into the 金 line.
+HandLines DropLines(const std::uint8_t hand[16], int piecesHeld, int type, int heldOfType) {
+  if (piecesHeld == 0) return {1, 2};
+  if (piecesHeld <= 6) {
+    const int first = 1 + PiecesFrom(hand, type);
+    return {first, piecesHeld + 2 - first};
   }
-  if (s == 7) {
-    const int f = FirstSwitchedLine(h, k);
-    return {f, 8 - f};
+  if (piecesHeld == 7) {
+    const int first = FirstSwitchedLine(hand, type);
+    return {first, 8 - first};
   }
-  const int f = 1 + TypesAbove(h, k);
-  if (held > 0) return {f, 1};
-  const int below = TypesBelow(h, k);
-  return {f, below == 0 ? 2 : 1 + below};
+  const int first = 1 + TypesAbove(hand, type);
+  if (heldOfType > 0) return {first, 1};
+  const int below = TypesBelow(hand, type);
+  return {first, below == 0 ? 2 : 1 + below};
 }
 
-HandLines CaptureLines(const std::uint8_t h[16], int s, int k, int held) {
-  if (s == 0) return {1, 0};  // only an unlisted "＊" was taken: the list reads as before
-  if (s == 1) return {1, 2};
-  if (s <= 7) {
-    const int f = PiecesFrom(h, k);
-    return {f, s + 1 - f};
+// The lines a capture into the hand changes, from the hand after it: in the
+// per-piece style the lines from the new piece down to the last piece move
+// down one; at 8 pieces the list changes style from the first line that reads
+// differently to line 7; from 9 on only the type's count changes, or, for a
+// type new to the hand, its line and those of the weaker types move down.
+// Examples (types 飛 7, 角 6, 金 5, 香 2, 歩 1): a 角 taken into 金, 歩: lines 1
+// to 3; a 香 taken into 飛, 金 2, 歩 9: lines 3 and 4, the new 香 line and the
+// 歩 line below it.
+HandLines CaptureLines(const std::uint8_t hand[16], int piecesHeld, int type, int heldOfType) {
+  if (piecesHeld == 0) return {1, 0};  // only an unlisted "＊" was taken: the list reads as before
+  if (piecesHeld == 1) return {1, 2};
+  if (piecesHeld <= 7) {
+    const int first = PiecesFrom(hand, type);
+    return {first, piecesHeld + 1 - first};
   }
-  if (s == 8) {
-    const int f = FirstSwitchedLine(h, k);
-    return {f, 8 - f};
+  if (piecesHeld == 8) {
+    const int first = FirstSwitchedLine(hand, type);
+    return {first, 8 - first};
   }
-  const int f = 1 + TypesAbove(h, k);
-  if (held >= 2) return {f, 1};
-  const int below = TypesBelow(h, k);
-  return {f, below == 0 ? 2 : 1 + below};
+  const int first = 1 + TypesAbove(hand, type);
+  if (heldOfType >= 2) return {first, 1};
+  const int below = TypesBelow(hand, type);
+  return {first, below == 0 ? 2 : 1 + below};
 }
 
 int HandHalfWidth() { return 3 * layout.pieceGlyph.cx; }
@@ -123,12 +143,12 @@ bool InvalidateMove(WindowHost& window, const Move& m) {
 bool InversionDue(int k) {
   const int interval = settings.inversionInterval;
   if (interval <= 0) return false;  // 0 means never; a division by it must not happen
-  return playback.inversionTick == 0 && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
+  return !playback.inversionTick && k > 0 && problem.moves[k + 1].piece != EndOfSolution && k % interval == 0 &&
          (problem.moveCount - k) > interval / 2;
 }
 
 void StartOver(WindowHost& window) {
-  playback.phase = 1;
+  playback.phase = Phase::StartPause;
   playback.countdown = kStartPause;
   StartNextProblem(window);
 }
@@ -145,21 +165,21 @@ void PlayingTick(WindowHost& window) {
   if (InversionDue(k)) {
     InvertColours(window);
     window.InvalidateAll(true);
-    playback.inversionTick = 1;
+    playback.inversionTick = true;
     return;
   }
-  playback.inversionTick = 0;
+  playback.inversionTick = false;
   playback.moveIndex = k + 1;
   Move& m = problem.moves[k + 1];
   switch (ApplyMove(m)) {
-    case -1:
+    case MoveOutcome::Rejected:
       StartOver(window);
       return;
-    case 1:
-      playback.phase = 3;
+    case MoveOutcome::Ended:
+      playback.phase = Phase::EndPause;
       EndPauseTick(window);
       return;
-    default:
+    case MoveOutcome::Applied:
       if (!InvalidateMove(window, m)) window.Destroy();
       return;
   }
@@ -175,23 +195,21 @@ void SetWorkingColours(bool inverted) {
   colourScheme.text = colourScheme.normalText ^ x;
 }
 
-void ResetPlayback() { playback = {1, kStartPause, 0, 0, 0}; }
+void ResetPlayback() { playback = {Phase::StartPause, kStartPause, 0, false, 0}; }
 
 void PlaybackTick(WindowHost& window) {
   switch (playback.phase) {
-    case 1:
+    case Phase::StartPause:
       playback.countdown -= 1;
       if (playback.countdown > 0) return;
-      playback.phase = 2;
+      playback.phase = Phase::Playing;
       [[fallthrough]];
-    case 2:
+    case Phase::Playing:
       if (problem.moves == nullptr) return;  // the built-in problem got no memory: the window is going
       PlayingTick(window);
       return;
-    case 3:
+    case Phase::EndPause:
       EndPauseTick(window);
-      return;
-    default:
       return;
   }
 }
@@ -222,25 +240,26 @@ void InvertColours(WindowHost& window) {
 }
 
 HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]) {
-  int k;
+  int type;
   bool drop;
   if (move.from == 0) {
-    k = move.piece & kTypeMask;
+    type = move.piece & kTypeMask;
     drop = true;
   } else if (move.captured != 0 && move.rebirth == 0) {
-    k = move.captured & kTypeMask;
+    type = move.captured & kTypeMask;
     drop = false;
   } else {
     return {1, 0};
   }
-  if (k == 0) return {1, 0};  // no type: no hand entry changed
+  if (type == 0) return {1, 0};  // no type: no hand entry changed
 
-  int s = 0;
-  for (int u = 1; u <= 14; ++u) s += hand[u];
+  int piecesHeld = 0;
+  for (int u = 1; u <= 14; ++u) piecesHeld += hand[u];
   // "＊" (type 15) is listed nowhere: it takes the lines of type 14, but its
-  // own count decides between the rows.
-  const int listed = k > 14 ? 14 : k;
-  HandLines lines = drop ? DropLines(hand, s, listed, hand[k]) : CaptureLines(hand, s, listed, hand[k]);
+  // own count decides whether its line is new, gone or only recounted.
+  const int listed = type > 14 ? 14 : type;
+  HandLines lines =
+      drop ? DropLines(hand, piecesHeld, listed, hand[type]) : CaptureLines(hand, piecesHeld, listed, hand[type]);
   if (lines.count > kMaxHandLines) lines.count = kMaxHandLines;
   return lines;
 }

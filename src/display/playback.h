@@ -9,6 +9,8 @@
 
 namespace yaxo {
 
+enum class Phase { StartPause, Playing, EndPause };
+
 // The saver window's last messages before it closes: the built-in problem got
 // no memory, a union of regions failed.
 inline constexpr const char* kNoMemoryMessage = CP932("作業領域が確保できません\nプログラムを終了します");
@@ -16,11 +18,11 @@ inline constexpr const char* kRegionFailureMessage =
     CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します");
 
 struct Playback {
-  int phase;          // 1 start pause, 2 playing, 3 end pause
-  int countdown;      // ticks left in the pause
-  int moveIndex;      // moves applied to the current Position
-  int inversionTick;  // 1 when the previous tick inverted the colours
-  int schemeToggle;   // odd: normal colours, even: inverted
+  Phase phase;
+  int countdown;       // ticks left in the pause
+  int moveIndex;       // moves applied to the current Position
+  bool inversionTick;  // the previous tick inverted the colours
+  int schemeToggle;    // odd: normal colours, even: inverted
 };
 
 extern Playback playback;
@@ -35,10 +37,14 @@ void AlternateColourScheme();
 void SetWorkingColours(bool inverted);
 void InvertColours(WindowHost& window);
 
+// Lines of a hand list, counted from 1 at its first line (at the hand's y,
+// going down for the attacker and up for the defender).
 struct HandLines {
-  int first;  // F, counted from 1
-  int count;  // C, 0 = nothing changed
+  int first;
+  int count;  // 0: nothing changed
 };
+// The lines of the mover's hand list that read differently after move; hand
+// holds the mover's counts after it. At most 7 lines.
 HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]);
 
 RegionHandle SquareRegion(WindowHost& window, Square square);

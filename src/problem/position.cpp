@@ -85,8 +85,8 @@ int RecognisePieceName(const char* text) {
   return 0;
 }
 
-int ApplyMove(Move& move) {
-  if (move.piece == EndOfSolution) return 1;
+MoveOutcome ApplyMove(Move& move) {
+  if (move.piece == EndOfSolution) return MoveOutcome::Ended;
   const bool attacker = IsAttackerPiece(move.piece);
   std::uint8_t* hand = attacker ? currentPosition.attackerHand : currentPosition.defenderHand;
   PieceCode* board = currentPosition.board;
@@ -95,13 +95,13 @@ int ApplyMove(Move& move) {
     const int type = move.piece & kTypeMask;
     if (hand[type] == 0) {
       move.piece = EndOfSolution;
-      return -1;
+      return MoveOutcome::Rejected;
     }
     --hand[type];
   } else {
     if (board[move.from] != move.piece) {
       move.piece = EndOfSolution;
-      return -1;
+      return MoveOutcome::Rejected;
     }
     board[move.from] = 0;
     // Made whatever stands on `to`: an empty `to` empties the rebirth square.
@@ -114,12 +114,12 @@ int ApplyMove(Move& move) {
     const bool ownPiece = attacker ? (target & DefenderBit) == 0 : (target & DefenderBit) != 0;
     if (ownPiece) {
       move.piece = EndOfSolution;
-      return -1;
+      return MoveOutcome::Rejected;
     }
     if (move.rebirth == 0) ++hand[targetType];
   }
   board[move.to] = move.pieceAfter;
-  return 0;
+  return MoveOutcome::Applied;
 }
 
 }  // namespace yaxo

@@ -48,6 +48,11 @@ struct Position {
   std::uint8_t attackerHand[16];  // count per type; entry 0 stays 0
   std::uint8_t defenderHand[16];
 };
+// A Position is copied as one block of 148 bytes (the template into
+// `initial`, `initial` into the current Position at each problem start and
+// before a solution is parsed) and compared as one (the tests' memcmp): every
+// byte is a field, `reserved` included, so the block holds no padding whose
+// contents a copy or a comparison would depend on.
 static_assert(sizeof(Position) == 148);
 static_assert(offsetof(Position, flags) == 0);
 static_assert(offsetof(Position, board) == 4);
@@ -93,7 +98,11 @@ inline const char* PieceName(PieceCode c) { return PieceNameTable[c - 1]; }
 void ResetProblem();
 // The type code 0x01..0x1F of the piece name at text, or 0.
 int RecognisePieceName(const char* text);
-// 0 applied, 1 end of the solution, -1 rejected (the Move's piece becomes EndOfSolution).
-int ApplyMove(Move& move);
+enum class MoveOutcome {
+  Applied,
+  Ended,     // the Move is the end marker: nothing changed
+  Rejected,  // the Move's piece has become EndOfSolution
+};
+MoveOutcome ApplyMove(Move& move);
 
 }  // namespace yaxo

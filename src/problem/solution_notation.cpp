@@ -180,7 +180,7 @@ RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) 
   }
   if (reason != RejectReason::kNone) return reason;
   if (readerReportHook != nullptr) reason = ExplainRejection(m);
-  if (ApplyMove(m) < 0) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
+  if (ApplyMove(m) == MoveOutcome::Rejected) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
   side = tokenSide ^ DefenderBit;
   return RejectReason::kNone;
 }
@@ -217,6 +217,60 @@ std::int64_t CountMoves(std::FILE* file) {
   return count;
 }
 
+// What one token of the second pass did to the parse.
+enum class TokenStep { Next, Ended, Failed };
+
+// Both passes read the same tokens unless the file changed in between: the
+// entry after the last counted move must be "まで", and only that one.
+bool OutOfStep(std::int32_t entry, const char* token, std::size_t length) {
+  return entry > problem.moveCount + 1 || (IsSolutionEnd(token, length) && entry != problem.moveCount + 1);
+}
+
+// Parses and applies one move token as the given entry; a rejected token is
+// reported with its reason.
+bool TakeMoveToken(std::FILE* file, const char* token, std::size_t length, std::int32_t entry, PieceCode& side) {
+  char text[kLineBufferSize];
+  std::memcpy(text, token, length);
+  text[length] = '\0';
+  RejectReason reason = ParseToken(text, entry, side);
+  if (reason == RejectReason::kNone) return true;
+  // The half's own fault says little: a long line was cut into pieces.
+  if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::kSplitByCut;
+  Report(ReportEvent::kTokenRejected, CollectionLineNumber(), text, reason);
+  return false;
+}
+
+TokenStep TakeToken(std::FILE* file, const char* token, std::size_t length, std::int32_t& entry, PieceCode& side) {
+  ++entry;
+  if (OutOfStep(entry, token, length)) {
+    Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+    return TokenStep::Failed;
+  }
+  if (IsSolutionEnd(token, length)) {
+    problem.moves[entry] = kEndMarker;
+    return TokenStep::Ended;
+  }
+  return TakeMoveToken(file, token, length, entry, side) ? TokenStep::Next : TokenStep::Failed;
+}
+
+// Second pass: every token up to "まで" becomes the next entry and is applied
+// at once; false when one failed (and was reported) or the file ended first.
+bool ParseMoves(std::FILE* file, PieceCode side) {
+  std::int32_t entry = 0;
+  TokenStep step = TokenStep::Next;
+  while (step == TokenStep::Next) {
+    if (!ReadCollectionLine(file)) {
+      Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+      return false;
+    }
+    ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
+      step = TakeToken(file, token, length, entry, side);
+      return step == TokenStep::Next;
+    });
+  }
+  return step == TokenStep::Ended;
+}
+
 }  // namespace
 
 void ParseSolution(std::FILE* file, const char* rule) {
@@ -243,46 +297,10 @@ void ParseSolution(std::FILE* file, const char* rule) {
 
   // A self-mate or a repetition problem with an odd number of moves starts with the defender.
   const bool oddStart = (ContainsWord(rule, CP932("自殺")) || ContainsWord(rule, CP932("千日手"))) && count % 2 == 1;
-  PieceCode side = oddStart ? DefenderBit : 0;
+  const PieceCode side = oddStart ? DefenderBit : 0;
   std::memcpy(&currentPosition, &problem.initial, sizeof(Position));
 
-  std::int32_t entry = 0;
-  bool ended = false;
-  bool failed = false;
-  while (!ended && !failed) {
-    if (!ReadCollectionLine(file)) {
-      Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
-      failed = true;
-      break;
-    }
-    ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
-      ++entry;
-      // Both passes read the same tokens unless the file changed in between.
-      if (entry > problem.moveCount + 1 || (IsSolutionEnd(token, length) && entry != problem.moveCount + 1)) {
-        Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
-        failed = true;
-        return false;
-      }
-      if (IsSolutionEnd(token, length)) {
-        problem.moves[entry] = kEndMarker;
-        ended = true;
-        return false;
-      }
-      char text[kLineBufferSize];
-      std::memcpy(text, token, length);
-      text[length] = '\0';
-      RejectReason reason = ParseToken(text, entry, side);
-      if (reason != RejectReason::kNone) {
-        // The half's own fault says little: a long line was cut into pieces.
-        if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::kSplitByCut;
-        Report(ReportEvent::kTokenRejected, CollectionLineNumber(), text, reason);
-        failed = true;
-        return false;
-      }
-      return true;
-    });
-  }
-  if (failed) {
+  if (!ParseMoves(file, side)) {
     DropMoveList();
     return;
   }

@@ -26,7 +26,7 @@ constexpr Settings DefaultSettings() {
   defaults.pieceBold = 0;
   defaults.moveInterval = 1000;
   defaults.inversionInterval = 100;
-  defaults.escOnly = 0;
+  defaults.escOnly = false;
   return defaults;
 }
 
@@ -165,7 +165,7 @@ void ReadBackgroundColour(const char* line, const char* key) {
 void ReadStopCondition(const char* line, const char* key) {
   char value[129];
   if (!ReadTextValue(line, key, value, sizeof value)) return;
-  if (StartsWith(value, "ESC") || StartsWith(value, CP932("ＥＳＣ"))) settings.escOnly = -1;
+  if (StartsWith(value, "ESC") || StartsWith(value, CP932("ＥＳＣ"))) settings.escOnly = true;
 }
 
 struct KeyRule {
@@ -224,41 +224,41 @@ void ResetSettings() {
   colourScheme = DefaultColours();
 }
 
-int ReadIntegerValue(const char* line, const char* key, std::int32_t* field) {
+bool ReadIntegerValue(const char* line, const char* key, std::int32_t* field) {
   const char* value = ValueOf(line, key);
-  if (value == nullptr) return 0;
+  if (value == nullptr) return false;
   const std::int32_t number = ParseDecimal(value);
   // A zero counts only when written as a lone "0": "00", "0x10" or "abc" also read as 0.
-  if (number == 0 && !(value[0] == '0' && (value[1] == '\0' || IsAsciiSpace(value[1])))) return 0;
+  if (number == 0 && !(value[0] == '0' && (value[1] == '\0' || IsAsciiSpace(value[1])))) return false;
   *field = number;
-  return 1;
+  return true;
 }
 
-int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity) {
+bool ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity) {
   const char* value = ValueOf(line, key);
-  if (value == nullptr || *value == '\0' || capacity == 0) return 0;
+  if (value == nullptr || *value == '\0' || capacity == 0) return false;
   CopyCut(field, value, capacity - 1);
-  return 1;
+  return true;
 }
 
-int ReadColourValue(const char* line, const char* key, Colour* first, Colour* second) {
+bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* second) {
   const char* rest = ValueOf(line, key);
-  if (rest == nullptr) return 0;
+  if (rest == nullptr) return false;
   char value[129];
   CopyCut(value, rest, sizeof value - 1);
   const bool prefixed = value[0] == '0' && (value[1] == 'X' || value[1] == 'x') && HasSixHexDigits(value + 2);
-  if (!prefixed && !HasSixHexDigits(value)) return 0;
+  if (!prefixed && !HasSixHexDigits(value)) return false;
   *first = *second = ParseHexColour(value);
-  return 1;
+  return true;
 }
 
-int ReadSettingsFile() {
+bool ReadSettingsFile() {
   std::FILE* file = text::OpenTextFile(settings.settingsFile, "r");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return false;
   char line[kSettingsLinePiece + 1];
   while (text::ReadLine(file, line, sizeof line)) ReadSettingsLine(line);
   std::fclose(file);
-  return 1;
+  return true;
 }
 
 void FindDefaultCollection(const char* programDirectory) {

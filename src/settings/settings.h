@@ -26,7 +26,7 @@ struct Settings {
   std::int32_t pieceBold;
   std::uint32_t moveInterval;      // milliseconds, 0..10000
   std::int32_t inversionInterval;  // 1..1000 or InversionNever, never 0
-  std::int32_t escOnly;            // nonzero: only Esc ends the saver
+  bool escOnly;                    // only Esc ends the saver, after a question
 };
 
 struct ColourScheme {
@@ -53,10 +53,10 @@ inline constexpr std::size_t kSettingsLinePiece = 256;
 // programDirectory: where the program lives (ProgramDirectory of the command
 // line), ending in its separator or empty.
 void ReadSettings(const char* programDirectory);
-// The two halves of ReadSettings: the lines of settingsFile (1 when it could
+// The two halves of ReadSettings: the lines of settingsFile (true when it could
 // be opened), then the default collection yaxo.ykz in programDirectory when
 // no problem file is known yet.
-int ReadSettingsFile();
+bool ReadSettingsFile();
 void FindDefaultCollection(const char* programDirectory);
 
 // Signed decimal from p on, as strtol reads it where long has 32 bits: an
@@ -65,12 +65,12 @@ void FindDefaultCollection(const char* programDirectory);
 // the one integer parser of the tools.
 std::int32_t ParseDecimal(const char* p);
 
-// The value readers of ReadSettings. line begins with key; each returns 1
+// The value readers of ReadSettings. line begins with key; each returns true
 // when it stored a value and leaves its field unchanged otherwise.
-int ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
+bool ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
 // capacity counts the terminator.
-int ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);
-int ReadColourValue(const char* line, const char* key, Colour* first, Colour* second);
+bool ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);
+bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* second);
 
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.

@@ -355,8 +355,11 @@ int OpenConfigDialog(HINSTANCE instance) {
   layout.screenWidth = GetDeviceCaps(dc, HORZRES);
   layout.screenHeight = GetDeviceCaps(dc, VERTRES);
   {
+    // The chooser starts from the fitted fonts, and OK saves their sizes.
     GdiCanvas canvas(dc);
-    ComputeLayout(canvas);
+    const FittedFontSizes fitted = ComputeLayout(canvas);
+    settings.titleFontSize = fitted.title;
+    settings.pieceFontSize = fitted.piece;
   }
   ReleaseDC(dialog, dc);
   ShowWindow(dialog, SW_SHOW);

@@ -10,28 +10,28 @@
 
 namespace {
 
-// Opens the window or dialog of the mode; 0 when it could not be opened, and
+// Opens the window or dialog of the mode; false when it could not be opened, and
 // the program then ends without a message.
-int StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
+bool StartRunMode(yaxo::RunMode mode, HINSTANCE instance) {
   switch (mode) {
     case yaxo::ModeConfigure:
-      if (!yaxo::RegisterConfigClass(instance)) return 0;
+      if (!yaxo::RegisterConfigClass(instance)) return false;
       yaxo::ReadSettings(yaxo::ProgramDirectory);
       return yaxo::OpenConfigDialog(instance);
     case yaxo::ModePreview:
-      if (!yaxo::RegisterSaverClass(instance)) return 0;
+      if (!yaxo::RegisterSaverClass(instance)) return false;
       yaxo::ReadSettings(yaxo::ProgramDirectory);
       yaxo::SaveNormalColours();
       return yaxo::CreatePreviewWindow(instance);
     case yaxo::ModeSaver:
-      if (!yaxo::RegisterSaverClass(instance)) return 0;
+      if (!yaxo::RegisterSaverClass(instance)) return false;
       yaxo::ReadSettings(yaxo::ProgramDirectory);
       yaxo::SaveNormalColours();
-      if (!yaxo::CreateSaverWindow(instance)) return 0;
+      if (!yaxo::CreateSaverWindow(instance)) return false;
       ShowCursor(FALSE);
-      return 1;
+      return true;
     default:
-      return 0;
+      return false;
   }
 }
 

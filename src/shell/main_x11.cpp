@@ -59,9 +59,6 @@ int stopPipe[2] = {-1, -1};
 // The first stop signal: after the clean-up yaxo ends by it, so that its
 // parent (XScreenSaver, a shell) sees the death by that signal.
 volatile sig_atomic_t stopSignal = 0;
-// The font sizes as read, so that a resized window is laid out from them
-// and not from what the last fit made of them.
-int readTitleFontSize, readPieceFontSize;
 
 void OnStopSignal(int signal) {
   const int saved = errno;
@@ -139,8 +136,6 @@ void Paint(Canvas& canvas, const Rect& client) { PaintBoard(canvas, client); }
 
 void Resized(X11Host& host, Canvas& canvas) {
   const Rect client = host.ClientRect();
-  settings.titleFontSize = readTitleFontSize;
-  settings.pieceFontSize = readPieceFontSize;
   layout.screenWidth = client.right;
   layout.screenHeight = client.bottom;
   ComputeLayout(canvas);
@@ -244,8 +239,6 @@ int Run(int argc, char** argv) {
     return 1;
   }
   ReadSettings(ProgramDirectory);
-  readTitleFontSize = settings.titleFontSize;
-  readPieceFontSize = settings.pieceFontSize;
   SaveNormalColours();
 
   Display* display = XOpenDisplay(nullptr);

@@ -113,7 +113,7 @@ LRESULT OnEscOnlyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (settings.escOnly != 0) return OnEscOnlyInput(window, message, wParam, lParam);
+  if (settings.escOnly) return OnEscOnlyInput(window, message, wParam, lParam);
   DestroyWindow(window);
   return 0;
 }
@@ -163,10 +163,10 @@ ATOM RegisterSaverClass(HINSTANCE instance) {
   return RegisterClassExA(&wc);
 }
 
-int CreateSaverWindow(HINSTANCE instance) {
+bool CreateSaverWindow(HINSTANCE instance) {
   HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return 0;
+  if (window == nullptr) return false;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   HDC dc = GetDC(window);
@@ -176,26 +176,26 @@ int CreateSaverWindow(HINSTANCE instance) {
   LayOut(window);
   ShowWindow(window, SW_SHOWMAXIMIZED);
   UpdateWindow(window);
-  return 1;
+  return true;
 }
 
-int CreatePreviewWindow(HINSTANCE instance) {
+bool CreatePreviewWindow(HINSTANCE instance) {
   // A full-screen saver of this program is running: the preview would only compete with it.
-  if (FindWindowA(kClassName, nullptr) != nullptr) return 0;
+  if (FindWindowA(kClassName, nullptr) != nullptr) return false;
   HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(PreviewParent));
   ShowWindow(parent, SW_SHOW);
   RECT r;
-  if (!GetWindowRect(parent, &r)) return 0;
+  if (!GetWindowRect(parent, &r)) return false;
   layout.screenWidth = r.right - r.left;
   layout.screenHeight = r.bottom - r.top;
   HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth, layout.screenHeight,
                                 parent, nullptr, instance, nullptr);
-  if (window == nullptr) return 0;
+  if (window == nullptr) return false;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   LayOut(window);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  return 1;
+  return true;
 }
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,8 +6,8 @@
 namespace yaxo {
 
 ATOM RegisterSaverClass(HINSTANCE instance);
-int CreateSaverWindow(HINSTANCE instance);
-int CreatePreviewWindow(HINSTANCE instance);
+bool CreateSaverWindow(HINSTANCE instance);
+bool CreatePreviewWindow(HINSTANCE instance);
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace yaxo

@@ -1,7 +1,6 @@
 #include "shell/x11_host_x11.h"
 
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,12 +11,14 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
+
+#include "shell/x11_message_box_x11.h"
 
 namespace yaxo {
 
 namespace {
 
-constexpr int kIdCancel = 2;
 // More damage rectangles than this are merged into their bounding box.
 constexpr std::size_t kMaxDamageRects = 64;
 
@@ -325,170 +326,19 @@ int X11Host::MessageTerminal(const char* utf8Text, unsigned flags) {
   return answer[0] == 'y' || answer[0] == 'Y' ? kIdOk : kIdCancel;
 }
 
-namespace {
-
-struct MessageButton {
-  const char* label;
-  int id;
-  Rect rect;
-};
-
-void DrawMessageBox(cairo_t* cr, PangoLayout* layout, const char* text, int width, int height,
-                    const std::vector<MessageButton>& buttons) {
-  cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  pango_layout_set_text(layout, text, -1);
-  cairo_move_to(cr, 20, 16);
-  pango_cairo_show_layout(cr, layout);
-  for (const MessageButton& b : buttons) {
-    cairo_rectangle(cr, b.rect.left + 0.5, b.rect.top + 0.5, b.rect.right - b.rect.left - 1,
-                    b.rect.bottom - b.rect.top - 1);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    pango_layout_set_text(layout, b.label, -1);
-    int w, h;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, (b.rect.left + b.rect.right - w) / 2, (b.rect.top + b.rect.bottom - h) / 2);
-    pango_cairo_show_layout(cr, layout);
-  }
-  (void)width;
-  (void)height;
-}
-
-}  // namespace
-
 // A small modal window: the text, OK (and Cancel); Return answers OK, Esc
 // Cancel. The saver window keeps being repainted meanwhile.
 int X11Host::MessageWindow(const char* utf8Text, unsigned flags) {
-  const bool okCancel = (flags & 0xF) == kMbOkCancel;
-  // Measure the text to size the box.
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* scratchCr = cairo_create(scratch);
-  PangoLayout* measure = pango_cairo_create_layout(scratchCr);
-  PangoFontDescription* font = pango_font_description_from_string("sans");
-  pango_font_description_set_absolute_size(font, 16 * PANGO_SCALE);
-  pango_layout_set_font_description(measure, font);
-  pango_layout_set_text(measure, utf8Text, -1);
-  int textWidth, textHeight;
-  pango_layout_get_pixel_size(measure, &textWidth, &textHeight);
-  g_object_unref(measure);
-  cairo_destroy(scratchCr);
-  cairo_surface_destroy(scratch);
-
-  const int buttonWidth = 110, buttonHeight = 32;
-  const int width = std::max(textWidth + 40, okCancel ? 2 * buttonWidth + 60 : buttonWidth + 40);
-  const int height = textHeight + 32 + buttonHeight + 20;
-  std::vector<MessageButton> buttons;
-  const int buttonTop = height - buttonHeight - 14;
-  if (okCancel) {
-    buttons.push_back({"OK", kIdOk, {width / 2 - buttonWidth - 8, buttonTop, width / 2 - 8, buttonTop + buttonHeight}});
-    buttons.push_back(
-        {"キャンセル", kIdCancel, {width / 2 + 8, buttonTop, width / 2 + 8 + buttonWidth, buttonTop + buttonHeight}});
-  } else {
-    buttons.push_back(
-        {"OK", kIdOk, {(width - buttonWidth) / 2, buttonTop, (width + buttonWidth) / 2, buttonTop + buttonHeight}});
-  }
-
-  const int screen = DefaultScreen(display_);
-  const Window root = RootWindow(display_, screen);
-  int x = (DisplayWidth(display_, screen) - width) / 2, y = (DisplayHeight(display_, screen) - height) / 2;
-  Window child;
-  int ownerX, ownerY;
-  if (XTranslateCoordinates(display_, window_, root, 0, 0, &ownerX, &ownerY, &child)) {
-    x = ownerX + (width_ - width) / 2;
-    y = ownerY + (height_ - height) / 2;
-  }
-  XSetWindowAttributes attributes;
-  attributes.background_pixel = WhitePixel(display_, screen);
-  attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask;
-  Window box = XCreateWindow(display_, root, std::max(x, 0), std::max(y, 0), width, height, 1, CopyFromParent,
-                             InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-  LabelTopLevelWindow(display_, box, "YaxoMessage");
-  const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  if (ownWindow_) XSetTransientForHint(display_, box, window_);
-  XMapRaised(display_, box);
-  Window previousFocus;
-  int previousRevert;
-  XGetInputFocus(display_, &previousFocus, &previousRevert);
-
-  cairo_surface_t* surface = cairo_xlib_surface_create(display_, box, DefaultVisual(display_, screen), width, height);
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  pango_layout_set_font_description(layout, font);
-
-  const int dismiss = okCancel ? kIdCancel : kIdOk;
-  int answer = 0;
-  while (!answer && !destroyed_) {
-    if (XPending(display_) == 0) {
-      // Block until X or the stop pipe has something; SIGTERM also ends a question.
-      pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
-      poll(fds, stopFd_ >= 0 ? 2 : 1, -1);
-      if (stopFd_ >= 0 && (fds[1].revents & POLLIN)) {
-        destroyed_ = true;
-        break;
-      }
-      if (fds[0].revents & (POLLHUP | POLLERR)) {
-        destroyed_ = true;
-        break;
-      }
-      continue;
-    }
-    XEvent event;
-    XNextEvent(display_, &event);
-    if (event.xany.window != box) {
-      HandleEvent(event);
-      PaintDamage();
-      continue;
-    }
-    switch (event.type) {
-      case MapNotify:
-        lastXError = 0;
-        XSetInputFocus(display_, box, RevertToParent, CurrentTime);
-        break;
-      case Expose:
-        if (event.xexpose.count == 0) {
-          DrawMessageBox(cr, layout, utf8Text, width, height, buttons);
-          cairo_surface_flush(surface);
-        }
-        break;
-      case KeyPress: {
-        const KeySym key = XLookupKeysym(&event.xkey, 0);
-        if (key == XK_Return || key == XK_KP_Enter || key == XK_space) answer = kIdOk;
-        if (key == XK_Escape) answer = dismiss;
-        break;
-      }
-      case ButtonPress:
-        if (event.xbutton.button == 1)
-          for (const MessageButton& b : buttons)
-            if (event.xbutton.x >= b.rect.left && event.xbutton.x < b.rect.right && event.xbutton.y >= b.rect.top &&
-                event.xbutton.y < b.rect.bottom)
-              answer = b.id;
-        break;
-      case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) answer = dismiss;
-        break;
-      case DestroyNotify:
-        answer = dismiss;
-        box = 0;
-        break;
-      default:
-        break;
-    }
-  }
-  g_object_unref(layout);
-  pango_font_description_free(font);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  if (box) XDestroyWindow(display_, box);
-  // Give the keyboard back to where it was, so the next Esc reaches the saver.
-  if (previousFocus != None && !destroyed_) XSetInputFocus(display_, previousFocus, previousRevert, CurrentTime);
-  XFlush(display_);
-  return answer ? answer : dismiss;
+  X11MessageBox::Owner owner{
+      display_, window_, width_, height_, ownWindow_, stopFd_, destroyed_, [this](XEvent& event) {
+        HandleEvent(event);
+        PaintDamage();
+        return !destroyed_;
+      }};
+  X11MessageBox box(std::move(owner), utf8Text, flags);
+  const int answer = box.Ask();
+  if (box.OwnerGone()) destroyed_ = true;
+  return answer;
 }
 
 void LabelTopLevelWindow(Display* display, Window window, const char* resClass) {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetSettings();
   std::strcpy(settings.settingsFile, path.c_str());
-  Check(ReadSettingsFile() == 1);
+  Check(ReadSettingsFile());
 
   Check(Terminated(settings.problemFile, sizeof settings.problemFile));
   Check(Terminated(settings.titleFontName, sizeof settings.titleFontName));
@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.inversionInterval == InversionNever);
   Check(settings.titleBold == 0 || settings.titleBold == 1);
   Check(settings.pieceBold == 0 || settings.pieceBold == 1);
-  Check(settings.escOnly == 0 || settings.escOnly == -1);
   Check(colourScheme.line == colourScheme.text && colourScheme.fill == colourScheme.textBackground);
   Check(colourScheme.line <= 0x7FFFFFFF && colourScheme.fill <= 0x7FFFFFFF);
   return 0;

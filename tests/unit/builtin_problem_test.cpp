@@ -64,9 +64,9 @@ TEST_F(BuiltInProblemTest, EveryMoveFitsAndLeavesThreePieces) {
     drops += m.from == 0;
     promotions += m.pieceAfter != m.piece;
     captures += m.captured != 0;
-    ASSERT_EQ(ApplyMove(m), 0) << "move " << n;
+    ASSERT_EQ(ApplyMove(m), MoveOutcome::Applied) << "move " << n;
   }
-  EXPECT_EQ(ApplyMove(problem.moves[118]), 1);
+  EXPECT_EQ(ApplyMove(problem.moves[118]), MoveOutcome::Ended);
   EXPECT_EQ(drops, 14);
   EXPECT_EQ(promotions, 11);
   EXPECT_EQ(captures, 50);

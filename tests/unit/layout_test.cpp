@@ -30,7 +30,7 @@ TEST_F(LayoutTest, WorkedExampleAt1024By768) {
   RecordingCanvas canvas;
   layout.screenWidth = 1024;
   layout.screenHeight = 768;
-  ComputeLayout(canvas);
+  const FittedFontSizes fitted = ComputeLayout(canvas);
 
   EXPECT_EQ(layout.titleGlyph.cx, 48);
   EXPECT_EQ(layout.titleGlyph.cy, 48);
@@ -38,7 +38,8 @@ TEST_F(LayoutTest, WorkedExampleAt1024By768) {
   EXPECT_EQ(layout.pieceGlyph.cy, 56);
   EXPECT_EQ(layout.cellWidth, 67);
   EXPECT_EQ(layout.cellHeight, 72);
-  EXPECT_EQ(layout.titleX, 0);
+  EXPECT_EQ(TitleX(1024), 0);
+  EXPECT_EQ(TitleX(4 * 48), 416);
   EXPECT_EQ(layout.titleY, 31);
   EXPECT_EQ(layout.boardTop, 88);
   EXPECT_EQ(layout.boardLeft, 210);
@@ -57,8 +58,8 @@ TEST_F(LayoutTest, WorkedExampleAt1024By768) {
 
   // It fits at once: one pass, sizes untouched, the system font selected at the end.
   EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56}));
-  EXPECT_EQ(settings.titleFontSize, 360);
-  EXPECT_EQ(settings.pieceFontSize, 420);
+  EXPECT_EQ(fitted.title, 360);
+  EXPECT_EQ(fitted.piece, 420);
   EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
   EXPECT_EQ(canvas.fontsCreated, canvas.fontsDeleted);
   EXPECT_EQ(canvas.deviceToLogicalCalls, 4);
@@ -80,12 +81,15 @@ TEST_F(LayoutTest, LowAreaShrinksBothSizesInProportionUntilItFits) {
   RecordingCanvas canvas;
   layout.screenWidth = 1024;
   layout.screenHeight = 600;
-  ComputeLayout(canvas);
+  const FittedFontSizes fitted = ComputeLayout(canvas);
 
   // First pass: titleY -52, needed 705; 360 and 420 become 275 and 321, which fit.
   EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56, -37, -43}));
-  EXPECT_EQ(settings.titleFontSize, 275);
-  EXPECT_EQ(settings.pieceFontSize, 321);
+  EXPECT_EQ(fitted.title, 275);
+  EXPECT_EQ(fitted.piece, 321);
+  // The settings keep the sizes as read: the caller decides whether to keep the fitted ones.
+  EXPECT_EQ(settings.titleFontSize, 360);
+  EXPECT_EQ(settings.pieceFontSize, 420);
   EXPECT_EQ(layout.pieceGlyph.cy, 43);
   EXPECT_EQ(layout.cellHeight, 55);
   EXPECT_EQ(layout.titleY, 30);
@@ -96,13 +100,12 @@ TEST_F(LayoutTest, LowAreaShrinksBothSizesInProportionUntilItFits) {
 TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
   for (int height : {120, 60, 20, 4, 0}) {
     SCOPED_TRACE(height);
-    ResetSettings();
     RecordingCanvas canvas;
     layout.screenWidth = 152;
     layout.screenHeight = height;
-    ComputeLayout(canvas);
-    EXPECT_GE(settings.titleFontSize, 10);
-    EXPECT_GE(settings.pieceFontSize, 10);
+    const FittedFontSizes fitted = ComputeLayout(canvas);
+    EXPECT_GE(fitted.title, 10);
+    EXPECT_GE(fitted.piece, 10);
     EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
     EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
   }
@@ -127,19 +130,18 @@ TEST_F(LayoutTest, AnySizeFromTheFileGivesAFittingLayout) {
                {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.title) + " " + std::to_string(c.piece));
-    ResetSettings();
     settings.titleFontSize = c.title;
     settings.pieceFontSize = c.piece;
     RecordingCanvas canvas;
     layout.screenWidth = 1024;
     layout.screenHeight = 768;
-    ComputeLayout(canvas);
+    const FittedFontSizes fitted = ComputeLayout(canvas);
     EXPECT_GE(layout.titleY, 5);
     EXPECT_LE(layout.boardTop + 9 * layout.cellHeight, 768 - 5);
     EXPECT_GE(-layout.pieceFontUpright.lfHeight, c.minimumPieceHeight);
     // A size keeps its sign: the font builder reads a negative one as its magnitude.
-    EXPECT_EQ(settings.titleFontSize < 0, c.title < 0);
-    EXPECT_EQ(settings.pieceFontSize < 0, c.piece < 0);
+    EXPECT_EQ(fitted.title < 0, c.title < 0);
+    EXPECT_EQ(fitted.piece < 0, c.piece < 0);
     EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
   }
 }
@@ -166,18 +168,17 @@ TEST_F(LayoutTest, WildGlyphMeasuresStayBounded) {
   };
   for (const Extent answer : {Extent{2147483647, 2147483647}, Extent{-2097152, -2097152}, Extent{64, -5}}) {
     SCOPED_TRACE(std::to_string(answer.cx) + " " + std::to_string(answer.cy));
-    ResetSettings();
     WildCanvas canvas(answer);
     layout.screenWidth = 1024;
     layout.screenHeight = 768;
-    ComputeLayout(canvas);
+    const FittedFontSizes fitted = ComputeLayout(canvas);
     for (const Extent& glyph : {layout.titleGlyph, layout.pieceGlyph}) {
       EXPECT_GE(glyph.cx, 0);
       EXPECT_GE(glyph.cy, 0);
       EXPECT_LE(glyph.cx, 1 << 20);
       EXPECT_LE(glyph.cy, 1 << 20);
     }
-    EXPECT_GE(settings.pieceFontSize, 10);
+    EXPECT_GE(fitted.piece, 10);
   }
 }
 

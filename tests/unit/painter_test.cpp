@@ -103,7 +103,7 @@ TEST_F(PainterTest, StepsInOrderWithGridEndPoints) {
   EXPECT_EQ(TextsAt(canvas, layout.titleFontUpright),
             (std::vector<std::string>{At((1024 - 4 * 48) / 2, 31, CP932("詰棋古典")), At(828, 160, CP932("持")),
                                       At(828, 216, CP932("駒"))}));
-  EXPECT_EQ(layout.titleX, 416);
+  EXPECT_EQ(TitleX(4 * 48), 416);
 }
 
 TEST_F(PainterTest, WorkedExamplePiecesOn55AndHandLines) {
@@ -187,8 +187,8 @@ TEST_F(PainterTest, WideTitleStartsLeftOfTheWindowAndLeavesTheBoard) {
   for (int i = 0; i < 30; ++i) title += CP932("龍");
   std::strcpy(problem.title, title.c_str());
   const RecordingCanvas canvas = Paint();
-  EXPECT_EQ(layout.titleX, (1024 - 30 * 48) / 2);
-  EXPECT_LT(layout.titleX, 0);
+  EXPECT_EQ(TitleX(30 * 48), (1024 - 30 * 48) / 2);
+  EXPECT_LT(TitleX(30 * 48), 0);
   EXPECT_EQ(TextsAt(canvas, layout.titleFontUpright).front(), At(-208, 31, title.c_str()));
   EXPECT_EQ(layout.boardLeft, 210);
 }

@@ -135,13 +135,13 @@ TEST_F(PlaybackTest, RhythmOfTheBuiltInProblem) {
   ASSERT_EQ(problem.moveCount, 117);
   ASSERT_EQ(host.invalidations.size(), 1u);
   EXPECT_TRUE(host.invalidations[0].all);
-  EXPECT_EQ(playback.phase, 1);
+  EXPECT_EQ(playback.phase, Phase::StartPause);
   EXPECT_EQ(playback.countdown, 3);
 
   const std::string expected = BuiltInRhythm(100);
   EXPECT_EQ(expected.find('A'), 2 + 117 + 6);  // no inversion at 100: 117 - 100 is not more than 50
   EXPECT_EQ(Ticks(static_cast<int>(expected.size())), expected);
-  EXPECT_EQ(playback.phase, 1);
+  EXPECT_EQ(playback.phase, Phase::StartPause);
   EXPECT_EQ(playback.countdown, 3);
   EXPECT_EQ(playback.moveIndex, 0);
   EXPECT_EQ(std::memcmp(&currentPosition, &problem.initial, sizeof currentPosition), 0);
@@ -176,7 +176,7 @@ TEST_F(PlaybackTest, NoInversionRightAfterAnotherOrBeforeTheFirstMove) {
   std::string expected = "..m";
   for (int k = 1; k < 117; ++k) expected += "Am";
   EXPECT_EQ(Ticks(static_cast<int>(expected.size()) + 1), expected + ".");
-  EXPECT_EQ(playback.phase, 3);
+  EXPECT_EQ(playback.phase, Phase::EndPause);
 }
 
 TEST_F(PlaybackTest, ProblemsAlternateNormalAndInvertedColours) {
@@ -258,7 +258,7 @@ TEST_F(PlaybackTest, CaptureWithRebirthInvalidatesThreeSquaresAndNoHandLine) {
   problem.moves[1] = {0x07, 59, 54, 0x25, 0x07, 51};
   problem.moves[2] = kEndMarker;
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
-  playback = {2, 0, 0, 0, 1};
+  playback = {Phase::Playing, 0, 0, false, 1};
 
   EXPECT_EQ(Ticks(1), "m");
   EXPECT_EQ(currentPosition.board[51], 0x25);
@@ -308,7 +308,7 @@ TEST_F(PlaybackTest, RejectedMoveStartsTheNextProblemInTheSameTick) {
   StartNextProblem(host);
   problem.moves[2].from = 11;  // the defender's king is not there
   EXPECT_EQ(Ticks(4), "..mA");
-  EXPECT_EQ(playback.phase, 1);
+  EXPECT_EQ(playback.phase, Phase::StartPause);
   EXPECT_EQ(playback.countdown, 3);
   EXPECT_EQ(playback.moveIndex, 0);
 }

@@ -45,7 +45,7 @@ TEST(SaverWindowTest, NoTickRunsWhileATickShowsItsMessage) {
   ASSERT_NE(window, nullptr);
 
   // The end pause is over at the next tick, whose next problem gets no memory.
-  playback.phase = 3;
+  playback.phase = Phase::EndPause;
   playback.countdown = 1;
   const MoveListAllocator saved = moveListAllocator;
   moveListAllocator = PumpThenFail;
@@ -54,7 +54,7 @@ TEST(SaverWindowTest, NoTickRunsWhileATickShowsItsMessage) {
   moveListAllocator = saved;
 
   ASSERT_TRUE(messageSeen);
-  EXPECT_EQ(seenDuringMessage.phase, 1);
+  EXPECT_EQ(seenDuringMessage.phase, Phase::StartPause);
   EXPECT_EQ(seenDuringMessage.countdown, 3);
   EXPECT_FALSE(IsWindow(window));  // OK on the memory message ends the program
 

@@ -144,8 +144,8 @@ const ReadCase kReadCases[] = {
      [](Settings&, ColourScheme& c) { c.fill = c.textBackground = 0x7FFFFFFF; }},
     {"background colour with 0x", CP932("背景色 = 0x00ff00"),
      [](Settings&, ColourScheme& c) { c.fill = c.textBackground = 0x00FF00; }},
-    {"stop on ESC", CP932("停止条件=ESC"), [](Settings& s, ColourScheme&) { s.escOnly = -1; }},
-    {"stop on full-width ESC", CP932("停止条件=ＥＳＣです"), [](Settings& s, ColourScheme&) { s.escOnly = -1; }},
+    {"stop on ESC", CP932("停止条件=ESC"), [](Settings& s, ColourScheme&) { s.escOnly = true; }},
+    {"stop on full-width ESC", CP932("停止条件=ＥＳＣです"), [](Settings& s, ColourScheme&) { s.escOnly = true; }},
     {"stop on esc in lower case", CP932("停止条件=esc"), Unchanged},
     {"stop switched off", CP932("#停止条件=ESC"), Unchanged},
     {"font names", CP932("題名フォント名=ＭＳ 明朝 \r\n駒フォント名 =　Arial"),
@@ -176,7 +176,7 @@ TEST(ReadSettings, TheValueRulesOverSmallFiles) {
     TempFile file(c.file, ".ini");
     UseSettingsFile(file.path());
     std::strcpy(expectedSettings.settingsFile, settings.settingsFile);
-    EXPECT_EQ(ReadSettingsFile(), 1) << c.name;
+    EXPECT_TRUE(ReadSettingsFile()) << c.name;
     EXPECT_EQ(DescribeCurrent(), Describe(expectedSettings, expectedColours)) << c.name;
   }
 }
@@ -184,13 +184,13 @@ TEST(ReadSettings, TheValueRulesOverSmallFiles) {
 TEST(ReadSettings, TheFlagsAndColoursAreNeverClearedByTheFile) {
   ResetSettings();
   settings.titleBold = settings.pieceBold = 1;
-  settings.escOnly = -1;
+  settings.escOnly = true;
   TempFile file(CP932("#題名フォント太字\r\n駒フォント太字=0\r\n停止条件=NO\r\n"), ".ini");
   UseSettingsFile(file.path());
   ReadSettingsFile();
   EXPECT_EQ(settings.titleBold, 1);
   EXPECT_EQ(settings.pieceBold, 1);
-  EXPECT_EQ(settings.escOnly, -1);
+  EXPECT_TRUE(settings.escOnly);
 }
 
 TEST(ReadSettings, AProblemFileFromTheCommandLineWins) {
@@ -207,7 +207,7 @@ TEST(ReadSettings, AMissingFileKeepsEveryValue) {
   ResetSettings();
   const std::string before = DescribeCurrent();
   UseSettingsFile((fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini").string());
-  EXPECT_EQ(ReadSettingsFile(), 0);
+  EXPECT_FALSE(ReadSettingsFile());
   EXPECT_EQ(DescribeCurrent(), before);
 }
 
@@ -291,7 +291,7 @@ TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
   settings.titleFontSize = -5;
   settings.inversionInterval = InversionNever;
   settings.moveInterval = 0;
-  settings.escOnly = 0;  // the argument decides, not the field
+  settings.escOnly = false;  // the argument decides, not the field
   colourScheme.line = 0x1234567;
   colourScheme.text = 0xABCDEF;  // the pair is written from line and fill
   colourScheme.fill = 0x12;
@@ -374,7 +374,7 @@ TEST(WriteSettings, ReadingAWrittenFileBackGivesTheSameRecords) {
   settings.pieceBold = 1;
   settings.moveInterval = 10000;
   settings.inversionInterval = InversionNever;
-  settings.escOnly = -1;
+  settings.escOnly = true;
   colourScheme.line = colourScheme.text = 0x0080FF;
   colourScheme.fill = colourScheme.textBackground = 0x102030;
   TempFile file("", ".ini");
@@ -384,7 +384,7 @@ TEST(WriteSettings, ReadingAWrittenFileBackGivesTheSameRecords) {
 
   ResetSettings();
   UseSettingsFile(file.path());
-  EXPECT_EQ(ReadSettingsFile(), 1);
+  EXPECT_TRUE(ReadSettingsFile());
   EXPECT_EQ(DescribeCurrent(), written);
 
   // And the defaults, with the box clear, read back as the defaults.
@@ -392,7 +392,7 @@ TEST(WriteSettings, ReadingAWrittenFileBackGivesTheSameRecords) {
   UseSettingsFile(file.path());
   const std::string defaults = DescribeCurrent();
   WriteSettings(false);
-  settings.escOnly = 0;
+  settings.escOnly = false;
   ReadSettingsFile();
   EXPECT_EQ(DescribeCurrent(), defaults);
 }

@@ -52,7 +52,7 @@ TEST_F(FifoTest, AsTheSettingsFileReadsNothing) {
   ResetSettings();
   for (const char* path : {fifo_.c_str(), "/dev/zero", directory_.c_str()}) {
     std::strcpy(settings.settingsFile, path);
-    EXPECT_EQ(ReadSettingsFile(), 0) << path;
+    EXPECT_FALSE(ReadSettingsFile()) << path;
   }
 }
 
