@@ -17,12 +17,11 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
+#include "display/saver_input.h"
 #include "settings/settings.h"
 #include "shell/lsan_suppressions_x11.h"
 #include "shell/saver_files_x11.h"
-#include "shell/saver_input_x11.h"
 #include "shell/x11_host_x11.h"
-#include "text/cp932.h"
 #include "yaxo_version.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -146,30 +145,34 @@ void Resized(X11Host& host, Canvas& canvas) {
   ComputeLayout(canvas);
 }
 
-void AskToEnd(X11Host& host) {
-  host.StopTimer();
-  saverInput.confirmingExit = -1;
-  const int answer = host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true);
-  if (answer == kIdOk) {
-    host.Destroy();
-    return;
+// The exit question stops the playback while it is up.
+class HostPause final : public SaverPause {
+ public:
+  explicit HostPause(X11Host& host) : host_(host) {}
+  void Pause() override { host_.StopTimer(); }
+  void Resume() override {
+    if (!host_.Destroyed()) host_.StartTimer(settings.moveInterval);
   }
-  saverInput.confirmingExit = 0;
-  if (!host.Destroyed()) host.StartTimer(settings.moveInterval);
-}
 
+ private:
+  X11Host& host_;
+};
+
+// The window's events, translated for the saver's input rules.
 void Input(X11Host& host, XEvent& event) {
-  SaverReaction reaction = ReactIgnore;
+  SaverEvent input;
   if (event.type == KeyPress)
-    reaction = KeyReaction(XLookupKeysym(&event.xkey, 0) == XK_Escape, settings.escOnly);
+    input = KeyEvent(XLookupKeysym(&event.xkey, 0) == XK_Escape);
   else if (event.type == ButtonPress)
-    reaction = ButtonReaction(event.xbutton.button, settings.escOnly);
+    input = ButtonEvent(event.xbutton.button);
   else if (event.type == MotionNotify)
-    reaction = MotionReaction(event.xmotion.x_root, event.xmotion.y_root, settings.escOnly);
+    input = MotionEvent(event.xmotion.x_root, event.xmotion.y_root);
   else if (event.type == ClientMessage)  // the close box: like Esc when only Esc may end it
-    reaction = KeyReaction(true, settings.escOnly);
-  if (reaction == ReactEnd) host.Destroy();
-  if (reaction == ReactAskEnd) AskToEnd(host);
+    input = KeyEvent(true);
+  else
+    return;
+  HostPause pause(host);
+  HandleSaverEvent(input, settings.escOnly != 0, host, pause);
 }
 
 int ResourceDpi(Display* display) {
