@@ -2,7 +2,8 @@
 #include "yaxo_check_settings.h"
 #include "yaxo_version.h"
 
-#include <cstdlib>
+#include "text/decimal.h"
+
 #include <cstring>
 
 namespace yaxo::check {
@@ -25,10 +26,14 @@ const char kUsage[] =
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --version\n";
 
-bool ParseCount(const char* text, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text, &end, 10);
-  return end != text && *end == '\0' && value > 0;
+// A positive whole number, blanks in front allowed as strtol allows them;
+// an overflow saturates, which only asks for more calls than any run makes.
+bool ParseCount(const char* argument, long& value) {
+  while (*argument == ' ' || (*argument >= '\t' && *argument <= '\r')) ++argument;
+  const text::Decimal count = text::ReadDecimal(argument);
+  if (!count.anyDigit || *count.end != '\0' || count.negative || count.magnitude == 0) return false;
+  value = static_cast<long>(count.magnitude > 0x7FFFFFFFu ? 0x7FFFFFFFu : count.magnitude);
+  return true;
 }
 
 // One entry per option; an option with a value takes the next argument.

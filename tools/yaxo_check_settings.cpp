@@ -5,6 +5,7 @@
 
 #include "settings/settings.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/text_file.h"
 
 namespace yaxo {
@@ -53,7 +54,7 @@ void WarnOfCutLines(const char* path) {
       warned = true;
     }
     if (lineStart) {
-      problemFileLine = std::strncmp(SkipBlanks(piece), problemFileKey, std::strlen(problemFileKey)) == 0;
+      problemFileLine = text::StartsWith(SkipBlanks(piece), problemFileKey);
       warned = false;
     }
     const std::size_t length = std::strlen(piece);

@@ -25,6 +25,7 @@
 #include "shell/lsan_suppressions_x11.h"
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
+#include "text/decimal.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
@@ -78,7 +79,7 @@ bool ParseWhole(const std::string& text, std::int32_t* value) {
   if (firstDigit == text.size()) return false;
   for (std::size_t i = firstDigit; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
-  *value = ParseDecimal(text.c_str());
+  *value = text::ParseDecimal(text.c_str());
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "shell/lsan_suppressions_x11.h"
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
+#include "text/decimal.h"
 #include "yaxo_version.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -177,7 +178,7 @@ void Input(X11Host& host, XEvent& event) {
 
 int ResourceDpi(Display* display) {
   const char* value = XGetDefault(display, "Xft", "dpi");
-  const int dpi = value ? std::atoi(value) : 0;
+  const int dpi = value ? text::ParseDecimal(value) : 0;
   return dpi >= 48 && dpi <= 480 ? dpi : 96;
 }
 
