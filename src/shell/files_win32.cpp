@@ -13,6 +13,8 @@
 
 #include "shell/file_services.h"
 #include "text/cp932.h"
+#include "text/convert.h"
+#include "text/cp932_string.h"
 
 namespace yaxo {
 
@@ -60,12 +62,8 @@ namespace {
 // may be 0x5C.
 std::string FolderOf(const char* path) {
   std::size_t end = 0;
-  for (std::size_t i = 0; path[i] != '\0'; ++i) {
-    if (text::IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0')
-      ++i;
-    else if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':'))
-      end = i + 1;
-  }
+  for (std::size_t i = 0; path[i] != '\0'; i += text::CharLength(path + i))
+    if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':')) end = i + 1;
   return std::string(path, end);
 }
 
@@ -146,10 +144,7 @@ const char* ProcessCommandLine() { return GetCommandLineA(); }
 
 int ShowMessageBox(const char* cp932Text, unsigned flags) {
   if (messageBoxHook != nullptr) return messageBoxHook(cp932Text, flags);
-  const int length = MultiByteToWideChar(932, 0, cp932Text, -1, nullptr, 0);
-  std::vector<wchar_t> text(length > 0 ? length : 1, L'\0');
-  if (length > 0) MultiByteToWideChar(932, 0, cp932Text, -1, text.data(), length);
-  return MessageBoxW(nullptr, text.data(), L"yaxo", flags);
+  return MessageBoxW(nullptr, text::Cp932ToWide(cp932Text).c_str(), L"yaxo", flags);
 }
 
 }  // namespace yaxo

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/cairo_canvas_x11.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/file_services.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 
 namespace yaxo {
@@ -36,11 +36,11 @@ std::string UserConfigDirectory() {
 void PrintFileMessage(const char* cp932Format, const char* fileName) {
   const char* mark = std::strstr(cp932Format, "%s");
   if (!mark) {
-    std::fprintf(stderr, "yaxo: %s\n", Cp932ToUtf8(cp932Format, static_cast<int>(std::strlen(cp932Format))).c_str());
+    std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(cp932Format).c_str());
     return;
   }
-  const std::string before = Cp932ToUtf8(cp932Format, static_cast<int>(mark - cp932Format));
-  const std::string after = Cp932ToUtf8(mark + 2, static_cast<int>(std::strlen(mark + 2)));
+  const std::string before = text::Cp932ToUtf8(std::string_view(cp932Format, static_cast<std::size_t>(mark - cp932Format)));
+  const std::string after = text::Cp932ToUtf8(mark + 2);
   std::fprintf(stderr, "yaxo: %s%s%s\n", before.c_str(), fileName, after.c_str());
 }
 

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+#include "text/convert.h"
+
 namespace yaxo {
 
 namespace {
@@ -308,7 +310,7 @@ void X11Host::Run(int stopFd) {
 }
 
 int X11Host::ShowMessage(const char* cp932Text, unsigned flags, bool) {
-  const std::string text = Cp932ToUtf8(cp932Text, static_cast<int>(std::strlen(cp932Text)));
+  const std::string text = text::Cp932ToUtf8(cp932Text);
   ++messageDepth_;
   const int answer = display_ && window_ ? MessageWindow(text.c_str(), flags) : MessageTerminal(text.c_str(), flags);
   --messageDepth_;
