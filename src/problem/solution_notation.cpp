@@ -40,6 +40,16 @@ bool ContainsWord(const char* line, const char* word) {
   return false;
 }
 
+// The rebirth square, after the mark that opens it in either notation ("(" or
+// "/"): two digits and the name of the piece that is put back there.
+RejectReason ReadRebirth(const char* p, Move& m) {
+  Square square = 0;
+  if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+  if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
+  m.rebirth = square;
+  return RejectReason::kNone;
+}
+
 // Calls visit(token, length) for each token of the line until it returns false.
 template <typename Visit>
 bool ForEachToken(const char* line, Visit visit) {
@@ -89,12 +99,7 @@ RejectReason ParseFromTo(const char* p, PieceCode side, Move& m) {
   } else {
     m.pieceAfter = m.piece;
   }
-  if (*p == '(') {
-    ++p;
-    if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
-    if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
-    m.rebirth = square;
-  }
+  if (*p == '(') return ReadRebirth(p + 1, m);
   return RejectReason::kNone;
 }
 
@@ -140,12 +145,7 @@ RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previou
     }
     if (*p != ')') return RejectReason::kNoCloseParenthesis;
     ++p;
-    if (*p == '/') {
-      ++p;
-      if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
-      if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
-      m.rebirth = square;
-    }
+    if (*p == '/') return ReadRebirth(p + 1, m);
   }
   // Anything else leaves `from` at 0: the move is read as a drop.
   return RejectReason::kNone;
