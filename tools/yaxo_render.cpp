@@ -26,6 +26,7 @@
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/decimal.h"
+#include "text/option_table.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
@@ -108,46 +109,43 @@ bool ParseSize(const char* text, int* width, int* height) {
   return true;
 }
 
+bool TakeFileName(const char* option, const char* value, const char** field) {
+  if (!(*field = value)) return Refuse("%s needs a file name", option);
+  return true;
+}
+
+const text::OptionRule<Options> kOptions[] = {
+    {"--collection", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.collection); }},
+    {"--settings", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.settingsFile); }},
+    {"--output", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.output); }},
+    {"-o", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.output); }},
+    {"--problem", true,
+     [](Options& o, const char* a, const char* v) { return ParseNumber(a, v, 1, 1000000, &o.problemNumber); }},
+    {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
+    {"--move", true, [](Options& o, const char* a, const char* v) { return ParseNumber(a, v, 0, 1000000, &o.move); }},
+    {"--all-moves", false, [](Options& o, const char*, const char*) { return o.allMoves = true; }},
+    {"--size", true, [](Options& o, const char*, const char* v) { return ParseSize(v, &o.width, &o.height); }},
+    {"--inverted", false, [](Options& o, const char*, const char*) { return o.inverted = true; }},
+    {"--dpi", true,
+     [](Options& o, const char* a, const char* v) {
+       long value = 0;
+       if (!ParseNumber(a, v, 24, 1200, &value)) return false;
+       o.dpi = static_cast<int>(value);
+       return true;
+     }},
+    {"--svg", false, [](Options& o, const char*, const char*) { return o.svg = true; }},
+};
+
+// A bare name is the collection, the last one wins; "-" alone is a name.
+bool TakeCollection(Options& o, const char* arg) {
+  if (arg[0] == '-' && arg[1] != '\0') return Refuse("unknown option %s", arg);
+  o.collection = arg;
+  return true;
+}
+
 // false (with the reason on stderr) when the arguments are not usable.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    auto file = [&](const char** field) {
-      if (!(*field = next())) return Refuse("%s needs a file name", a.c_str());
-      return true;
-    };
-    long value = 0;
-    if (a == "--collection") {
-      if (!file(&o->collection)) return false;
-    } else if (a == "--settings") {
-      if (!file(&o->settingsFile)) return false;
-    } else if (a == "--output" || a == "-o") {
-      if (!file(&o->output)) return false;
-    } else if (a == "--problem") {
-      if (!ParseNumber(a.c_str(), next(), 1, 1000000, &o->problemNumber)) return false;
-    } else if (a == "--builtin") {
-      o->builtin = true;
-    } else if (a == "--move") {
-      if (!ParseNumber(a.c_str(), next(), 0, 1000000, &value)) return false;
-      o->move = value;
-    } else if (a == "--all-moves") {
-      o->allMoves = true;
-    } else if (a == "--size") {
-      if (!ParseSize(next(), &o->width, &o->height)) return false;
-    } else if (a == "--inverted") {
-      o->inverted = true;
-    } else if (a == "--dpi") {
-      if (!ParseNumber(a.c_str(), next(), 24, 1200, &value)) return false;
-      o->dpi = static_cast<int>(value);
-    } else if (a == "--svg") {
-      o->svg = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Refuse("unknown option %s", a.c_str());
-    } else {
-      o->collection = argv[i];
-    }
-  }
+  if (!text::ParseOptionTable(argc, argv, kOptions, false, TakeCollection, *o)) return false;
   if (o->output == nullptr) return Refuse("no --output given");
   return true;
 }

@@ -23,6 +23,7 @@
 #include "shell/saver_files_x11.h"
 #include "shell/x11_host_x11.h"
 #include "text/decimal.h"
+#include "text/option_table.h"
 #include "yaxo_version.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +49,7 @@ enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
 
 struct Options {
   WindowMode mode = WindowModeNone;
+  WindowMode rootOrOwn = WindowModeNone;  // of --root and --window, the last one
   unsigned long windowId = 0;
   bool rootGiven = false;  // XScreenSaver's way: the input is its business
   const char* collection = nullptr;
@@ -89,11 +91,38 @@ bool ParseWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-// Options take one or two dashes, as XScreenSaver's hacks do.
-bool IsOption(const char* arg, const char* name) {
-  if (arg[0] != '-') return false;
-  const char* p = arg[1] == '-' ? arg + 2 : arg + 1;
-  return std::strcmp(p, name) == 0;
+bool ParseGeometry(Options& o, const char*, const char* g) {
+  int x, y;
+  unsigned w = 0, h = 0;
+  if (!g || !(XParseGeometry(g, &x, &y, &w, &h) & (WidthValue | HeightValue)) || w == 0 || h == 0) return false;
+  o.width = w;
+  o.height = h;
+  return true;
+}
+
+// Options take one or two dashes, as XScreenSaver's hacks do; a missing value refuses.
+const text::OptionRule<Options> kOptions[] = {
+    {"--root", false,
+     [](Options& o, const char*, const char*) {
+       o.rootOrOwn = WindowModeRoot;
+       return o.rootGiven = true;
+     }},
+    {"--window", false,
+     [](Options& o, const char*, const char*) {
+       o.rootOrOwn = WindowModeOwn;
+       return true;
+     }},
+    {"--window-id", true, [](Options& o, const char*, const char* v) { return ParseWindowId(v, &o.windowId); }},
+    {"--collection", true, [](Options& o, const char*, const char* v) { return (o.collection = v) != nullptr; }},
+    {"--settings", true, [](Options& o, const char*, const char* v) { return (o.settingsFile = v) != nullptr; }},
+    {"--geometry", true, ParseGeometry},
+};
+
+// A bare name is the collection, the last one wins; "-" alone is a name.
+bool TakeCollection(Options& o, const char* arg) {
+  if (arg[0] == '-' && arg[1] != '\0') return false;
+  o.collection = arg;
+  return true;
 }
 
 // Several mode options are taken as XScreenSaver's hacks take them:
@@ -101,35 +130,8 @@ bool IsOption(const char* arg, const char* name) {
 // previews with "--root --window-id ID"), and of --root and --window the last
 // one counts.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  WindowMode rootOrOwn = WindowModeNone;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (IsOption(a, "root")) {
-      rootOrOwn = WindowModeRoot;
-      o->rootGiven = true;
-    } else if (IsOption(a, "window")) {
-      rootOrOwn = WindowModeOwn;
-    } else if (IsOption(a, "window-id")) {
-      if (!ParseWindowId(next(), &o->windowId)) return false;
-    } else if (IsOption(a, "collection")) {
-      if (!(o->collection = next())) return false;
-    } else if (IsOption(a, "settings")) {
-      if (!(o->settingsFile = next())) return false;
-    } else if (IsOption(a, "geometry")) {
-      const char* g = next();
-      int x, y;
-      unsigned w = 0, h = 0;
-      if (!g || !(XParseGeometry(g, &x, &y, &w, &h) & (WidthValue | HeightValue)) || w == 0 || h == 0) return false;
-      o->width = w;
-      o->height = h;
-    } else if (a[0] == '-' && a[1] != '\0') {
-      return false;
-    } else {
-      o->collection = a;  // a bare name is the collection, the last one wins
-    }
-  }
-  o->mode = o->windowId ? WindowModeId : rootOrOwn;
+  if (!text::ParseOptionTable(argc, argv, kOptions, true, TakeCollection, *o)) return false;
+  o->mode = o->windowId ? WindowModeId : o->rootOrOwn;
   return true;
 }
 
@@ -229,12 +231,12 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
-    if (IsOption(argv[i], "help") || std::strcmp(argv[i], "-h") == 0) {
+    if (text::OptionMatches(argv[i], "--help", true) || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
     }
   for (int i = 1; i < argc; ++i)
-    if (IsOption(argv[i], "version")) {
+    if (text::OptionMatches(argv[i], "--version", true)) {
       std::puts("yaxo " YAXO_VERSION);
       return 0;
     }
