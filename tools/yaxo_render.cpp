@@ -271,17 +271,37 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   return true;
 }
 
+// A named file that cannot be read is told before anything is drawn.
+bool CanRead(const char* what, const char* name) {
+  FILE* f = text::OpenTextFile(name, "r");
+  if (!f) {
+    std::fprintf(stderr, "yaxo-render: cannot read the %s %s: %s\n", what, name, text::OpenFailureText());
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+// A file name into a field of the settings, which must hold its terminator too.
+template <std::size_t N>
+bool StoreFileName(char (&field)[N], const char* what, const char* name) {
+  if (std::strlen(name) >= N) {
+    std::fprintf(stderr, "yaxo-render: the %s file name is too long\n", what);
+    return false;
+  }
+  std::strcpy(field, name);
+  return true;
+}
+
 int Run(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("yaxo-render " YAXO_VERSION);
-      return 0;
-    }
+  if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, false)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (text::AnyArgumentIs(argc, argv, {"--version"}, false)) {
+    std::puts("yaxo-render " YAXO_VERSION);
+    return 0;
+  }
   Options o;
   if (!ParseOptions(argc, argv, &o)) {
     std::fputs(kUsage, stderr);
@@ -291,39 +311,15 @@ int Run(int argc, char** argv) {
     std::fputs("yaxo-render: --builtin and a collection exclude each other\n", stderr);
     return 2;
   }
-  if (o.collection) {
-    FILE* f = text::OpenTextFile(o.collection, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
-      return 1;
-    }
-    std::fclose(f);
-  }
-  if (o.settingsFile) {
-    FILE* f = text::OpenTextFile(o.settingsFile, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
-      return 1;
-    }
-    std::fclose(f);
-  }
+  if (o.collection && !CanRead("collection", o.collection)) return 1;
+  if (o.settingsFile && !CanRead("settings", o.settingsFile)) return 1;
   // Only the files named here: a picture does not depend on what lies beside the program.
   if (o.settingsFile) {
-    if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
-      std::fputs("yaxo-render: the settings file name is too long\n", stderr);
-      return 1;
-    }
-    std::strcpy(settings.settingsFile, o.settingsFile);
+    if (!StoreFileName(settings.settingsFile, "settings", o.settingsFile)) return 1;
     ReadSettings();
   }
   settings.problemFile[0] = '\0';
-  if (o.collection) {
-    if (std::strlen(o.collection) >= sizeof settings.problemFile) {
-      std::fputs("yaxo-render: the collection file name is too long\n", stderr);
-      return 1;
-    }
-    std::strcpy(settings.problemFile, o.collection);
-  }
+  if (o.collection && !StoreFileName(settings.problemFile, "collection", o.collection)) return 1;
   SaveNormalColours();
 
   X11Host host;  // headless: the built-in problem's memory message goes to stderr

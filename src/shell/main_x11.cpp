@@ -230,16 +230,14 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 }
 
 int Run(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (text::OptionMatches(argv[i], "--help", true) || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (text::OptionMatches(argv[i], "--version", true)) {
-      std::puts("yaxo " YAXO_VERSION);
-      return 0;
-    }
+  if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, true)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (text::AnyArgumentIs(argc, argv, {"--version"}, true)) {
+    std::puts("yaxo " YAXO_VERSION);
+    return 0;
+  }
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::fputs(kUsage, stderr);

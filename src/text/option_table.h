@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace yaxo::text {
 
@@ -18,10 +19,20 @@ struct OptionRule {
   bool (*take)(Options& options, const char* option, const char* value);
 };
 
-// Whether arg spells the rule's name. With oneOrTwoDashes, "-root" counts as
-// "--root", as XScreenSaver's hacks take their options.
+// Whether arg spells the option's name. With oneOrTwoDashes, "-root" counts
+// as "--root", as XScreenSaver's hacks take their options.
 inline bool OptionMatches(const char* arg, const char* name, bool oneOrTwoDashes) {
-  return std::strcmp(arg, name) == 0 || (oneOrTwoDashes && name[0] == '-' && std::strcmp(arg, name + 1) == 0);
+  if (std::strcmp(arg, name) == 0) return true;
+  return oneOrTwoDashes && name[0] == '-' && name[1] == '-' && std::strcmp(arg, name + 1) == 0;
+}
+
+// Whether any argument spells one of the names (--help and --version count
+// wherever they stand).
+inline bool AnyArgumentIs(int argc, char** argv, std::initializer_list<const char*> names, bool oneOrTwoDashes) {
+  for (int i = 1; i < argc; ++i)
+    for (const char* name : names)
+      if (OptionMatches(argv[i], name, oneOrTwoDashes)) return true;
+  return false;
 }
 
 // Walks argv[1] to argv[argc - 1]: an argument that names a rule is taken by

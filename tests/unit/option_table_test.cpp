@@ -63,6 +63,16 @@ TEST(OptionTable, OneOrTwoDashesOnlyWhereAllowed) {
   EXPECT_EQ(Walk({"-flag", "--flag", "---flag", "flag"}, true),
             (Log{"flag -flag", "flag --flag", "other ---flag", "other flag"}));
   EXPECT_EQ(Walk({"-flag", "-value", "v"}, false), (Log{"other -flag", "other -value", "other v"}));
+  EXPECT_TRUE(OptionMatches("-h", "-h", true));
+  EXPECT_FALSE(OptionMatches("h", "-h", true)) << "a short option keeps its one dash";
+}
+
+TEST(OptionTable, HelpCountsWhereverItStands) {
+  const char* args[] = {"program", "--output", "x.png", "-help"};
+  char** argv = const_cast<char**>(args);
+  EXPECT_TRUE(AnyArgumentIs(4, argv, {"--help", "-h"}, true));
+  EXPECT_FALSE(AnyArgumentIs(4, argv, {"--help", "-h"}, false));
+  EXPECT_FALSE(AnyArgumentIs(1, argv, {"program"}, false)) << "the program's own name is no argument";
 }
 
 }  // namespace
