@@ -2,7 +2,9 @@
 #include "yaxo_check_settings.h"
 #include "yaxo_version.h"
 
-#include <cstdlib>
+#include "text/decimal.h"
+#include "text/option_table.h"
+
 #include <cstring>
 
 namespace yaxo::check {
@@ -25,57 +27,58 @@ const char kUsage[] =
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --version\n";
 
-bool ParseCount(const char* text, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text, &end, 10);
-  return end != text && *end == '\0' && value > 0;
+// A positive whole number, blanks in front allowed as strtol allows them;
+// an overflow saturates, which only asks for more calls than any run makes.
+bool ParseCount(const char* argument, long& value) {
+  while (*argument == ' ' || (*argument >= '\t' && *argument <= '\r')) ++argument;
+  const text::Decimal count = text::ReadDecimal(argument);
+  if (!count.anyDigit || *count.end != '\0' || count.negative || count.magnitude == 0) return false;
+  value = static_cast<long>(count.magnitude > 0x7FFFFFFFu ? 0x7FFFFFFFu : count.magnitude);
+  return true;
 }
 
-// One entry per option; an option with a value takes the next argument.
-struct OptionRule {
-  const char* name;
-  bool takesValue;
-  bool (*apply)(Options& options, const char* value);
-};
-
-const OptionRule kOptions[] = {
-    {"--json", false, [](Options& o, const char*) { return o.json = true; }},
-    {"--builtin", false, [](Options& o, const char*) { return o.builtin = true; }},
-    {"--calls", true, [](Options& o, const char* v) { return ParseCount(v, o.calls); }},
-    {"--settings", true, [](Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }},
-    {"--write-default-settings", true, [](Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }},
-};
-
-bool ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const OptionRule* rule = nullptr;
-    for (const OptionRule& s : kOptions)
-      if (std::strcmp(arg, s.name) == 0) rule = &s;
-    if (rule != nullptr) {
-      const char* value = nullptr;
-      if (rule->takesValue) {
-        if (++i >= argc) {
-          std::fprintf(stderr, "yaxo-check: %s needs a value\n", arg);
-          return false;
-        }
-        value = argv[i];
-      }
-      if (!rule->apply(options, value)) {
-        std::fprintf(stderr, "yaxo-check: bad value for %s: %s\n", arg, value != nullptr ? value : "");
-        return false;
-      }
-    } else if (arg[0] == '-' && arg[1] == '-') {
-      std::fprintf(stderr, "yaxo-check: unknown option %s\n", arg);
-      return false;
-    } else if (options.file != nullptr) {
-      std::fprintf(stderr, "yaxo-check: more than one file: %s\n", arg);
-      return false;
-    } else {
-      options.file = arg;
-    }
+// An option with a value: the value's own reader says whether it is good.
+template <bool (*Read)(Options& options, const char* value)>
+bool TakeValue(Options& options, const char* option, const char* value) {
+  if (value == nullptr) {
+    std::fprintf(stderr, "yaxo-check: %s needs a value\n", option);
+    return false;
+  }
+  if (!Read(options, value)) {
+    std::fprintf(stderr, "yaxo-check: bad value for %s: %s\n", option, value);
+    return false;
   }
   return true;
+}
+
+bool ReadCalls(Options& o, const char* v) { return ParseCount(v, o.calls); }
+bool ReadSettingsFile(Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }
+bool ReadDefaultsOut(Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }
+
+const text::OptionRule<Options> kOptions[] = {
+    {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
+    {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
+    {"--calls", true, TakeValue<ReadCalls>},
+    {"--settings", true, TakeValue<ReadSettingsFile>},
+    {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
+};
+
+// An unknown option is refused; a single dash begins a file name.
+bool TakeFile(Options& options, const char* arg) {
+  if (arg[0] == '-' && arg[1] == '-') {
+    std::fprintf(stderr, "yaxo-check: unknown option %s\n", arg);
+    return false;
+  }
+  if (options.file != nullptr) {
+    std::fprintf(stderr, "yaxo-check: more than one file: %s\n", arg);
+    return false;
+  }
+  options.file = arg;
+  return true;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  return text::ParseOptionTable(argc, argv, kOptions, false, TakeFile, options);
 }
 
 int Run(const Options& options) {

@@ -5,6 +5,7 @@
 
 #include "settings/settings.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/skip_blanks.h"
 #include "text/text_file.h"
 
@@ -54,7 +55,7 @@ void WarnOfCutLines(const char* path) {
       warned = true;
     }
     if (lineStart) {
-      problemFileLine = std::strncmp(text::SkipBlanks(piece), problemFileKey, std::strlen(problemFileKey)) == 0;
+      problemFileLine = text::StartsWith(text::SkipBlanks(piece), problemFileKey);
       warned = false;
     }
     const std::size_t length = std::strlen(piece);

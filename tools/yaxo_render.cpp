@@ -25,6 +25,8 @@
 #include "shell/command_line.h"
 #include "shell/saver_files_posix.h"
 #include "text/convert.h"
+#include "text/decimal.h"
+#include "text/option_table.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
@@ -78,7 +80,7 @@ bool ParseWhole(const std::string& text, std::int32_t* value) {
   if (firstDigit == text.size()) return false;
   for (std::size_t i = firstDigit; i < text.size(); ++i)
     if (text[i] < '0' || text[i] > '9') return false;
-  *value = ParseDecimal(text.c_str());
+  *value = text::ParseDecimal(text.c_str());
   return true;
 }
 
@@ -107,46 +109,43 @@ bool ParseSize(const char* text, int* width, int* height) {
   return true;
 }
 
+bool TakeFileName(const char* option, const char* value, const char** field) {
+  if (!(*field = value)) return Refuse("%s needs a file name", option);
+  return true;
+}
+
+const text::OptionRule<Options> kOptions[] = {
+    {"--collection", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.collection); }},
+    {"--settings", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.settingsFile); }},
+    {"--output", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.output); }},
+    {"-o", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.output); }},
+    {"--problem", true,
+     [](Options& o, const char* a, const char* v) { return ParseNumber(a, v, 1, 1000000, &o.problemNumber); }},
+    {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
+    {"--move", true, [](Options& o, const char* a, const char* v) { return ParseNumber(a, v, 0, 1000000, &o.move); }},
+    {"--all-moves", false, [](Options& o, const char*, const char*) { return o.allMoves = true; }},
+    {"--size", true, [](Options& o, const char*, const char* v) { return ParseSize(v, &o.width, &o.height); }},
+    {"--inverted", false, [](Options& o, const char*, const char*) { return o.inverted = true; }},
+    {"--dpi", true,
+     [](Options& o, const char* a, const char* v) {
+       long value = 0;
+       if (!ParseNumber(a, v, 24, 1200, &value)) return false;
+       o.dpi = static_cast<int>(value);
+       return true;
+     }},
+    {"--svg", false, [](Options& o, const char*, const char*) { return o.svg = true; }},
+};
+
+// A bare name is the collection, the last one wins; "-" alone is a name.
+bool TakeCollection(Options& o, const char* arg) {
+  if (arg[0] == '-' && arg[1] != '\0') return Refuse("unknown option %s", arg);
+  o.collection = arg;
+  return true;
+}
+
 // false (with the reason on stderr) when the arguments are not usable.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    auto file = [&](const char** field) {
-      if (!(*field = next())) return Refuse("%s needs a file name", a.c_str());
-      return true;
-    };
-    long value = 0;
-    if (a == "--collection") {
-      if (!file(&o->collection)) return false;
-    } else if (a == "--settings") {
-      if (!file(&o->settingsFile)) return false;
-    } else if (a == "--output" || a == "-o") {
-      if (!file(&o->output)) return false;
-    } else if (a == "--problem") {
-      if (!ParseNumber(a.c_str(), next(), 1, 1000000, &o->problemNumber)) return false;
-    } else if (a == "--builtin") {
-      o->builtin = true;
-    } else if (a == "--move") {
-      if (!ParseNumber(a.c_str(), next(), 0, 1000000, &value)) return false;
-      o->move = value;
-    } else if (a == "--all-moves") {
-      o->allMoves = true;
-    } else if (a == "--size") {
-      if (!ParseSize(next(), &o->width, &o->height)) return false;
-    } else if (a == "--inverted") {
-      o->inverted = true;
-    } else if (a == "--dpi") {
-      if (!ParseNumber(a.c_str(), next(), 24, 1200, &value)) return false;
-      o->dpi = static_cast<int>(value);
-    } else if (a == "--svg") {
-      o->svg = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Refuse("unknown option %s", a.c_str());
-    } else {
-      o->collection = argv[i];
-    }
-  }
+  if (!text::ParseOptionTable(argc, argv, kOptions, false, TakeCollection, *o)) return false;
   if (o->output == nullptr) return Refuse("no --output given");
   return true;
 }
@@ -268,46 +267,41 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   return true;
 }
 
+// A named file that cannot be read is told before anything is drawn.
+bool CanRead(const char* what, const char* name) {
+  FILE* f = text::OpenTextFile(name, "r");
+  if (!f) {
+    std::fprintf(stderr, "yaxo-render: cannot read the %s %s: %s\n", what, name, text::OpenFailureText());
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+// A file name into a field of the settings, which must hold its terminator too.
+template <std::size_t N>
+bool StoreFileName(char (&field)[N], const char* what, const char* name) {
+  if (std::strlen(name) >= N) {
+    std::fprintf(stderr, "yaxo-render: the %s file name is too long\n", what);
+    return false;
+  }
+  std::strcpy(field, name);
+  return true;
+}
+
 // The files named by the options can be read; false with the reason on stderr.
 bool NamedFilesReadable(const Options& o) {
-  if (o.collection) {
-    FILE* f = text::OpenTextFile(o.collection, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the collection %s: %s\n", o.collection, text::OpenFailureText());
-      return false;
-    }
-    std::fclose(f);
-  }
-  if (o.settingsFile) {
-    FILE* f = text::OpenTextFile(o.settingsFile, "r");
-    if (!f) {
-      std::fprintf(stderr, "yaxo-render: cannot read the settings %s: %s\n", o.settingsFile, text::OpenFailureText());
-      return false;
-    }
-    std::fclose(f);
-  }
-  return true;
+  return (!o.collection || CanRead("collection", o.collection)) && (!o.settingsFile || CanRead("settings", o.settingsFile));
 }
 
 // Only the files named here: a picture does not depend on what lies beside the program.
 bool UseNamedFiles(const Options& o) {
   if (o.settingsFile) {
-    if (std::strlen(o.settingsFile) >= sizeof settings.settingsFile) {
-      std::fputs("yaxo-render: the settings file name is too long\n", stderr);
-      return false;
-    }
-    std::strcpy(settings.settingsFile, o.settingsFile);
+    if (!StoreFileName(settings.settingsFile, "settings", o.settingsFile)) return false;
     ReadSettings(ProgramDirectory);
   }
   settings.problemFile[0] = '\0';
-  if (o.collection) {
-    if (std::strlen(o.collection) >= sizeof settings.problemFile) {
-      std::fputs("yaxo-render: the collection file name is too long\n", stderr);
-      return false;
-    }
-    std::strcpy(settings.problemFile, o.collection);
-  }
-  return true;
+  return !o.collection || StoreFileName(settings.problemFile, "collection", o.collection);
 }
 
 // The problem asked for, by number from the collection or the built-in one;
@@ -379,16 +373,14 @@ int Render(const Options& o) {
 }
 
 int Run(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("yaxo-render " YAXO_VERSION);
-      return 0;
-    }
+  if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, false)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (text::AnyArgumentIs(argc, argv, {"--version"}, false)) {
+    std::puts("yaxo-render " YAXO_VERSION);
+    return 0;
+  }
   Options o;
   if (!ParseOptions(argc, argv, &o)) {
     std::fputs(kUsage, stderr);

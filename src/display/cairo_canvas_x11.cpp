@@ -1,14 +1,14 @@
 #include "display/cairo_canvas_x11.h"
 
 #include <fontconfig/fontconfig.h>
-#include <iconv.h>
 #include <strings.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
+
+#include "text/convert.h"
 
 namespace yaxo {
 
@@ -38,11 +38,6 @@ bool FontconfigHasFamily(const std::string& family) {
   return found;
 }
 
-iconv_t Cp932Converter() {
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
-  return converter;
-}
-
 // Pango has no escapement: a font of 90 to 270 degrees is drawn turned by 180.
 bool IsRotated(const LogicalFont& font) {
   const int tenths = ((font.lfEscapement % 3600) + 3600) % 3600;
@@ -51,36 +46,9 @@ bool IsRotated(const LogicalFont& font) {
 
 }  // namespace
 
-std::string Cp932ToUtf8(const char* text, int length) {
-  std::string out;
-  iconv_t cd = Cp932Converter();
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (int i = 0; i < length; ++i) out += static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : '?';
-    return out;
-  }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char buffer[256];
-  char* in = const_cast<char*>(text);
-  size_t inLeft = static_cast<size_t>(length);
-  while (inLeft > 0) {
-    char* o = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    out.append(buffer, static_cast<size_t>(o - buffer));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      // An invalid or cut-off character: show one "?" and go on after its first byte.
-      out += '?';
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  return out;
-}
-
 std::string ResolveFontFamily(const char* faceName) {
   static std::map<std::string, std::string> resolved;
-  const std::string requested = Cp932ToUtf8(faceName, static_cast<int>(std::strlen(faceName)));
+  const std::string requested = text::Cp932ToUtf8(faceName);
   auto it = resolved.find(requested);
   if (it != resolved.end()) return it->second;
   std::string family = requested;
@@ -166,7 +134,7 @@ std::string CairoCanvas::SelectedFamily() const {
 }
 
 void CairoCanvas::SetLayoutText(const char* text, int length) {
-  utf8_ = Cp932ToUtf8(text, length);
+  utf8_ = text::Cp932ToUtf8(std::string_view(text, static_cast<std::size_t>(length)));
   pango_layout_set_text(layout_, utf8_.data(), static_cast<int>(utf8_.size()));
 }
 

@@ -73,7 +73,4 @@ class CairoCanvas final : public Canvas {
 // clips everything away); cairo_reset_clip undoes it.
 void ClipToRects(cairo_t* cr, const std::vector<Rect>& rects);
 
-// CP932 bytes to UTF-8; a byte sequence that is no CP932 character becomes "?".
-std::string Cp932ToUtf8(const char* text, int length);
-
 }  // namespace yaxo

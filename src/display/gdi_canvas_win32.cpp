@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "display/gdi_canvas_win32.h"
+#include "text/convert.h"
 
 namespace yaxo {
 
-std::wstring WideFromCp932(const char* text, int length) {
-  if (length < 0) length = static_cast<int>(std::strlen(text));
-  if (length == 0) return std::wstring();
-  const int n = MultiByteToWideChar(932, 0, text, length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(932, 0, text, length, wide.data(), n);
-  return wide;
+std::wstring WideFromCp932(const char* cp932, int length) {
+  return text::Cp932ToWide(std::string_view(cp932, length < 0 ? std::strlen(cp932) : static_cast<std::size_t>(length)));
 }
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}

@@ -8,6 +8,7 @@
 
 #include "settings/settings.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 
 namespace yaxo {
 
@@ -31,13 +32,7 @@ int Trunc(double v) {
 // Copies at most 31 bytes of a CP932 name, never keeping the lead byte of a
 // character whose trail byte would be cut off.
 void CopyFaceName(char (&dest)[32], const char* faceName) {
-  std::size_t n = 0;
-  while (faceName[n] != '\0') {
-    const bool lead = text::IsLeadByte(static_cast<unsigned char>(faceName[n])) && faceName[n + 1] != '\0';
-    const std::size_t width = lead ? 2 : 1;
-    if (n + width > sizeof dest - 1) break;
-    n += width;
-  }
+  const std::size_t n = text::WholeCharsLength(faceName, std::strlen(faceName), sizeof dest - 1);
   std::memset(dest, 0, sizeof dest);
   std::memcpy(dest, faceName, n);
 }

@@ -99,8 +99,4 @@ bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length) {
   return token + length == lineBuffer + kLineBufferSize - 1 && NextPieceBeginsInText(file);
 }
 
-bool LineBeginsWith(const char* line, const char* keyword) {
-  return std::strncmp(line, keyword, std::strlen(keyword)) == 0;
-}
-
 }  // namespace yaxo

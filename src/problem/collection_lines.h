@@ -42,7 +42,4 @@ bool SeekCollectionLine(std::FILE* file, const LineMark& mark);
 // the next byte of the file; its position stays.
 bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length);
 
-// A keyword counts at the start of a line only, as a prefix.
-bool LineBeginsWith(const char* line, const char* keyword);
-
 }  // namespace yaxo

@@ -8,6 +8,7 @@
 #include "problem/reader_report.h"
 #include "problem/solution_notation.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/skip_blanks.h"
 #include "text/text_file.h"
 
@@ -33,19 +34,10 @@ struct Record {
   char condition[kTextValueLength + 1];
 };
 
-std::size_t CharLength(const char* p) {
-  return (text::IsLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0') ? 2 : 1;
-}
-
 // Copies at most limit bytes of text, never splitting a double-byte character.
-void CopyCut(char* dest, const char* text, std::size_t length, std::size_t limit) {
-  std::size_t n = 0;
-  while (n < length) {
-    const std::size_t step = CharLength(text + n);
-    if (n + step > limit || n + step > length) break;
-    n += step;
-  }
-  std::memcpy(dest, text, n);
+void CopyCut(char* dest, const char* source, std::size_t length, std::size_t limit) {
+  const std::size_t n = text::WholeCharsLength(source, length, limit);
+  std::memcpy(dest, source, n);
   dest[n] = '\0';
 }
 
@@ -60,7 +52,7 @@ void ReadTextValue(const char* line, const char* keyword, char* value) {
 void BuildEndMarker(const char* header) {
   const char* colon = CP932("：");
   const char* end = header;
-  while (*end != '\0' && std::strncmp(end, colon, 2) != 0) end += CharLength(end);
+  while (*end != '\0' && !text::StartsWith(end, colon)) end += text::CharLength(end);
   std::size_t length = static_cast<std::size_t>(end - header);
   const std::size_t room = sizeof recordEndMarker - 1 - 2 - 4;
   if (length > room) length = room;
@@ -68,13 +60,13 @@ void BuildEndMarker(const char* header) {
                 CP932("終了"));
 }
 
-bool IsEndLine() { return LineBeginsWith(lineBuffer, recordEndMarker); }
+bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
 // Reads on from the current position to the first line of the record that
 // begins with keyword (left in lineBuffer); false at the end line or the file's end.
 bool FindInRecord(const char* keyword) {
   while (ReadCollectionLine(collectionFile)) {
-    if (LineBeginsWith(lineBuffer, keyword)) return true;
+    if (text::StartsWith(lineBuffer, keyword)) return true;
     if (IsEndLine()) return false;
   }
   return false;
@@ -91,9 +83,9 @@ void ReadRuleAndCondition(Record& record) {
   const char* conditionKeyword = CP932("条件：");
   while ((record.rule[0] == '\0' || record.condition[0] == '\0') && ReadCollectionLine(collectionFile) &&
          !IsEndLine()) {
-    if (LineBeginsWith(lineBuffer, ruleKeyword)) {
+    if (text::StartsWith(lineBuffer, ruleKeyword)) {
       ReadTextValue(lineBuffer, ruleKeyword, record.rule);
-    } else if (LineBeginsWith(lineBuffer, conditionKeyword)) {
+    } else if (text::StartsWith(lineBuffer, conditionKeyword)) {
       ReadTextValue(lineBuffer, conditionKeyword, record.condition);
     }
   }
@@ -122,7 +114,7 @@ void ReadPlacements(const char* p, PieceCode side) {
 // A piece name with an optional count of one or two digits; "なし" is empty.
 void ReadHand(const char* p, std::uint8_t* hand) {
   p = text::SkipBlanks(p);
-  if (std::strncmp(p, CP932("なし"), 4) == 0) return;
+  if (text::StartsWith(p, CP932("なし"))) return;
   while (*p != '\0' && *p != '\n') {
     const int code = RecognisePieceName(p);
     // A promoted piece has no count of its own in a hand: it ends the list.
@@ -177,7 +169,7 @@ void DescribeRecordEnd(const Record& record) {
       ended = true;
     } else {
       for (const char* keyword : kHeaderKeywords)
-        if (LineBeginsWith(lineBuffer, keyword)) Report(ReportEvent::kHeaderInRecord, CollectionLineNumber(), lineBuffer);
+        if (text::StartsWith(lineBuffer, keyword)) Report(ReportEvent::kHeaderInRecord, CollectionLineNumber(), lineBuffer);
     }
   }
   if (!ended) Report(ReportEvent::kNoEndLine);
@@ -190,7 +182,7 @@ bool ReadNextRecord() {
   bool found = false;
   while (!found) {
     if (!ReadCollectionLine(collectionFile)) return false;
-    for (const char* keyword : kHeaderKeywords) found = found || LineBeginsWith(lineBuffer, keyword);
+    for (const char* keyword : kHeaderKeywords) found = found || text::StartsWith(lineBuffer, keyword);
   }
   BuildEndMarker(lineBuffer);
   Report(ReportEvent::kRecordHeader, CollectionLineNumber(), lineBuffer);

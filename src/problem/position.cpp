@@ -5,6 +5,7 @@
 
 #include "problem/move_list.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 
 namespace yaxo {
 
@@ -69,19 +70,15 @@ void ResetProblem() {
   std::memset(problem.title, 0, sizeof problem.title);
 }
 
-namespace {
-
-// Every name is one double-byte character; strncmp stops at the text's end.
-bool BeginsWith(const char* text, const char* name) { return std::strncmp(text, name, 2) == 0; }
-
-}  // namespace
+// Every name is one double-byte character.
+using text::StartsWith;
 
 int RecognisePieceName(const char* text) {
   for (int code = 0x01; code <= 0x1F; ++code)
-    if (BeginsWith(text, PieceNameTable[code - 1])) return code;
-  if (BeginsWith(text, DefenderKingName)) return kKingType;
+    if (StartsWith(text, PieceNameTable[code - 1])) return code;
+  if (StartsWith(text, DefenderKingName)) return kKingType;
   for (const char* name : KingSlotNames)
-    if (BeginsWith(text, name)) return kKingType;
+    if (StartsWith(text, name)) return kKingType;
   return 0;
 }
 

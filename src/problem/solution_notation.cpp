@@ -8,6 +8,7 @@
 #include "problem/position.h"
 #include "problem/reader_report.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 
 namespace yaxo {
 
@@ -17,8 +18,6 @@ namespace {
 // which the move's origin square already tells.
 const char* const kModifiers[] = {CP932("上"), CP932("直"), CP932("行"), CP932("右"),
                                   CP932("左"), CP932("寄"), CP932("引"), CP932("跳")};
-
-bool BeginsWithChar(const char* p, const char* character) { return std::strncmp(p, character, 2) == 0; }
 
 bool IsSquareDigit(char c) { return c >= '1' && c <= '9'; }
 
@@ -35,11 +34,20 @@ bool IsSolutionEnd(const char* token, std::size_t length) {
 }
 
 // Character by character, so that a match never straddles a double-byte character.
-bool ContainsWord(const char* text, const char* word) {
-  const std::size_t length = std::strlen(word);
-  for (const char* p = text; *p != '\0'; p += (text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0') ? 2 : 1)
-    if (std::strncmp(p, word, length) == 0) return true;
+bool ContainsWord(const char* line, const char* word) {
+  for (const char* p = line; *p != '\0'; p += text::CharLength(p))
+    if (text::StartsWith(p, word)) return true;
   return false;
+}
+
+// The rebirth square, after the mark that opens it in either notation ("(" or
+// "/"): two digits and the name of the piece that is put back there.
+RejectReason ReadRebirth(const char* p, Move& m) {
+  Square square = 0;
+  if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+  if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
+  m.rebirth = square;
+  return RejectReason::kNone;
 }
 
 // Calls visit(token, length) for each token of the line until it returns false.
@@ -91,12 +99,7 @@ RejectReason ParseFromTo(const char* p, PieceCode side, Move& m) {
   } else {
     m.pieceAfter = m.piece;
   }
-  if (*p == '(') {
-    ++p;
-    if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
-    if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
-    m.rebirth = square;
-  }
+  if (*p == '(') return ReadRebirth(p + 1, m);
   return RejectReason::kNone;
 }
 
@@ -117,17 +120,17 @@ RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previou
   for (bool skipped = true; skipped;) {
     skipped = false;
     for (const char* modifier : kModifiers)
-      if (BeginsWithChar(p, modifier)) {
+      if (text::StartsWith(p, modifier)) {
         p += 2;
         skipped = true;
       }
   }
   m.pieceAfter = m.piece;
-  if (BeginsWithChar(p, CP932("成"))) {
+  if (text::StartsWith(p, CP932("成"))) {
     m.pieceAfter = static_cast<PieceCode>(m.piece | PromotedBit);
     p += 2;
   }
-  if (BeginsWithChar(p, CP932("打"))) {
+  if (text::StartsWith(p, CP932("打"))) {
     m.from = 0;
   } else if (*p == '(') {
     ++p;
@@ -142,12 +145,7 @@ RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previou
     }
     if (*p != ')') return RejectReason::kNoCloseParenthesis;
     ++p;
-    if (*p == '/') {
-      ++p;
-      if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
-      if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
-      m.rebirth = square;
-    }
+    if (*p == '/') return ReadRebirth(p + 1, m);
   }
   // Anything else leaves `from` at 0: the move is read as a drop.
   return RejectReason::kNone;
@@ -159,9 +157,9 @@ RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) 
   const char* p = token;
   PieceCode tokenSide = side;
   for (;;) {
-    if (BeginsWithChar(p, CP932("▲"))) {
+    if (text::StartsWith(p, CP932("▲"))) {
       tokenSide = 0;
-    } else if (BeginsWithChar(p, CP932("△"))) {
+    } else if (text::StartsWith(p, CP932("△"))) {
       tokenSide = DefenderBit;
     } else {
       break;
@@ -173,7 +171,7 @@ RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) 
   RejectReason reason;
   if (RecognisePieceName(p) != 0) {
     reason = ParseFromTo(p, tokenSide, m);
-  } else if (ReadDigitPair(p, square) || BeginsWithChar(p, CP932("同"))) {
+  } else if (ReadDigitPair(p, square) || text::StartsWith(p, CP932("同"))) {
     reason = ParseTraditional(p, tokenSide, problem.moves[entry - 1], entry == 1, m);
   } else {
     reason = RejectReason::kNoNotation;
@@ -201,7 +199,7 @@ std::int64_t CountMoves(std::FILE* file) {
       Report(ReportEvent::kNoSolutionEnd);
       return -1;
     }
-    if (recordEndMarker[0] != '\0' && LineBeginsWith(lineBuffer, recordEndMarker)) {
+    if (recordEndMarker[0] != '\0' && text::StartsWith(lineBuffer, recordEndMarker)) {
       Report(ReportEvent::kNoSolutionEnd, CollectionLineNumber(), lineBuffer);
       return -1;
     }

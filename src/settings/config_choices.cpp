@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "settings/settings.h"
+#include "text/decimal.h"
 
 namespace yaxo {
 namespace {
@@ -18,13 +19,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 const char* ReadNumber(const char* p, bool& negative, std::uint64_t& magnitude) {
   while (IsBlank(*p)) ++p;
   negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  magnitude = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-    if (magnitude > 0xFFFFFFFFu) magnitude = 0x100000000u;
-  }
-  return p;
+  const text::Decimal number = text::ReadDecimal(p);
+  negative = number.negative;
+  magnitude = number.magnitude;
+  return number.end;
 }
 
 }  // namespace

@@ -6,11 +6,17 @@
 #include <string>
 
 #include "text/cp932.h"
+#include "text/cp932_string.h"
+#include "text/decimal.h"
 #include "text/files.h"
 #include "text/skip_blanks.h"
 #include "text/text_file.h"
 
 namespace yaxo {
+
+using text::CopyCut;
+using text::ParseDecimal;
+using text::StartsWith;
 
 namespace {
 
@@ -54,15 +60,6 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 int HexDigitValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
-void CopyCut(char* out, const char* source, std::size_t limit) {
-  std::size_t length = std::strlen(source);
-  if (length > limit) length = limit;
-  std::memcpy(out, source, length);
-  out[length] = '\0';
-}
-
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
 // After the key: blanks, "=", blanks, then the value up to the line's end.
 // Null when the "=" is missing.
 const char* ValueOf(const char* line, const char* key) {
@@ -70,22 +67,6 @@ const char* ValueOf(const char* line, const char* key) {
   if (*p != '=') return nullptr;
   return text::SkipBlanks(p + 1);
 }
-
-}  // namespace
-
-std::int32_t ParseDecimal(const char* p) {
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  std::int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > std::int64_t{0x80000000}) value = std::int64_t{0x80000000};
-  }
-  if (negative) return static_cast<std::int32_t>(-value);
-  return value > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
-}
-
-namespace {
 
 // Hexadecimal from the start, a leading 0x or 0X allowed, as a signed 32-bit
 // number: anything larger reads as 0x7FFFFFFF.

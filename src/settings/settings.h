@@ -59,12 +59,6 @@ void ReadSettings(const char* programDirectory);
 bool ReadSettingsFile();
 void FindDefaultCollection(const char* programDirectory);
 
-// Signed decimal from p on, as strtol reads it where long has 32 bits: an
-// optional sign, then digits up to the first other byte, saturating at the
-// 32-bit limits also where long is wider. The settings file's numbers, and
-// the one integer parser of the tools.
-std::int32_t ParseDecimal(const char* p);
-
 // The value readers of ReadSettings. line begins with key; each returns true
 // when it stored a value and leaves its field unchanged otherwise.
 bool ReadIntegerValue(const char* line, const char* key, std::int32_t* field);

@@ -6,9 +6,13 @@
 #include "settings/settings.h"
 #include "shell/platform_services.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
+#include "text/decimal.h"
 #include "text/files.h"
 
 namespace yaxo {
+
+using text::CopyCut;
 
 char ProgramDirectory[257];
 std::uint32_t PreviewParent;
@@ -28,14 +32,6 @@ constexpr const char* kUsageAfterArgument =
     "\nusage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
     "            [/C | /S | /P <hwndParent>]";
 
-// Copies at most limit bytes of source and a terminator into out.
-void CopyCut(char* out, const char* source, std::size_t limit) {
-  std::size_t length = std::strlen(source);
-  if (length > limit) length = limit;
-  std::memcpy(out, source, length);
-  out[length] = '\0';
-}
-
 bool IsDelimiter(char c, const char* delimiters) { return c != '\0' && std::strchr(delimiters, c) != nullptr; }
 
 using Messages = std::vector<CommandLineMessage>;
@@ -49,14 +45,10 @@ void ReportWithName(Messages& messages, const char* format, const char* name, un
 // Base 10, unsigned, saturating at the largest 32-bit value (as strtoul does
 // where long has 32 bits); 0 unless the token is all digits.
 std::uint32_t ParseWindowHandle(const char* token) {
-  if (token == nullptr || *token == '\0') return 0;
-  std::uint64_t value = 0;
-  for (const char* p = token; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return 0;
-    value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;
-  }
-  return static_cast<std::uint32_t>(value);
+  if (token == nullptr || *token < '0' || *token > '9') return 0;
+  const text::Decimal handle = text::ReadDecimal(token);
+  if (*handle.end != '\0') return 0;
+  return handle.magnitude > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(handle.magnitude);
 }
 
 // A bare name or the rest of /D: stored in its short form when the file
@@ -159,15 +151,8 @@ char* NextToken(char* text, const char* delimiters) {
 // Double-byte characters are skipped whole: their trail byte may be a
 // lower-case letter (0x61-0x7A) that must stay as it is.
 void UpcaseArguments(char* text) {
-  for (char* p = text; *p != '\0'; ++p) {
-    const unsigned char b = static_cast<unsigned char>(*p);
-    if (text::IsLeadByte(b)) {
-      if (p[1] == '\0') return;
-      ++p;
-    } else if (b >= 'a' && b <= 'z') {
-      *p = static_cast<char>(b - 'a' + 'A');
-    }
-  }
+  for (char* p = text; *p != '\0'; p += text::CharLength(p))
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
 // The last backslash that is a character of its own: 圭 and others end in
@@ -178,15 +163,7 @@ void FindProgramDirectory(const char* commandLine) {
   ProgramDirectory[0] = '\0';
   const char* path = NextToken(line, kDelimiters);
   if (path == nullptr) return;
-  const char* lastBackslash = nullptr;
-  for (const char* p = path; *p != '\0'; ++p) {
-    if (text::IsLeadByte(static_cast<unsigned char>(*p))) {
-      if (p[1] == '\0') break;
-      ++p;
-    } else if (*p == '\\') {
-      lastBackslash = p;
-    }
-  }
+  const char* lastBackslash = text::FindLastChar(path, '\\');
   if (lastBackslash != nullptr) CopyCut(ProgramDirectory, path, static_cast<std::size_t>(lastBackslash - path + 1));
 }
 

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "shell/platform_services.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/files.h"
 #include "text/text_file.h"
 
@@ -226,13 +227,7 @@ void OnChooseFont(HWND dialog, int command) {
 // double-byte characters, whose trail byte may be 0x5C. A drive's root keeps
 // its backslash: "C:" alone would be the drive's current directory.
 bool PathDirectory(const char* path, char* out, std::size_t capacity) {
-  const char* lastBackslash = nullptr;
-  for (const char* p = path; *p; ++p) {
-    if (text::IsLeadByte(static_cast<unsigned char>(*p)) && p[1])
-      ++p;
-    else if (*p == '\\')
-      lastBackslash = p;
-  }
+  const char* lastBackslash = text::FindLastChar(path, '\\');
   if (!lastBackslash) return false;
   std::size_t length = static_cast<std::size_t>(lastBackslash - path);
   if (length == 2 && path[1] == ':') ++length;

@@ -17,12 +17,13 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
+#include "display/saver_input.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/saver_files_posix.h"
-#include "shell/saver_input_x11.h"
 #include "shell/x11_host_x11.h"
-#include "text/cp932.h"
+#include "text/decimal.h"
+#include "text/option_table.h"
 #include "yaxo_version.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +49,7 @@ enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
 
 struct Options {
   WindowMode mode = WindowModeNone;
+  WindowMode rootOrOwn = WindowModeNone;  // of --root and --window, the last one
   unsigned long windowId = 0;
   bool rootGiven = false;  // XScreenSaver's way: the input is its business
   const char* collection = nullptr;
@@ -86,11 +88,38 @@ bool ParseWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-// Options take one or two dashes, as XScreenSaver's hacks do.
-bool IsOption(const char* arg, const char* name) {
-  if (arg[0] != '-') return false;
-  const char* p = arg[1] == '-' ? arg + 2 : arg + 1;
-  return std::strcmp(p, name) == 0;
+bool ParseGeometry(Options& o, const char*, const char* g) {
+  int x, y;
+  unsigned w = 0, h = 0;
+  if (!g || !(XParseGeometry(g, &x, &y, &w, &h) & (WidthValue | HeightValue)) || w == 0 || h == 0) return false;
+  o.width = w;
+  o.height = h;
+  return true;
+}
+
+// Options take one or two dashes, as XScreenSaver's hacks do; a missing value refuses.
+const text::OptionRule<Options> kOptions[] = {
+    {"--root", false,
+     [](Options& o, const char*, const char*) {
+       o.rootOrOwn = WindowModeRoot;
+       return o.rootGiven = true;
+     }},
+    {"--window", false,
+     [](Options& o, const char*, const char*) {
+       o.rootOrOwn = WindowModeOwn;
+       return true;
+     }},
+    {"--window-id", true, [](Options& o, const char*, const char* v) { return ParseWindowId(v, &o.windowId); }},
+    {"--collection", true, [](Options& o, const char*, const char* v) { return (o.collection = v) != nullptr; }},
+    {"--settings", true, [](Options& o, const char*, const char* v) { return (o.settingsFile = v) != nullptr; }},
+    {"--geometry", true, ParseGeometry},
+};
+
+// A bare name is the collection, the last one wins; "-" alone is a name.
+bool TakeCollection(Options& o, const char* arg) {
+  if (arg[0] == '-' && arg[1] != '\0') return false;
+  o.collection = arg;
+  return true;
 }
 
 // Several mode options are taken as XScreenSaver's hacks take them:
@@ -98,35 +127,8 @@ bool IsOption(const char* arg, const char* name) {
 // previews with "--root --window-id ID"), and of --root and --window the last
 // one counts.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  WindowMode rootOrOwn = WindowModeNone;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (IsOption(a, "root")) {
-      rootOrOwn = WindowModeRoot;
-      o->rootGiven = true;
-    } else if (IsOption(a, "window")) {
-      rootOrOwn = WindowModeOwn;
-    } else if (IsOption(a, "window-id")) {
-      if (!ParseWindowId(next(), &o->windowId)) return false;
-    } else if (IsOption(a, "collection")) {
-      if (!(o->collection = next())) return false;
-    } else if (IsOption(a, "settings")) {
-      if (!(o->settingsFile = next())) return false;
-    } else if (IsOption(a, "geometry")) {
-      const char* g = next();
-      int x, y;
-      unsigned w = 0, h = 0;
-      if (!g || !(XParseGeometry(g, &x, &y, &w, &h) & (WidthValue | HeightValue)) || w == 0 || h == 0) return false;
-      o->width = w;
-      o->height = h;
-    } else if (a[0] == '-' && a[1] != '\0') {
-      return false;
-    } else {
-      o->collection = a;  // a bare name is the collection, the last one wins
-    }
-  }
-  o->mode = o->windowId ? WindowModeId : rootOrOwn;
+  if (!text::ParseOptionTable(argc, argv, kOptions, true, TakeCollection, *o)) return false;
+  o->mode = o->windowId ? WindowModeId : o->rootOrOwn;
   return true;
 }
 
@@ -141,35 +143,39 @@ void Resized(X11Host& host, Canvas& canvas) {
   ComputeLayout(canvas);
 }
 
-void AskToEnd(X11Host& host) {
-  host.StopTimer();
-  saverInput.confirmingExit = -1;
-  const int answer = host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true);
-  if (answer == kIdOk) {
-    host.Destroy();
-    return;
+// The exit question stops the playback while it is up.
+class HostPause final : public SaverPause {
+ public:
+  explicit HostPause(X11Host& host) : host_(host) {}
+  void Pause() override { host_.StopTimer(); }
+  void Resume() override {
+    if (!host_.Destroyed()) host_.StartTimer(settings.moveInterval);
   }
-  saverInput.confirmingExit = 0;
-  if (!host.Destroyed()) host.StartTimer(settings.moveInterval);
-}
 
+ private:
+  X11Host& host_;
+};
+
+// The window's events, translated for the saver's input rules.
 void Input(X11Host& host, XEvent& event) {
-  SaverReaction reaction = ReactIgnore;
+  SaverEvent input;
   if (event.type == KeyPress)
-    reaction = KeyReaction(XLookupKeysym(&event.xkey, 0) == XK_Escape, settings.escOnly);
+    input = KeyEvent(XLookupKeysym(&event.xkey, 0) == XK_Escape);
   else if (event.type == ButtonPress)
-    reaction = ButtonReaction(event.xbutton.button, settings.escOnly);
+    input = ButtonEvent(event.xbutton.button);
   else if (event.type == MotionNotify)
-    reaction = MotionReaction(event.xmotion.x_root, event.xmotion.y_root, settings.escOnly);
+    input = MotionEvent(event.xmotion.x_root, event.xmotion.y_root);
   else if (event.type == ClientMessage)  // the close box: like Esc when only Esc may end it
-    reaction = KeyReaction(true, settings.escOnly);
-  if (reaction == ReactEnd) host.Destroy();
-  if (reaction == ReactAskEnd) AskToEnd(host);
+    input = KeyEvent(true);
+  else
+    return;
+  HostPause pause(host);
+  HandleSaverEvent(input, settings.escOnly != 0, host, pause);
 }
 
 int ResourceDpi(Display* display) {
   const char* value = XGetDefault(display, "Xft", "dpi");
-  const int dpi = value ? std::atoi(value) : 0;
+  const int dpi = value ? text::ParseDecimal(value) : 0;
   return dpi >= 48 && dpi <= 480 ? dpi : 96;
 }
 
@@ -219,16 +225,14 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 }
 
 int Run(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (IsOption(argv[i], "help") || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (IsOption(argv[i], "version")) {
-      std::puts("yaxo " YAXO_VERSION);
-      return 0;
-    }
+  if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, true)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (text::AnyArgumentIs(argc, argv, {"--version"}, true)) {
+    std::puts("yaxo " YAXO_VERSION);
+    return 0;
+  }
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::fputs(kUsage, stderr);

@@ -8,9 +8,9 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "shell/platform_services.h"
+#include "text/convert.h"
 
 namespace yaxo {
 
@@ -56,10 +56,7 @@ const char* ProcessCommandLine() { return GetCommandLineA(); }
 
 int ShowMessageBox(const char* cp932Text, unsigned flags) {
   if (messageBoxHook != nullptr) return messageBoxHook(cp932Text, flags);
-  const int length = MultiByteToWideChar(932, 0, cp932Text, -1, nullptr, 0);
-  std::vector<wchar_t> text(length > 0 ? length : 1, L'\0');
-  if (length > 0) MultiByteToWideChar(932, 0, cp932Text, -1, text.data(), length);
-  return MessageBoxW(nullptr, text.data(), L"yaxo", flags);
+  return MessageBoxW(nullptr, text::Cp932ToWide(cp932Text).c_str(), L"yaxo", flags);
 }
 
 }  // namespace yaxo

@@ -11,27 +11,16 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
+#include "display/saver_input.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/window_host_win32.h"
-#include "text/cp932.h"
 
 namespace yaxo {
 namespace {
 
 constexpr char kClassName[] = "yaxo";
 constexpr UINT_PTR kTimerId = 1;
-// A move of this many pixels or more between two mouse-move messages is input.
-constexpr int kMouseJump = 30;
-
-// The cursor's screen position plus one as recorded at the last mouse move;
-// (0, 0) is "none yet", which the plus one keeps apart from the corner (0, 0).
-struct MousePoint {
-  std::int32_t x, y;
-};
-MousePoint lastMousePosition = {0, 0};
-// -1 while the exit question is shown.
-std::int32_t confirmingExit = 0;
 
 void StartTimer(HWND window) { SetTimer(window, kTimerId, settings.moveInterval, nullptr); }
 
@@ -81,7 +70,7 @@ LRESULT OnTimer(HWND window) {
 // Refusing deactivation keeps the saver in front; the exit question must be
 // allowed to take the activation, or it could not be answered.
 LRESULT OnNcActivate(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (wParam != 0 || confirmingExit != 0) return DefWindowProcA(window, WM_NCACTIVATE, wParam, lParam);
+  if (wParam != 0 || saverInput.confirmingExit != 0) return DefWindowProcA(window, WM_NCACTIVATE, wParam, lParam);
   return 0;
 }
 
@@ -92,49 +81,37 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
 }
 
-// Only Esc reacts, and only while no question is open: the key-down and the
-// character message of one press would otherwise ask twice, the second time
-// from inside the first question's own message loop.
-LRESULT OnEscOnlyInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool isEsc = (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSKEYDOWN) && wParam == 27;
-  if (!isEsc || confirmingExit != 0) return DefWindowProcA(window, message, wParam, lParam);
-  KillTimer(window, kTimerId);
-  ShowCursor(TRUE);
-  confirmingExit = -1;
-  Win32WindowHost host(window);
-  if (host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true) == kIdOk) {
-    DestroyWindow(window);
-    return 0;
+// The exit question stops the playback and shows the cursor while it is up.
+class WindowPause final : public SaverPause {
+ public:
+  explicit WindowPause(HWND window) : window_(window) {}
+  void Pause() override {
+    KillTimer(window_, kTimerId);
+    ShowCursor(TRUE);
   }
-  confirmingExit = 0;
-  ShowCursor(FALSE);
-  StartTimer(window);
+  void Resume() override {
+    ShowCursor(FALSE);
+    StartTimer(window_);
+  }
+
+ private:
+  HWND window_;
+};
+
+// The input messages, translated for the saver's input rules: 0 when they
+// destroyed the window, otherwise the default.
+LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const SaverEvent& event) {
+  Win32WindowHost host(window);
+  WindowPause pause(window);
+  if (HandleSaverEvent(event, settings.escOnly != 0, host, pause)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (settings.escOnly) return OnEscOnlyInput(window, message, wParam, lParam);
-  DestroyWindow(window);
-  return 0;
-}
-
-// A slow drift is followed step by step and never counts; a jump between two
-// successive mouse-move messages does.
+// The mouse test takes the cursor's screen position, not the message's client one.
 LRESULT OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
   POINT cursor = {0, 0};
   GetCursorPos(&cursor);
-  const MousePoint now = {cursor.x + 1, cursor.y + 1};
-  if (lastMousePosition.x == 0 && lastMousePosition.y == 0) {
-    lastMousePosition = now;
-    return DefWindowProcA(window, WM_MOUSEMOVE, wParam, lParam);
-  }
-  const std::int32_t dx = lastMousePosition.x - now.x;
-  const std::int32_t dy = lastMousePosition.y - now.y;
-  if (-kMouseJump < dx && dx < kMouseJump && -kMouseJump < dy && dy < kMouseJump) {
-    lastMousePosition = now;
-    return DefWindowProcA(window, WM_MOUSEMOVE, wParam, lParam);
-  }
-  return OnInput(window, WM_MOUSEMOVE, wParam, lParam);
+  return OnInput(window, WM_MOUSEMOVE, wParam, lParam, MotionEvent(cursor.x, cursor.y));
 }
 
 // Measures the drawing area's fonts on the window's own device context.
@@ -220,10 +197,14 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_SYSKEYDOWN:
+      // 27 is both the Esc key's code and the Esc character.
+      return OnInput(window, message, wParam, lParam, KeyEvent(wParam == 27));
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
+      return OnInput(window, message, wParam, lParam, ButtonEvent(1));
     case WM_MBUTTONDOWN:
-      return OnInput(window, message, wParam, lParam);
+      return OnInput(window, message, wParam, lParam, ButtonEvent(2));
+    case WM_RBUTTONDOWN:
+      return OnInput(window, message, wParam, lParam, ButtonEvent(3));
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

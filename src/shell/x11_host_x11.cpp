@@ -15,6 +15,8 @@
 
 #include "shell/x11_message_box_x11.h"
 
+#include "text/convert.h"
+
 namespace yaxo {
 
 namespace {
@@ -309,7 +311,7 @@ void X11Host::Run(int stopFd) {
 }
 
 int X11Host::ShowMessage(const char* cp932Text, unsigned flags, bool) {
-  const std::string text = Cp932ToUtf8(cp932Text, static_cast<int>(std::strlen(cp932Text)));
+  const std::string text = text::Cp932ToUtf8(cp932Text);
   ++messageDepth_;
   const int answer = display_ && window_ ? MessageWindow(text.c_str(), flags) : MessageTerminal(text.c_str(), flags);
   --messageDepth_;

@@ -1,5 +1,6 @@
-// Conversions at the edges: CP932 text to UTF-8 for terminals and JSON, and
-// back for tools and tests that hold their text in UTF-8.
+// Conversions at the edges: CP932 text to UTF-8 for terminals, JSON and the
+// native canvas, and back for tools and tests that hold their text in UTF-8;
+// on Windows also to UTF-16 for everything the W functions show.
 #pragma once
 
 #include <string>
@@ -7,9 +8,15 @@
 
 namespace yaxo::text {
 
-// Bytes that are no CP932 character come out as U+FFFD.
+// A byte or a pair of bytes that is no CP932 character comes out as one
+// U+FFFD (a lead byte takes the byte after it with it); on Windows, as the
+// system's code page 932 replaces it.
 std::string Cp932ToUtf8(std::string_view cp932);
 // Characters that CP932 lacks come out as "?".
 std::string Utf8ToCp932(std::string_view utf8);
+
+#ifdef _WIN32
+std::wstring Cp932ToWide(std::string_view cp932);
+#endif
 
 }  // namespace yaxo::text

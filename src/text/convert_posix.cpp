@@ -8,15 +8,53 @@ namespace yaxo::text {
 
 namespace {
 
-// Converts with iconv; an unconvertible sequence of the input is replaced by
-// `replacement` and skipped (a whole double-byte character when it is one).
-std::string Convert(std::string_view in, const char* to, const char* from, std::string_view replacement,
-                    bool cp932Input) {
+// One descriptor per direction, opened at the first use and kept: the canvas
+// converts every text it measures or draws.
+iconv_t Cp932ToUtf8Converter() {
+  static const iconv_t converter = iconv_open("UTF-8", "CP932");
+  return converter;
+}
+
+iconv_t Utf8ToCp932Converter() {
+  static const iconv_t converter = iconv_open("CP932", "UTF-8");
+  return converter;
+}
+
+// The bytes of the character at in that cannot be converted: a CP932 lead
+// byte takes the byte after it, as every scan of our text steps, so that a
+// bad pair never leaves a trail byte behind that reads as a character of its
+// own (a backslash, a letter); a UTF-8 sequence takes its continuation bytes.
+std::size_t BadCharacterLength(const char* in, std::size_t left, bool cp932Input) {
+  std::size_t skip = 1;
+  if (cp932Input) {
+    if (IsLeadByte(static_cast<unsigned char>(*in)) && left >= 2) skip = 2;
+  } else {
+    while (skip < left && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+  }
+  return skip;
+}
+
+// Converts with cd; each character that does not convert becomes one
+// `replacement`. Without a converter ASCII passes and the rest is replaced.
+std::string Convert(std::string_view in, iconv_t cd, std::string_view replacement, bool cp932Input) {
   std::string out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    while (inLeft > 0) {
+      std::size_t skip = 1;
+      if (static_cast<unsigned char>(*inPtr) < 0x80) {
+        out += *inPtr;
+      } else {
+        out.append(replacement);
+        skip = BadCharacterLength(inPtr, inLeft, cp932Input);
+      }
+      inPtr += skip;
+      inLeft -= skip;
+    }
+    return out;
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char buffer[1024];
   while (inLeft > 0) {
     char* outPtr = buffer;
@@ -24,27 +62,22 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
     const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ or EINVAL: skip one character of the input.
-    std::size_t skip = 1;
-    const unsigned char b = static_cast<unsigned char>(*inPtr);
-    if (cp932Input) {
-      if (IsLeadByte(b) && inLeft >= 2) skip = 2;
-    } else {
-      while (skip < inLeft && (static_cast<unsigned char>(inPtr[skip]) & 0xC0) == 0x80) ++skip;
-    }
+    // EILSEQ or EINVAL (cut off at the end): replace one character and go on.
+    const std::size_t skip = BadCharacterLength(inPtr, inLeft, cp932Input);
     out.append(replacement);
     inPtr += skip;
     inLeft -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) { return Convert(cp932, "UTF-8", "CP932", "\xEF\xBF\xBD", true); }
+std::string Cp932ToUtf8(std::string_view cp932) {
+  return Convert(cp932, Cp932ToUtf8Converter(), "\xEF\xBF\xBD", true);
+}
 
-std::string Utf8ToCp932(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8", "?", false); }
+std::string Utf8ToCp932(std::string_view utf8) { return Convert(utf8, Utf8ToCp932Converter(), "?", false); }
 
 }  // namespace yaxo::text

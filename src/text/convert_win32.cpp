@@ -1,6 +1,5 @@
 #include <windows.h>
 
-
 #include "text/convert.h"
 
 namespace yaxo::text {
@@ -28,6 +27,8 @@ std::string FromWide(const std::wstring& wide, UINT codePage) {
 }
 
 }  // namespace
+
+std::wstring Cp932ToWide(std::string_view cp932) { return ToWide(cp932, 932); }
 
 std::string Cp932ToUtf8(std::string_view cp932) { return FromWide(ToWide(cp932, 932), CP_UTF8); }
 

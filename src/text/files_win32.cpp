@@ -6,6 +6,7 @@
 #include <string>
 
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/files.h"
 
 namespace yaxo {
@@ -50,12 +51,8 @@ namespace {
 // may be 0x5C.
 std::string FolderOf(const char* path) {
   std::size_t end = 0;
-  for (std::size_t i = 0; path[i] != '\0'; ++i) {
-    if (text::IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0')
-      ++i;
-    else if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':'))
-      end = i + 1;
-  }
+  for (std::size_t i = 0; path[i] != '\0'; i += text::CharLength(path + i))
+    if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':')) end = i + 1;
   return std::string(path, end);
 }
 

@@ -163,14 +163,6 @@ TEST(CairoCanvas, MissingFaceFallsBackToAJapaneseFace) {
   EXPECT_TRUE(canvas.SelectedRotated());
 }
 
-TEST(CairoCanvas, Cp932BecomesUtf8) {
-  EXPECT_EQ(Cp932ToUtf8(CP932("龍と歩 7 "), 9), "龍と歩 7 ");
-  const char bad[] = {'a', static_cast<char>(0x81), '\0'};
-  EXPECT_EQ(Cp932ToUtf8(bad, 2), "a?");
-  const char trail5c[] = {static_cast<char>(0x8C), 0x5C};  // 圭: trail byte is a backslash
-  EXPECT_EQ(Cp932ToUtf8(trail5c, 2), "圭");
-}
-
 // An opaque cell covers exactly the measured extent: right of and below the
 // origin upright, left of and above it with escapement 1800.
 TEST(CairoCanvas, OpaqueCellsAndTheTurnedText) {
