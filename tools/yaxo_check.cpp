@@ -19,7 +19,7 @@ struct Options {
   const char* defaultsOut = nullptr;    // --write-default-settings
 };
 
-const char kUsage[] =
+const char UsageText[] =
     "usage: yaxo-check FILE                   list the records, say which load and why the others fail\n"
     "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
@@ -55,7 +55,7 @@ bool ReadCalls(Options& o, const char* v) { return ParseCount(v, o.calls); }
 bool ReadSettingsFile(Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }
 bool ReadDefaultsOut(Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }
 
-const text::OptionRule<Options> kOptions[] = {
+const text::OptionRule<Options> OptionRules[] = {
     {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
     {"--calls", true, TakeValue<ReadCalls>},
@@ -78,7 +78,7 @@ bool TakeFile(Options& options, const char* arg) {
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
-  return text::ParseOptionTable(argc, argv, kOptions, false, TakeFile, options);
+  return text::ParseOptionTable(argc, argv, OptionRules, false, TakeFile, options);
 }
 
 int Run(const Options& options) {
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   using namespace yaxo::check;
   PrepareConsole();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(UsageText, stdout);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   Options options;
   const int status = ParseArguments(argc, argv, options) ? Run(options) : -1;
   if (status < 0) {
-    std::fputs(kUsage, stderr);
-    return kCannotRead;
+    std::fputs(UsageText, stderr);
+    return CannotRead;
   }
   std::fflush(stdout);
   return status;

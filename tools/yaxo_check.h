@@ -13,9 +13,9 @@ struct Position;
 namespace yaxo::check {
 
 // Exit statuses.
-inline constexpr int kSomethingLoads = 0;
-inline constexpr int kNothingLoads = 1;
-inline constexpr int kCannotRead = 2;
+inline constexpr int SomethingLoads = 0;
+inline constexpr int NothingLoads = 1;
+inline constexpr int CannotRead = 2;
 
 // Sets the collection file for the reader; false (with a message naming the
 // file) when it cannot be read as one.

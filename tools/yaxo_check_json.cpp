@@ -63,7 +63,7 @@ std::string ProblemJson(long call) {
 }
 
 int DumpCalls(const char* path, long calls) {
-  if (!UseCollection(path)) return kCannotRead;
+  if (!UseCollection(path)) return CannotRead;
   bool loaded = false;
   for (long call = 1; call <= calls; ++call) {
     LoadNextProblem(settings.problemFile);
@@ -71,14 +71,14 @@ int DumpCalls(const char* path, long calls) {
     std::printf("%s\n", ProblemJson(call).c_str());
   }
   ResetReader();
-  return loaded ? kSomethingLoads : kNothingLoads;
+  return loaded ? SomethingLoads : NothingLoads;
 }
 
 int DumpBuiltIn(bool json) {
   ResetProblem();
   if (!LoadBuiltInProblem()) {
-    std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
-    return kCannotRead;
+    std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(NoMemoryMessage).c_str());
+    return CannotRead;
   }
   if (json) {
     std::printf("%s\n", ProblemJson(1).c_str());
@@ -87,7 +87,7 @@ int DumpBuiltIn(bool json) {
                 static_cast<int>(problem.moveCount));
     PrintPosition(problem.initial);
   }
-  return kSomethingLoads;
+  return SomethingLoads;
 }
 
 }  // namespace yaxo::check

@@ -57,40 +57,40 @@ std::string Utf8(const char* cp932) {
 
 const char* ReasonText(RejectReason reason) {
   switch (reason) {
-    case RejectReason::kNoNotation:
+    case RejectReason::NoNotation:
       return "it is no move: it begins with neither a piece name, a square (two digits 1-9) nor 同";
-    case RejectReason::kNoPieceName:
+    case RejectReason::NoPieceName:
       return "an unknown piece name, or none where one is needed";
-    case RejectReason::kNoSquare:
+    case RejectReason::NoSquare:
       return "a square (two digits 1-9, not three) is missing or malformed";
-    case RejectReason::kBadOrigin:
+    case RejectReason::BadOrigin:
       return "the origin square must be followed by \"-\" or by \"x\" and the piece taken";
-    case RejectReason::kNoCloseParenthesis:
+    case RejectReason::NoCloseParenthesis:
       return "the origin in parentheses lacks its \")\"";
-    case RejectReason::kSameInFirstMove:
+    case RejectReason::SameInFirstMove:
       return "同 in the first move: there is no previous move";
-    case RejectReason::kNotOnOrigin:
+    case RejectReason::NotOnOrigin:
       return "the piece named is not on the origin square";
-    case RejectReason::kNotInHand:
+    case RejectReason::NotInHand:
       return "no such piece in the mover's hand";
-    case RejectReason::kOwnPieceOnDestination:
+    case RejectReason::OwnPieceOnDestination:
       return "a piece of the mover's own side on the destination";
-    case RejectReason::kFileEnded:
+    case RejectReason::FileEnded:
       return "the file ended before まで";
-    case RejectReason::kSplitByCut:
+    case RejectReason::SplitByCut:
       return "the token at the cut of a long line was split";
-    case RejectReason::kNone:
+    case RejectReason::NoReason:
       break;
   }
   return "rejected";
 }
 
 void OnReport(const ReaderReport& r) {
-  if (r.event == ReportEvent::kFileEnd) listing.fileEnded = true;
-  if (r.event == ReportEvent::kReadError) listing.readError = true;
+  if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
+  if (r.event == ReportEvent::ReadError) listing.readError = true;
   // After the first end of the file the reader wraps; that is no longer the listing.
   if (listing.fileEnded) return;
-  if (r.event == ReportEvent::kRecordHeader) {
+  if (r.event == ReportEvent::RecordHeader) {
     FlushRecord();
     listing.current = RecordInfo{};
     listing.current.headerLine = r.line;
@@ -101,38 +101,38 @@ void OnReport(const ReaderReport& r) {
   RecordInfo& record = listing.current;
   const std::string line = std::to_string(r.line);
   switch (r.event) {
-    case ReportEvent::kRecordTexts:
+    case ReportEvent::RecordTexts:
       record.title = Utf8(r.text);
       break;
-    case ReportEvent::kHeaderInRecord:
+    case ReportEvent::HeaderInRecord:
       record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
                              line + " is read as part of this record)");
       break;
-    case ReportEvent::kNoEndLine:
+    case ReportEvent::NoEndLine:
       record.notes.push_back("the end line is missing: the record runs to the end of the file");
       break;
-    case ReportEvent::kNoSolutionLine:
+    case ReportEvent::NoSolutionLine:
       record.why = "no 作意： line";
       break;
-    case ReportEvent::kNoSolutionEnd:
+    case ReportEvent::NoSolutionEnd:
       record.why = r.line != 0 ? "no まで before the end line (line " + line + ")" : "no まで before the end of the file";
       break;
-    case ReportEvent::kEmptySolution:
+    case ReportEvent::EmptySolution:
       record.why = "the solution has no moves (only まで)";
       break;
-    case ReportEvent::kAllocationFailed:
+    case ReportEvent::AllocationFailed:
       record.why = "the move list could not be allocated";
       break;
-    case ReportEvent::kTokenRejected:
-      if (r.reason == RejectReason::kSplitByCut) {
+    case ReportEvent::TokenRejected:
+      if (r.reason == RejectReason::SplitByCut) {
         record.why = "line " + line + " is longer than 256 bytes; the token at the cut was split";
-      } else if (r.reason == RejectReason::kFileEnded) {
+      } else if (r.reason == RejectReason::FileEnded) {
         record.why = std::string("line ") + line + ": " + ReasonText(r.reason);
       } else {
         record.why = "line " + line + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
       }
       break;
-    case ReportEvent::kRecordLoaded:
+    case ReportEvent::RecordLoaded:
       record.loaded = true;
       record.moveCount = problem.moveCount;
       record.title = Utf8(problem.title);
@@ -189,7 +189,7 @@ bool UseCollection(const char* path) {
 }
 
 int ListCollection(const char* path) {
-  if (!UseCollection(path)) return kCannotRead;
+  if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
   readerReportHook = OnReport;
   // Each call loads one record or ends at the end of the file.
@@ -204,11 +204,11 @@ int ListCollection(const char* path) {
   if (listing.readError) {
     std::fflush(stdout);
     std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
-    return kCannotRead;
+    return CannotRead;
   }
   std::printf("%ld record%s, %ld load%s\n", listing.records, listing.records == 1 ? "" : "s", listing.loads,
               listing.loads == 1 ? "s" : "");
-  return listing.loads > 0 ? kSomethingLoads : kNothingLoads;
+  return listing.loads > 0 ? SomethingLoads : NothingLoads;
 }
 
 }  // namespace yaxo::check

@@ -16,12 +16,12 @@ namespace {
 // Texts go out as the lower-case hex of their CP932 bytes: JSON then
 // carries any byte, also one that is no character.
 std::string Hex(const char* text) {
-  static const char kDigits[] = "0123456789abcdef";
+  static const char Digits[] = "0123456789abcdef";
   std::string hex;
   for (const char* p = text; *p != '\0'; ++p) {
     const unsigned char b = static_cast<unsigned char>(*p);
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 0xF];
+    hex += Digits[b >> 4];
+    hex += Digits[b & 0xF];
   }
   return hex;
 }
@@ -42,7 +42,7 @@ void WarnOfCutLines(const char* path) {
   std::FILE* file = text::OpenTextFile(path, "r");
   if (file == nullptr) return;
   const char* const problemFileKey = CP932("棋譜ファイル");
-  char piece[kSettingsLinePiece + 1];
+  char piece[SettingsLinePiece + 1];
   long lineNumber = 1;
   bool lineStart = true, cut = false, warned = false, problemFileLine = false;
   while (text::ReadLine(file, piece, sizeof piece)) {
@@ -60,7 +60,7 @@ void WarnOfCutLines(const char* path) {
     }
     const std::size_t length = std::strlen(piece);
     lineStart = piece[length - 1] == '\n';
-    cut = !lineStart && length == kSettingsLinePiece;
+    cut = !lineStart && length == SettingsLinePiece;
     if (lineStart) ++lineNumber;
   }
   std::fclose(file);

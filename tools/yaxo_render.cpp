@@ -34,7 +34,7 @@
 namespace yaxo {
 namespace {
 
-const char kUsage[] =
+const char UsageText[] =
     "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
     "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
     "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
@@ -61,7 +61,7 @@ struct Options {
 // The largest picture: Cairo's images go to 32767 pixels a side, but at
 // 16384 one RGB24 image already takes 1 GiB, and the layout's sums stay far
 // inside int.
-constexpr std::int32_t kMinSide = 16, kMaxSide = 16384;
+constexpr std::int32_t MinSide = 16, MaxSide = 16384;
 
 __attribute__((format(printf, 1, 2))) bool Refuse(const char* format, ...) {
   std::fputs("yaxo-render: ", stderr);
@@ -101,9 +101,9 @@ bool ParseSize(const char* text, int* width, int* height) {
   std::int32_t w = 0, h = 0;
   if (x == std::string::npos || !ParseWhole(size.substr(0, x), &w) || !ParseWhole(size.substr(x + 1), &h))
     return Refuse("--size takes WIDTHxHEIGHT, such as 1024x768, not \"%s\"", text);
-  if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
-    return Refuse("--size %s: the width and the height must be from %d to %d pixels", text, static_cast<int>(kMinSide),
-                  static_cast<int>(kMaxSide));
+  if (w < MinSide || w > MaxSide || h < MinSide || h > MaxSide)
+    return Refuse("--size %s: the width and the height must be from %d to %d pixels", text, static_cast<int>(MinSide),
+                  static_cast<int>(MaxSide));
   *width = w;
   *height = h;
   return true;
@@ -114,7 +114,7 @@ bool TakeFileName(const char* option, const char* value, const char** field) {
   return true;
 }
 
-const text::OptionRule<Options> kOptions[] = {
+const text::OptionRule<Options> OptionRules[] = {
     {"--collection", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.collection); }},
     {"--settings", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.settingsFile); }},
     {"--output", true, [](Options& o, const char* a, const char* v) { return TakeFileName(a, v, &o.output); }},
@@ -145,7 +145,7 @@ bool TakeCollection(Options& o, const char* arg) {
 
 // false (with the reason on stderr) when the arguments are not usable.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  if (!text::ParseOptionTable(argc, argv, kOptions, false, TakeCollection, *o)) return false;
+  if (!text::ParseOptionTable(argc, argv, OptionRules, false, TakeCollection, *o)) return false;
   if (o->output == nullptr) return Refuse("no --output given");
   return true;
 }
@@ -186,7 +186,7 @@ bool OutputName(const std::string& output, bool perMove, long move, std::string*
 int fileEnds = 0;
 
 void CountFileEnds(const ReaderReport& report) {
-  if (report.event == ReportEvent::kFileEnd) ++fileEnds;
+  if (report.event == ReportEvent::FileEnd) ++fileEnds;
 }
 
 // Loads problem n of the collection; the reader wraps to the first record
@@ -324,7 +324,7 @@ bool LoadAskedProblem(const Options& o) {
     }
     ResetProblem();
     if (!LoadBuiltInProblem()) {
-      std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(kNoMemoryMessage).c_str());
+      std::fprintf(stderr, "yaxo: %s\n", text::Cp932ToUtf8(NoMemoryMessage).c_str());
       return false;
     }
   }
@@ -374,7 +374,7 @@ int Render(const Options& o) {
 
 int Run(int argc, char** argv) {
   if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, false)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(UsageText, stdout);
     return 0;
   }
   if (text::AnyArgumentIs(argc, argv, {"--version"}, false)) {
@@ -383,7 +383,7 @@ int Run(int argc, char** argv) {
   }
   Options o;
   if (!ParseOptions(argc, argv, &o)) {
-    std::fputs(kUsage, stderr);
+    std::fputs(UsageText, stderr);
     return 2;
   }
   if (o.collection && o.builtin) {

@@ -16,8 +16,8 @@ namespace {
 
 // Faces tried in this order when the settings name one that is not installed.
 // A Mincho face comes first: the default face is a brush-style Mincho.
-constexpr const char* kFallbackFamilies[] = {"IPAMincho",  "IPAPMincho",        "IPAGothic",
-                                             "IPAPGothic", "Noto Serif CJK JP", "Noto Sans CJK JP"};
+constexpr const char* FallbackFamilies[] = {"IPAMincho",  "IPAPMincho",        "IPAGothic",
+                                            "IPAPGothic", "Noto Serif CJK JP", "Noto Sans CJK JP"};
 
 bool FontconfigHasFamily(const std::string& family) {
   if (family.empty()) return false;
@@ -54,7 +54,7 @@ std::string ResolveFontFamily(const char* faceName) {
   std::string family = requested;
   if (!FontconfigHasFamily(family)) {
     family = "serif";
-    for (const char* candidate : kFallbackFamilies)
+    for (const char* candidate : FallbackFamilies)
       if (FontconfigHasFamily(candidate)) {
         family = candidate;
         break;
@@ -109,7 +109,7 @@ void CairoCanvas::SelectFont(const LogicalFont& font) {
     pango_font_metrics_unref(metrics);
     em = cell > 0 ? font.lfHeight * 1000.0 * PANGO_SCALE / cell : font.lfHeight;
   }
-  if (em > kMaxFontPixels) em = kMaxFontPixels;
+  if (em > MaxFontPixels) em = MaxFontPixels;
   pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
   emPixels_ = static_cast<int>(std::ceil(em));
   if (font_) pango_font_description_free(font_);

@@ -34,14 +34,14 @@ struct LogicalFont {
   char lfFaceName[32];  // CP932, NUL-terminated
 };
 
-inline constexpr std::uint8_t kShiftJisCharset = 128;
+inline constexpr std::uint8_t ShiftJisCharset = 128;
 
 // The largest character height or width in pixels that a canvas asks of its
 // font engine; a LOGFONT beyond it is drawn at it. A board of such glyphs is
 // taller than any screen (X allows 32767 pixels), so no picture that fits is
 // changed; beyond it FreeType cannot size a face (it fails at 65536 pixels)
 // and Pango's 32-bit extents, in 1/1024 pixel, no longer hold a long title.
-inline constexpr int kMaxFontPixels = 4096;
+inline constexpr int MaxFontPixels = 4096;
 
 struct Extent {
   int cx, cy;
@@ -58,7 +58,7 @@ class Canvas {
   virtual int DeviceToLogicalY(int y) = 0;
 
   // Creates a font from the description (its height and width bounded to
-  // kMaxFontPixels) and selects it; the font selected by an earlier call is
+  // MaxFontPixels) and selects it; the font selected by an earlier call is
   // deleted. SelectSystemFont selects the stock SYSTEM_FONT and deletes the
   // last created font.
   virtual void SelectFont(const LogicalFont& font) = 0;

@@ -32,7 +32,7 @@ int GdiCanvas::DeviceToLogicalY(int y) {
 
 namespace {
 
-LONG Bounded(LONG v) { return v < -kMaxFontPixels ? -kMaxFontPixels : v > kMaxFontPixels ? kMaxFontPixels : v; }
+LONG Bounded(LONG v) { return v < -MaxFontPixels ? -MaxFontPixels : v > MaxFontPixels ? MaxFontPixels : v; }
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace {
 // The fit loop never takes a size below 1 point: at 0 the font mapper would
 // pick its default height, larger than the shrunk one, and the loop would run
 // for ever on a very small area.
-constexpr int kMinFontSize = 10;
+constexpr int MinFontSize = 10;
 
 // Truncation toward zero; sizes from the settings file have no limits, so the
 // result saturates instead of overflowing.
@@ -40,9 +40,9 @@ void CopyFaceName(char (&dest)[32], const char* faceName) {
 // A glyph's extents, whatever the font engine answers: its own arithmetic can
 // wrap to negative values for absurd sizes (Pango's near 2^21 pixels). Below
 // 2^20 pixels, every sum of a pass stays far inside int.
-constexpr int kMaxGlyphExtent = 1 << 20;
+constexpr int MaxGlyphExtent = 1 << 20;
 
-int BoundedExtent(int v) { return v < 0 ? 0 : v > kMaxGlyphExtent ? kMaxGlyphExtent : v; }
+int BoundedExtent(int v) { return v < 0 ? 0 : v > MaxGlyphExtent ? MaxGlyphExtent : v; }
 
 Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
   canvas.SelectFont(font);
@@ -106,10 +106,10 @@ std::int32_t WithSignOf(std::int32_t size, std::int64_t magnitude) {
 // area would otherwise keep it) and never below the floor.
 std::int32_t ShrunkSize(std::int32_t size, double availableHeight, int needed) {
   const std::int64_t magnitude = Magnitude(size);
-  if (magnitude <= kMinFontSize) return size;
+  if (magnitude <= MinFontSize) return size;
   std::int64_t shrunk = Trunc(static_cast<double>(magnitude) * availableHeight / needed);
   if (shrunk >= magnitude) shrunk = magnitude - 1;
-  return WithSignOf(size, shrunk < kMinFontSize ? kMinFontSize : shrunk);
+  return WithSignOf(size, shrunk < MinFontSize ? MinFontSize : shrunk);
 }
 
 // A font taller than the whole area can never be shown, and shrinking an
@@ -118,7 +118,7 @@ std::int32_t ShrunkSize(std::int32_t size, double availableHeight, int needed) {
 std::int32_t AtMostAreaHigh(std::int32_t size, int dpiY, int areaHeight) {
   if (dpiY <= 0) return size;
   std::int64_t largest = Trunc(areaHeight * 720.0 / dpiY);
-  if (largest < kMinFontSize) largest = kMinFontSize;
+  if (largest < MinFontSize) largest = MinFontSize;
   return Magnitude(size) > largest ? WithSignOf(size, largest) : size;
 }
 
@@ -134,7 +134,7 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
   font.lfEscapement = angle * 10;
   font.lfOrientation = angle * 10;
   font.lfWeight = bold ? 700 : 0;
-  font.lfCharSet = kShiftJisCharset;
+  font.lfCharSet = ShiftJisCharset;
   CopyFaceName(font.lfFaceName, faceName);
   return font;
 }

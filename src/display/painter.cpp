@@ -51,7 +51,7 @@ void DrawPieces(Canvas& canvas, bool defender, int originX, int originY) {
   for (int file = 1; file <= 9; ++file)
     for (int rank = 1; rank <= 9; ++rank) {
       const PieceCode c = currentPosition.board[file * 10 + rank];
-      if ((c & kTypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
+      if ((c & TypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
       canvas.DrawText(originX + (9 - file) * layout.cellWidth, originY + (rank - 1) * layout.cellHeight, PieceName(c),
                       2);
     }

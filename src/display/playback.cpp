@@ -13,9 +13,9 @@ Playback playback = {Phase::StartPause, 3, 0, false, 0};
 
 namespace {
 
-constexpr int kStartPause = 3;
-constexpr int kEndPause = 7;
-constexpr int kMaxHandLines = 7;
+constexpr int StartPauseTicks = 3;
+constexpr int EndPauseTicks = 7;
+constexpr int MaxHandLines = 7;
 
 // A hand list shows, strongest type first, one line per piece while the hand
 // holds at most 7 pieces and one line per type ("歩9") from 8 on, then a blank
@@ -136,7 +136,7 @@ bool InvalidateMoveRegion(WindowHost& window, const Move& m) {
 // window is about to go).
 bool InvalidateMove(WindowHost& window, const Move& m) {
   if (InvalidateMoveRegion(window, m)) return true;
-  window.ShowMessage(kRegionFailureMessage, kMbIconWarning | kMbOk, false);
+  window.ShowMessage(RegionFailureMessage, MbIconWarning | MbOk, false);
   return false;
 }
 
@@ -149,12 +149,12 @@ bool InversionDue(int k) {
 
 void StartOver(WindowHost& window) {
   playback.phase = Phase::StartPause;
-  playback.countdown = kStartPause;
+  playback.countdown = StartPauseTicks;
   StartNextProblem(window);
 }
 
 void EndPauseTick(WindowHost& window) {
-  if (playback.countdown == 0) playback.countdown = kEndPause;
+  if (playback.countdown == 0) playback.countdown = EndPauseTicks;
   playback.countdown -= 1;
   if (playback.countdown > 0) return;
   StartOver(window);
@@ -195,7 +195,7 @@ void SetWorkingColours(bool inverted) {
   colourScheme.text = colourScheme.normalText ^ x;
 }
 
-void ResetPlayback() { playback = {Phase::StartPause, kStartPause, 0, false, 0}; }
+void ResetPlayback() { playback = {Phase::StartPause, StartPauseTicks, 0, false, 0}; }
 
 void PlaybackTick(WindowHost& window) {
   switch (playback.phase) {
@@ -217,7 +217,7 @@ void PlaybackTick(WindowHost& window) {
 void StartNextProblem(WindowHost& window) {
   LoadNextProblem(settings.problemFile);
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
-    window.ShowMessage(kNoMemoryMessage, kMbIconWarning | kMbOk, true);
+    window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();
   }
   AlternateColourScheme();
@@ -243,10 +243,10 @@ HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]) {
   int type;
   bool drop;
   if (move.from == 0) {
-    type = move.piece & kTypeMask;
+    type = move.piece & TypeMask;
     drop = true;
   } else if (move.captured != 0 && move.rebirth == 0) {
-    type = move.captured & kTypeMask;
+    type = move.captured & TypeMask;
     drop = false;
   } else {
     return {1, 0};
@@ -260,7 +260,7 @@ HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]) {
   const int listed = type > 14 ? 14 : type;
   HandLines lines =
       drop ? DropLines(hand, piecesHeld, listed, hand[type]) : CaptureLines(hand, piecesHeld, listed, hand[type]);
-  if (lines.count > kMaxHandLines) lines.count = kMaxHandLines;
+  if (lines.count > MaxHandLines) lines.count = MaxHandLines;
   return lines;
 }
 

@@ -13,8 +13,8 @@ enum class Phase { StartPause, Playing, EndPause };
 
 // The saver window's last messages before it closes: the built-in problem got
 // no memory, a union of regions failed.
-inline constexpr const char* kNoMemoryMessage = CP932("作業領域が確保できません\nプログラムを終了します");
-inline constexpr const char* kRegionFailureMessage =
+inline constexpr const char* NoMemoryMessage = CP932("作業領域が確保できません\nプログラムを終了します");
+inline constexpr const char* RegionFailureMessage =
     CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します");
 
 struct Playback {
@@ -52,7 +52,7 @@ RegionHandle AttackerHandRegion(WindowHost& window, int first, int count);
 RegionHandle DefenderHandRegion(WindowHost& window, int first, int count);
 // The union of a and b (either may be null), or null with *failed set when
 // CombineRgn fails; a and b are deleted either way. It shows nothing: the
-// caller shows kRegionFailureMessage.
+// caller shows RegionFailureMessage.
 RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed);
 
 }  // namespace yaxo

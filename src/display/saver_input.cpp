@@ -12,7 +12,7 @@ void ResetSaverInput() { saverInput = SaverInput{0, 0, 0}; }
 namespace {
 
 // A move of this many pixels or more between two pointer events is input.
-constexpr int kMouseJump = 30;
+constexpr int MouseJump = 30;
 
 // A slow drift is followed step by step and never counts; a jump between two
 // successive pointer events does, and leaves the record where it was, so the
@@ -27,7 +27,7 @@ bool IsJump(int screenX, int screenY) {
   }
   const std::int32_t dx = saverInput.lastMouseX - x;
   const std::int32_t dy = saverInput.lastMouseY - y;
-  if (-kMouseJump < dx && dx < kMouseJump && -kMouseJump < dy && dy < kMouseJump) {
+  if (-MouseJump < dx && dx < MouseJump && -MouseJump < dy && dy < MouseJump) {
     saverInput.lastMouseX = x;
     saverInput.lastMouseY = y;
     return false;
@@ -70,7 +70,7 @@ bool HandleSaverEvent(const SaverEvent& event, bool escOnly, WindowHost& host, S
   }
   pause.Pause();
   saverInput.confirmingExit = -1;
-  if (host.ShowMessage(CP932("終了しますか？"), kMbIconQuestion | kMbOkCancel, true) == kIdOk) {
+  if (host.ShowMessage(CP932("終了しますか？"), MbIconQuestion | MbOkCancel, true) == IdOk) {
     host.Destroy();
     return true;
   }

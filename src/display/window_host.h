@@ -16,12 +16,12 @@ struct Rect {
 using RegionHandle = void*;
 
 // Message box flags, with the Win32 values.
-inline constexpr unsigned kMbOk = 0x0;
-inline constexpr unsigned kMbOkCancel = 0x1;
-inline constexpr unsigned kMbIconQuestion = 0x20;
-inline constexpr unsigned kMbIconWarning = 0x30;
-inline constexpr unsigned kMbIconInformation = 0x40;
-inline constexpr int kIdOk = 1;
+inline constexpr unsigned MbOk = 0x0;
+inline constexpr unsigned MbOkCancel = 0x1;
+inline constexpr unsigned MbIconQuestion = 0x20;
+inline constexpr unsigned MbIconWarning = 0x30;
+inline constexpr unsigned MbIconInformation = 0x40;
+inline constexpr int IdOk = 1;
 
 class WindowHost {
  public:

@@ -6,7 +6,7 @@
 
 namespace yaxo {
 
-char lineBuffer[kLineBufferSize];
+char lineBuffer[LineBufferSize];
 char recordEndMarker[32];
 
 namespace {
@@ -25,7 +25,7 @@ bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 
 // The buffer is zero-filled before each read: a short piece fails the first test.
 bool CutInText() {
-  return !IsTokenBlank(lineBuffer[kLineBufferSize - 2]) && std::strlen(lineBuffer) == kLineBufferSize - 1;
+  return !IsTokenBlank(lineBuffer[LineBufferSize - 2]) && std::strlen(lineBuffer) == LineBufferSize - 1;
 }
 
 // Whether the next piece begins with text; the file's position stays.
@@ -58,9 +58,9 @@ bool ReadCollectionLine(std::FILE* file) {
   // anywhere in the buffer tells that the piece ended its line, even when
   // the text holds NUL bytes.
   std::memset(lineBuffer, 0, sizeof lineBuffer);
-  if (!text::ReadLine(file, lineBuffer, kLineBufferSize)) return false;
+  if (!text::ReadLine(file, lineBuffer, LineBufferSize)) return false;
   bufferLine = nextLine;
-  if (std::memchr(lineBuffer, '\n', kLineBufferSize - 1) != nullptr) ++nextLine;
+  if (std::memchr(lineBuffer, '\n', LineBufferSize - 1) != nullptr) ++nextLine;
   pieceBeginsInToken = lastPieceCutInText && !IsTokenBlank(lineBuffer[0]);
   lastPieceCutInText = CutInText();
   return true;
@@ -96,7 +96,7 @@ bool SeekCollectionLine(std::FILE* file, const LineMark& mark) {
 
 bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length) {
   if (token == lineBuffer && pieceBeginsInToken) return true;
-  return token + length == lineBuffer + kLineBufferSize - 1 && NextPieceBeginsInText(file);
+  return token + length == lineBuffer + LineBufferSize - 1 && NextPieceBeginsInText(file);
 }
 
 }  // namespace yaxo

@@ -9,8 +9,8 @@
 
 namespace yaxo {
 
-inline constexpr int kLineBufferSize = 257;
-extern char lineBuffer[kLineBufferSize];
+inline constexpr int LineBufferSize = 257;
+extern char lineBuffer[LineBufferSize];
 
 // The record being read: its end marker ("／詰将棋終了" and the like), set by
 // the reader while it reads a record, empty otherwise.

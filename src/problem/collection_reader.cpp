@@ -21,17 +21,17 @@ namespace {
 std::FILE* collectionFile = nullptr;
 bool loadedOnce = false;
 
-constexpr std::size_t kTextValueLength = 128;
-constexpr std::size_t kTitleLength = 256;
+constexpr std::size_t TextValueLength = 128;
+constexpr std::size_t TitleLength = 256;
 
 // Tested in this order; "詰将棋作品：" does not begin with "詰将棋：".
-const char* const kHeaderKeywords[] = {CP932("詰将棋："), CP932("作品："), CP932("詰将棋作品：")};
+const char* const HeaderKeywords[] = {CP932("詰将棋："), CP932("作品："), CP932("詰将棋作品：")};
 
 struct Record {
   LineMark start;  // just after the header line
-  char title[kTextValueLength + 1];
-  char rule[kTextValueLength + 1];
-  char condition[kTextValueLength + 1];
+  char title[TextValueLength + 1];
+  char rule[TextValueLength + 1];
+  char condition[TextValueLength + 1];
 };
 
 // Copies at most limit bytes of text, never splitting a double-byte character.
@@ -45,7 +45,7 @@ void ReadTextValue(const char* line, const char* keyword, char* value) {
   const char* p = text::SkipBlanks(line + std::strlen(keyword));
   std::size_t length = std::strlen(p);
   while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\n')) --length;
-  CopyCut(value, p, length, kTextValueLength);
+  CopyCut(value, p, length, TextValueLength);
 }
 
 // "／" + the header's text before its first "：" + "終了".
@@ -101,7 +101,7 @@ void ReadPlacements(const char* p, PieceCode side) {
     if (code == 0) return;
     const PieceCode piece = static_cast<PieceCode>(code | side);
     problem.initial.board[(p[0] - '0') * 10 + (p[1] - '0')] = piece;
-    if ((piece & 0x1F) == kKingType) {
+    if ((piece & 0x1F) == KingType) {
       // A royal fairy piece in the king's slot is drawn under its own name.
       char* name = side != 0 ? DefenderKingName : AttackerKingName;
       name[0] = p[2];
@@ -138,7 +138,7 @@ void CompleteDefenderHand() {
   int tally[16];
   for (int t = 0; t < 16; ++t) tally[t] = position.attackerHand[t];
   for (int file = 1; file <= 9; ++file)
-    for (int rank = 1; rank <= 9; ++rank) ++tally[position.board[file * 10 + rank] & kTypeMask];
+    for (int rank = 1; rank <= 9; ++rank) ++tally[position.board[file * 10 + rank] & TypeMask];
   for (int t = 1; t <= 7; ++t) {
     const int rest = position.defenderHand[t] - tally[t];
     // More pieces than a set holds: the defender simply holds none.
@@ -151,10 +151,10 @@ void MakeTitle(const Record& record) {
     std::memcpy(problem.title, record.title, sizeof record.title);
     return;
   }
-  char madeUp[2 * kTextValueLength + 32];
+  char madeUp[2 * TextValueLength + 32];
   std::snprintf(madeUp, sizeof madeUp, "%s%s %d%s", record.condition, record.rule, static_cast<int>(problem.moveCount),
                 CP932("手"));
-  CopyCut(problem.title, madeUp, std::strlen(madeUp), kTitleLength);
+  CopyCut(problem.title, madeUp, std::strlen(madeUp), TitleLength);
 }
 
 // For reports only: header lines inside the record and how it ends. Leaves
@@ -165,14 +165,15 @@ void DescribeRecordEnd(const Record& record) {
   bool ended = false;
   while (!ended && ReadCollectionLine(collectionFile)) {
     if (IsEndLine()) {
-      Report(ReportEvent::kRecordEnd, CollectionLineNumber(), lineBuffer);
+      Report(ReportEvent::RecordEnd, CollectionLineNumber(), lineBuffer);
       ended = true;
     } else {
-      for (const char* keyword : kHeaderKeywords)
-        if (text::StartsWith(lineBuffer, keyword)) Report(ReportEvent::kHeaderInRecord, CollectionLineNumber(), lineBuffer);
+      for (const char* keyword : HeaderKeywords)
+        if (text::StartsWith(lineBuffer, keyword))
+          Report(ReportEvent::HeaderInRecord, CollectionLineNumber(), lineBuffer);
     }
   }
-  if (!ended) Report(ReportEvent::kNoEndLine);
+  if (!ended) Report(ReportEvent::NoEndLine);
   SeekCollectionLine(collectionFile, here);
 }
 
@@ -182,10 +183,10 @@ bool ReadNextRecord() {
   bool found = false;
   while (!found) {
     if (!ReadCollectionLine(collectionFile)) return false;
-    for (const char* keyword : kHeaderKeywords) found = found || text::StartsWith(lineBuffer, keyword);
+    for (const char* keyword : HeaderKeywords) found = found || text::StartsWith(lineBuffer, keyword);
   }
   BuildEndMarker(lineBuffer);
-  Report(ReportEvent::kRecordHeader, CollectionLineNumber(), lineBuffer);
+  Report(ReportEvent::RecordHeader, CollectionLineNumber(), lineBuffer);
 
   Record record{};
   if (!MarkCollectionLine(collectionFile, record.start)) return false;
@@ -195,7 +196,7 @@ bool ReadNextRecord() {
   if (record.title[0] == '\0' && ScanRecord(record, nameKeyword)) ReadTextValue(lineBuffer, nameKeyword, record.title);
   // Read for titled records too: the rule decides who moves first in a self-mate.
   ReadRuleAndCondition(record);
-  Report(ReportEvent::kRecordTexts, 0, record.title, RejectReason::kNone, record.rule, record.condition);
+  Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
   if (ScanRecord(record, CP932("攻方："))) ReadPlacements(lineBuffer + 6, 0);
   if (ScanRecord(record, CP932("受方："))) ReadPlacements(lineBuffer + 6, DefenderBit);
@@ -210,7 +211,7 @@ bool ReadNextRecord() {
   if (ScanRecord(record, CP932("作意："))) {
     ParseSolution(collectionFile, record.rule);
   } else {
-    Report(ReportEvent::kNoSolutionLine);
+    Report(ReportEvent::NoSolutionLine);
   }
   while (!IsEndLine() && ReadCollectionLine(collectionFile)) {
   }
@@ -244,12 +245,12 @@ void LoadNextProblem(const char* collectionPath) {
     if (ReadNextRecord()) {
       recordEndMarker[0] = '\0';
       loadedOnce = true;
-      Report(ReportEvent::kRecordLoaded);
+      Report(ReportEvent::RecordLoaded);
       return;
     }
     if (CollectionFileEnded(collectionFile)) {
-      if (CollectionReadFailed(collectionFile)) Report(ReportEvent::kReadError);
-      Report(ReportEvent::kFileEnd);
+      if (CollectionReadFailed(collectionFile)) Report(ReportEvent::ReadError);
+      Report(ReportEvent::FileEnd);
       CloseCollection();
       // Once something has loaded the collection repeats, but a pass from
       // the first line that loads nothing means it no longer holds a problem.

@@ -76,9 +76,9 @@ using text::StartsWith;
 int RecognisePieceName(const char* text) {
   for (int code = 0x01; code <= 0x1F; ++code)
     if (StartsWith(text, PieceNameTable[code - 1])) return code;
-  if (StartsWith(text, DefenderKingName)) return kKingType;
+  if (StartsWith(text, DefenderKingName)) return KingType;
   for (const char* name : KingSlotNames)
-    if (StartsWith(text, name)) return kKingType;
+    if (StartsWith(text, name)) return KingType;
   return 0;
 }
 
@@ -89,7 +89,7 @@ MoveOutcome ApplyMove(Move& move) {
   PieceCode* board = currentPosition.board;
 
   if (move.from == 0) {
-    const int type = move.piece & kTypeMask;
+    const int type = move.piece & TypeMask;
     if (hand[type] == 0) {
       move.piece = EndOfSolution;
       return MoveOutcome::Rejected;
@@ -106,7 +106,7 @@ MoveOutcome ApplyMove(Move& move) {
   }
 
   const PieceCode target = board[move.to];
-  const int targetType = target & kTypeMask;
+  const int targetType = target & TypeMask;
   if (targetType != 0) {
     const bool ownPiece = attacker ? (target & DefenderBit) == 0 : (target & DefenderBit) != 0;
     if (ownPiece) {

@@ -15,31 +15,31 @@ namespace yaxo {
 using PieceCode = std::uint8_t;
 using Square = std::uint8_t;
 
-inline constexpr PieceCode kTypeMask = 0x0F;
+inline constexpr PieceCode TypeMask = 0x0F;
 inline constexpr PieceCode PromotedBit = 0x10;
 inline constexpr PieceCode DefenderBit = 0x20;
 inline constexpr PieceCode OffBoard = 0x20;       // a board cell that is no square
 inline constexpr PieceCode EndOfSolution = 0x20;  // a Move's piece that ends the list
 inline constexpr std::uint8_t DefenderHandShown = 0x80;
-inline constexpr int kBoardSize = 9;
-inline constexpr int kKingType = 8;
+inline constexpr int BoardSize = 9;
+inline constexpr int KingType = 8;
 
 // Piece types (bits 0-3 of a PieceCode).
 enum PieceType : std::uint8_t {
-  kPawn = 1,    // 歩, promoted と
-  kLance = 2,   // 香, promoted 杏
-  kKnight = 3,  // 桂, promoted 圭
-  kSilver = 4,  // 銀, promoted 全
-  kGold = 5,    // 金
-  kBishop = 6,  // 角, promoted 馬
-  kRook = 7,    // 飛, promoted 龍
-  kKing = 8,    // 王/玉 or a royal fairy piece, promoted 宝
-  kStar = 15,   // ＊
+  Pawn = 1,    // 歩, promoted と
+  Lance = 2,   // 香, promoted 杏
+  Knight = 3,  // 桂, promoted 圭
+  Silver = 4,  // 銀, promoted 全
+  Gold = 5,    // 金
+  Bishop = 6,  // 角, promoted 馬
+  Rook = 7,    // 飛, promoted 龍
+  King = 8,    // 王/玉 or a royal fairy piece, promoted 宝
+  Star = 15,   // ＊
 };
 
 // The side rule: a code is the attacker's when its type is not 0 and
 // DefenderBit is clear; every other code counts as the defender's.
-constexpr bool IsAttackerPiece(PieceCode c) { return (c & kTypeMask) != 0 && (c & DefenderBit) == 0; }
+constexpr bool IsAttackerPiece(PieceCode c) { return (c & TypeMask) != 0 && (c & DefenderBit) == 0; }
 
 struct Position {
   std::uint8_t flags;             // DefenderHandShown or 0
@@ -70,7 +70,7 @@ struct Move {
 };
 static_assert(sizeof(Move) == 6);
 
-inline constexpr Move kEndMarker = {EndOfSolution, 0, 0, 0, EndOfSolution, 0};
+inline constexpr Move EndOfSolutionMove = {EndOfSolution, 0, 0, 0, EndOfSolution, 0};
 
 struct Problem {
   std::int32_t moveCount;  // 0 = no problem loaded

@@ -16,8 +16,8 @@ namespace {
 
 // Traditional notation's modifiers: they say which of several pieces moves,
 // which the move's origin square already tells.
-const char* const kModifiers[] = {CP932("上"), CP932("直"), CP932("行"), CP932("右"),
-                                  CP932("左"), CP932("寄"), CP932("引"), CP932("跳")};
+const char* const Modifiers[] = {CP932("上"), CP932("直"), CP932("行"), CP932("右"),
+                                 CP932("左"), CP932("寄"), CP932("引"), CP932("跳")};
 
 bool IsSquareDigit(char c) { return c >= '1' && c <= '9'; }
 
@@ -29,8 +29,8 @@ bool ReadDigitPair(const char* p, Square& square) {
 }
 
 bool IsSolutionEnd(const char* token, std::size_t length) {
-  static constexpr auto kEnd = CP932_ARRAY("まで");
-  return length == sizeof kEnd - 1 && std::memcmp(token, kEnd.data(), length) == 0;
+  static constexpr auto EndToken = CP932_ARRAY("まで");
+  return length == sizeof EndToken - 1 && std::memcmp(token, EndToken.data(), length) == 0;
 }
 
 // Character by character, so that a match never straddles a double-byte character.
@@ -44,10 +44,10 @@ bool ContainsWord(const char* line, const char* word) {
 // "/"): two digits and the name of the piece that is put back there.
 RejectReason ReadRebirth(const char* p, Move& m) {
   Square square = 0;
-  if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
-  if (RecognisePieceName(p + 2) == 0) return RejectReason::kNoPieceName;
+  if (!ReadDigitPair(p, square)) return RejectReason::NoSquare;
+  if (RecognisePieceName(p + 2) == 0) return RejectReason::NoPieceName;
   m.rebirth = square;
-  return RejectReason::kNone;
+  return RejectReason::NoReason;
 }
 
 // Calls visit(token, length) for each token of the line until it returns false.
@@ -78,29 +78,29 @@ RejectReason ParseFromTo(const char* p, PieceCode side, Move& m) {
     } else if (*p == 'x') {
       ++p;
       const int taken = RecognisePieceName(p);
-      if (taken == 0) return RejectReason::kNoPieceName;
+      if (taken == 0) return RejectReason::NoPieceName;
       m.captured = static_cast<PieceCode>(taken | (side ^ DefenderBit));
       p += 2;
     } else {
-      return RejectReason::kBadOrigin;
+      return RejectReason::BadOrigin;
     }
   } else {
-    return RejectReason::kNoSquare;
+    return RejectReason::NoSquare;
   }
-  if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+  if (!ReadDigitPair(p, square)) return RejectReason::NoSquare;
   m.to = square;
   p += 2;
   if (*p == '=') {
     ++p;
     const int after = RecognisePieceName(p);
-    if (after == 0) return RejectReason::kNoPieceName;
+    if (after == 0) return RejectReason::NoPieceName;
     m.pieceAfter = static_cast<PieceCode>(after | side);
     p += 2;
   } else {
     m.pieceAfter = m.piece;
   }
   if (*p == '(') return ReadRebirth(p + 1, m);
-  return RejectReason::kNone;
+  return RejectReason::NoReason;
 }
 
 RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previous, bool firstMove, Move& m) {
@@ -109,17 +109,17 @@ RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previou
     m.to = square;
   } else {
     // "同": the previous move's destination; move 1 has none.
-    if (firstMove) return RejectReason::kSameInFirstMove;
+    if (firstMove) return RejectReason::SameInFirstMove;
     m.to = previous.to;
   }
   p += 2;
   const int code = RecognisePieceName(p);
-  if (code == 0) return RejectReason::kNoPieceName;
+  if (code == 0) return RejectReason::NoPieceName;
   m.piece = static_cast<PieceCode>(code | side);
   p += 2;
   for (bool skipped = true; skipped;) {
     skipped = false;
-    for (const char* modifier : kModifiers)
+    for (const char* modifier : Modifiers)
       if (text::StartsWith(p, modifier)) {
         p += 2;
         skipped = true;
@@ -134,21 +134,21 @@ RejectReason ParseTraditional(const char* p, PieceCode side, const Move& previou
     m.from = 0;
   } else if (*p == '(') {
     ++p;
-    if (!ReadDigitPair(p, square)) return RejectReason::kNoSquare;
+    if (!ReadDigitPair(p, square)) return RejectReason::NoSquare;
     m.from = square;
     m.captured = currentPosition.board[m.to];
     p += 2;
     if (*p == 'x') {
       ++p;
-      if (RecognisePieceName(p) == 0) return RejectReason::kNoPieceName;
+      if (RecognisePieceName(p) == 0) return RejectReason::NoPieceName;
       p += 2;
     }
-    if (*p != ')') return RejectReason::kNoCloseParenthesis;
+    if (*p != ')') return RejectReason::NoCloseParenthesis;
     ++p;
     if (*p == '/') return ReadRebirth(p + 1, m);
   }
   // Anything else leaves `from` at 0: the move is read as a drop.
-  return RejectReason::kNone;
+  return RejectReason::NoReason;
 }
 
 // Parses one token into moves[entry] and applies it; side is the side of an
@@ -174,13 +174,14 @@ RejectReason ParseToken(const char* token, std::int32_t entry, PieceCode& side) 
   } else if (ReadDigitPair(p, square) || text::StartsWith(p, CP932("同"))) {
     reason = ParseTraditional(p, tokenSide, problem.moves[entry - 1], entry == 1, m);
   } else {
-    reason = RejectReason::kNoNotation;
+    reason = RejectReason::NoNotation;
   }
-  if (reason != RejectReason::kNone) return reason;
+  if (reason != RejectReason::NoReason) return reason;
   if (readerReportHook != nullptr) reason = ExplainRejection(m);
-  if (ApplyMove(m) == MoveOutcome::Rejected) return reason != RejectReason::kNone ? reason : RejectReason::kNotOnOrigin;
+  if (ApplyMove(m) == MoveOutcome::Rejected)
+    return reason != RejectReason::NoReason ? reason : RejectReason::NotOnOrigin;
   side = tokenSide ^ DefenderBit;
-  return RejectReason::kNone;
+  return RejectReason::NoReason;
 }
 
 void DropMoveList() {
@@ -196,11 +197,11 @@ std::int64_t CountMoves(std::FILE* file) {
   bool found = false;
   while (!found) {
     if (!ReadCollectionLine(file)) {
-      Report(ReportEvent::kNoSolutionEnd);
+      Report(ReportEvent::NoSolutionEnd);
       return -1;
     }
     if (recordEndMarker[0] != '\0' && text::StartsWith(lineBuffer, recordEndMarker)) {
-      Report(ReportEvent::kNoSolutionEnd, CollectionLineNumber(), lineBuffer);
+      Report(ReportEvent::NoSolutionEnd, CollectionLineNumber(), lineBuffer);
       return -1;
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
@@ -227,25 +228,25 @@ bool OutOfStep(std::int32_t entry, const char* token, std::size_t length) {
 // Parses and applies one move token as the given entry; a rejected token is
 // reported with its reason.
 bool TakeMoveToken(std::FILE* file, const char* token, std::size_t length, std::int32_t entry, PieceCode& side) {
-  char text[kLineBufferSize];
+  char text[LineBufferSize];
   std::memcpy(text, token, length);
   text[length] = '\0';
   RejectReason reason = ParseToken(text, entry, side);
-  if (reason == RejectReason::kNone) return true;
+  if (reason == RejectReason::NoReason) return true;
   // The half's own fault says little: a long line was cut into pieces.
-  if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::kSplitByCut;
-  Report(ReportEvent::kTokenRejected, CollectionLineNumber(), text, reason);
+  if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::SplitByCut;
+  Report(ReportEvent::TokenRejected, CollectionLineNumber(), text, reason);
   return false;
 }
 
 TokenStep TakeToken(std::FILE* file, const char* token, std::size_t length, std::int32_t& entry, PieceCode& side) {
   ++entry;
   if (OutOfStep(entry, token, length)) {
-    Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+    Report(ReportEvent::TokenRejected, CollectionLineNumber(), "", RejectReason::FileEnded);
     return TokenStep::Failed;
   }
   if (IsSolutionEnd(token, length)) {
-    problem.moves[entry] = kEndMarker;
+    problem.moves[entry] = EndOfSolutionMove;
     return TokenStep::Ended;
   }
   return TakeMoveToken(file, token, length, entry, side) ? TokenStep::Next : TokenStep::Failed;
@@ -258,7 +259,7 @@ bool ParseMoves(std::FILE* file, PieceCode side) {
   TokenStep step = TokenStep::Next;
   while (step == TokenStep::Next) {
     if (!ReadCollectionLine(file)) {
-      Report(ReportEvent::kTokenRejected, CollectionLineNumber(), "", RejectReason::kFileEnded);
+      Report(ReportEvent::TokenRejected, CollectionLineNumber(), "", RejectReason::FileEnded);
       return false;
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
@@ -279,12 +280,12 @@ void ParseSolution(std::FILE* file, const char* rule) {
   const std::int64_t count = CountMoves(file);
   if (count < 0) return;
   if (count > INT32_MAX - 2) {
-    Report(ReportEvent::kAllocationFailed);
+    Report(ReportEvent::AllocationFailed);
     return;
   }
   problem.moves = AllocateMoveList(count + 2);
   if (problem.moves == nullptr) {
-    Report(ReportEvent::kAllocationFailed);
+    Report(ReportEvent::AllocationFailed);
     return;
   }
   problem.moveCount = static_cast<std::int32_t>(count);
@@ -302,7 +303,7 @@ void ParseSolution(std::FILE* file, const char* rule) {
     DropMoveList();
     return;
   }
-  if (problem.moveCount == 0) Report(ReportEvent::kEmptySolution, CollectionLineNumber());
+  if (problem.moveCount == 0) Report(ReportEvent::EmptySolution, CollectionLineNumber());
 }
 
 }  // namespace yaxo

@@ -8,9 +8,9 @@
 namespace yaxo {
 namespace {
 
-constexpr std::uint32_t kMoveIntervalMax = 10000;
-constexpr std::uint32_t kMoveIntervalStep = 100;
-constexpr std::int32_t kInversionIntervalMax = 1000;
+constexpr std::uint32_t MoveIntervalMax = 10000;
+constexpr std::uint32_t MoveIntervalStep = 100;
+constexpr std::int32_t InversionIntervalMax = 1000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -33,8 +33,8 @@ std::uint32_t MoveIntervalFromText(const char* text) {
   ReadNumber(text, negative, magnitude);
   // strtoul negates a signed number in unsigned arithmetic: "-1" is the
   // largest value, and so the limit, whatever the width of long.
-  if (negative && magnitude != 0) return kMoveIntervalMax;
-  return magnitude > kMoveIntervalMax ? kMoveIntervalMax : static_cast<std::uint32_t>(magnitude);
+  if (negative && magnitude != 0) return MoveIntervalMax;
+  return magnitude > MoveIntervalMax ? MoveIntervalMax : static_cast<std::uint32_t>(magnitude);
 }
 
 std::int32_t InversionIntervalFromText(const char* text) {
@@ -42,14 +42,13 @@ std::int32_t InversionIntervalFromText(const char* text) {
   std::uint64_t magnitude;
   ReadNumber(text, negative, magnitude);
   if (negative || magnitude == 0) return InversionNever;
-  return magnitude > static_cast<std::uint64_t>(kInversionIntervalMax) ? kInversionIntervalMax
-                                                                       : static_cast<std::int32_t>(magnitude);
+  return magnitude > static_cast<std::uint64_t>(InversionIntervalMax) ? InversionIntervalMax
+                                                                      : static_cast<std::int32_t>(magnitude);
 }
 
 std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta) {
-  if (delta < 0)
-    return interval >= kMoveIntervalMax - kMoveIntervalStep ? kMoveIntervalMax : interval + kMoveIntervalStep;
-  if (delta > 0) return interval <= kMoveIntervalStep ? 0 : interval - kMoveIntervalStep;
+  if (delta < 0) return interval >= MoveIntervalMax - MoveIntervalStep ? MoveIntervalMax : interval + MoveIntervalStep;
+  if (delta > 0) return interval <= MoveIntervalStep ? 0 : interval - MoveIntervalStep;
   return interval;
 }
 

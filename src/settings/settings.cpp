@@ -20,12 +20,12 @@ using text::StartsWith;
 
 namespace {
 
-constexpr const char* kDefaultFontName = CP932("HG正楷書体-PRO");
+constexpr const char* DefaultFontName = CP932("HG正楷書体-PRO");
 
 constexpr Settings DefaultSettings() {
   Settings defaults{};
-  for (int i = 0; kDefaultFontName[i] != '\0'; ++i)
-    defaults.titleFontName[i] = defaults.pieceFontName[i] = kDefaultFontName[i];
+  for (int i = 0; DefaultFontName[i] != '\0'; ++i)
+    defaults.titleFontName[i] = defaults.pieceFontName[i] = DefaultFontName[i];
   defaults.titleFontSize = 360;
   defaults.titleBold = 0;
   defaults.pieceFontSize = 420;
@@ -155,7 +155,7 @@ struct KeyRule {
 };
 
 // Tried in this order; no key begins with another.
-const KeyRule kKeyRules[] = {
+const KeyRule KeyRules[] = {
     {CP932("棋譜ファイル"), ReadProblemFile},
     {CP932("題名フォント名"), ReadTitleFontName},
     {CP932("題名フォントサイズ"), ReadTitleFontSize},
@@ -175,7 +175,7 @@ void ReadSettingsLine(char* line) {
   std::size_t length = std::strlen(line);
   while (length > 0 && IsAsciiSpace(line[length - 1])) line[--length] = '\0';
   const char* start = text::SkipBlanks(line);
-  for (const KeyRule& rule : kKeyRules) {
+  for (const KeyRule& rule : KeyRules) {
     if (StartsWith(start, rule.key)) {
       rule.read(start, rule.key);
       return;
@@ -196,7 +196,7 @@ __attribute__((format(printf, 2, 3))) void WriteLine(std::string& out, const cha
   }
 }
 
-constexpr const char* kProblemFileKey = CP932("棋譜ファイル=");
+constexpr const char* ProblemFileKey = CP932("棋譜ファイル=");
 
 }  // namespace
 
@@ -236,7 +236,7 @@ bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* s
 bool ReadSettingsFile() {
   std::FILE* file = text::OpenTextFile(settings.settingsFile, "r");
   if (file == nullptr) return false;
-  char line[kSettingsLinePiece + 1];
+  char line[SettingsLinePiece + 1];
   while (text::ReadLine(file, line, sizeof line)) ReadSettingsLine(line);
   std::fclose(file);
   return true;
@@ -266,16 +266,16 @@ void SaveNormalColours() {
   colourScheme.normalText = colourScheme.text;
 }
 
-static_assert(std::char_traits<char>::length(kProblemFileKey) + kProblemFilePathMax == kSettingsLinePiece);
+static_assert(std::char_traits<char>::length(ProblemFileKey) + ProblemFilePathMax == SettingsLinePiece);
 
-bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= kProblemFilePathMax; }
+bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= ProblemFilePathMax; }
 
 // Written whole or not at all, so that a failure part way (a full disk)
 // never leaves a cut file in place of the old one.
 bool WriteSettings(bool stopOnEscOnly) {
   std::string file;
   const std::int32_t inversion = settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval;
-  WriteLine(file, "%s%s\n", kProblemFileKey, settings.problemFile);
+  WriteLine(file, "%s%s\n", ProblemFileKey, settings.problemFile);
   WriteLine(file, "%s%s\n", CP932("題名フォント名="), settings.titleFontName);
   WriteLine(file, "%s%d\n", CP932("題名フォントサイズ="), static_cast<int>(settings.titleFontSize));
   WriteLine(file, "%s%s\n", (settings.titleBold & 1) ? "" : "#", CP932("題名フォント太字"));

@@ -48,7 +48,7 @@ void ResetSettings();
 
 // The settings file is read in pieces of at most this many bytes (after the
 // CR LF translation): a longer line reads as several.
-inline constexpr std::size_t kSettingsLinePiece = 256;
+inline constexpr std::size_t SettingsLinePiece = 256;
 
 // programDirectory: where the program lives (ProgramDirectory of the command
 // line), ending in its separator or empty.
@@ -78,6 +78,6 @@ bool ProblemFileLineFits(const char* path);
 // The longest such path, in bytes: the piece less the 13 bytes of the key
 // and "=". The line break may fall into the next piece, which then reads as
 // an empty line.
-inline constexpr std::size_t kProblemFilePathMax = kSettingsLinePiece - 13;
+inline constexpr std::size_t ProblemFilePathMax = SettingsLinePiece - 13;
 
 }  // namespace yaxo

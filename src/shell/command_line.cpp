@@ -22,13 +22,13 @@ namespace {
 // Where the next NextToken(nullptr, …) goes on; null when the text is used up.
 char* tokenContinuation = nullptr;
 
-constexpr const char* kDelimiters = " \t\n\r";
-constexpr std::size_t kArgumentBytes = 256;
+constexpr const char* Delimiters = " \t\n\r";
+constexpr std::size_t ArgumentBytes = 256;
 
-constexpr const char* kUsage =
+constexpr const char* UsageText =
     "usage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
     "            [/C | /S | /P<hwndParent>]";
-constexpr const char* kUsageAfterArgument =
+constexpr const char* UsageAfterArgument =
     "\nusage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
     "            [/C | /S | /P <hwndParent>]";
 
@@ -158,10 +158,10 @@ void UpcaseArguments(char* text) {
 // The last backslash that is a character of its own: 圭 and others end in
 // the byte 0x5C.
 void FindProgramDirectory(const char* commandLine) {
-  char line[kArgumentBytes + 1];
-  CopyCut(line, commandLine, kArgumentBytes);
+  char line[ArgumentBytes + 1];
+  CopyCut(line, commandLine, ArgumentBytes);
   ProgramDirectory[0] = '\0';
-  const char* path = NextToken(line, kDelimiters);
+  const char* path = NextToken(line, Delimiters);
   if (path == nullptr) return;
   const char* lastBackslash = text::FindLastChar(path, '\\');
   if (lastBackslash != nullptr) CopyCut(ProgramDirectory, path, static_cast<std::size_t>(lastBackslash - path + 1));
@@ -170,12 +170,12 @@ void FindProgramDirectory(const char* commandLine) {
 namespace {
 
 RunMode ParseArguments(const char* arguments, Messages& messages) {
-  char line[kArgumentBytes + 1];
-  CopyCut(line, arguments != nullptr ? arguments : "", kArgumentBytes);
+  char line[ArgumentBytes + 1];
+  CopyCut(line, arguments != nullptr ? arguments : "", ArgumentBytes);
   UpcaseArguments(line);
 
   RunMode mode = ModeNone;
-  for (char* token = NextToken(line, kDelimiters); token != nullptr; token = NextToken(nullptr, kDelimiters)) {
+  for (char* token = NextToken(line, Delimiters); token != nullptr; token = NextToken(nullptr, Delimiters)) {
     if (token[0] != '/' && token[0] != '-') {
       TakeProblemFile(token, messages);
       continue;
@@ -185,14 +185,14 @@ RunMode ParseArguments(const char* arguments, Messages& messages) {
       case 'P':
       case 'S':
         if (mode != ModeNone) {
-          messages.push_back({kUsage, MessageIconWarning});
+          messages.push_back({UsageText, MessageIconWarning});
           return ModeQuit;
         }
         mode = static_cast<RunMode>(token[1]);
         if (mode == ModePreview) {
-          const std::uint32_t handle = ParseWindowHandle(NextToken(nullptr, kDelimiters));
+          const std::uint32_t handle = ParseWindowHandle(NextToken(nullptr, Delimiters));
           if (handle == 0) {
-            messages.push_back({kUsage, MessageIconWarning});
+            messages.push_back({UsageText, MessageIconWarning});
             return ModeQuit;
           }
           PreviewParent = handle;
@@ -207,7 +207,7 @@ RunMode ParseArguments(const char* arguments, Messages& messages) {
       default: {
         char text[640];
         const int length = std::snprintf(text, sizeof text, CP932("解析できない引数 %s です"), token);
-        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s", kUsageAfterArgument);
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s", UsageAfterArgument);
         messages.push_back({text, MessageIconWarning});
         return ModeQuit;
       }

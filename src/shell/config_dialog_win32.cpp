@@ -25,21 +25,21 @@
 namespace yaxo {
 namespace {
 
-constexpr int kIdOkButton = 1;
-constexpr int kIdCancelButton = 2;
-constexpr int kIdChooseFile = 3;
-constexpr int kIdAppendFile = 4;
-constexpr int kIdTitleFont = 5;
-constexpr int kIdPieceFont = 6;
-constexpr int kIdTextColour = 7;
-constexpr int kIdBackgroundColour = 8;
-constexpr int kIdInversionEdit = 1003;
-constexpr int kIdInversionSpin = 1004;
-constexpr int kIdMoveEdit = 1005;
-constexpr int kIdMoveSpin = 1006;
-constexpr int kIdEscOnlyBox = 1007;
+constexpr int IdOkButton = 1;
+constexpr int IdCancelButton = 2;
+constexpr int IdChooseFile = 3;
+constexpr int IdAppendFile = 4;
+constexpr int IdTitleFont = 5;
+constexpr int IdPieceFont = 6;
+constexpr int IdTextColour = 7;
+constexpr int IdBackgroundColour = 8;
+constexpr int IdInversionEdit = 1003;
+constexpr int IdInversionSpin = 1004;
+constexpr int IdMoveEdit = 1005;
+constexpr int IdMoveSpin = 1006;
+constexpr int IdEscOnlyBox = 1007;
 
-constexpr int kInversionIntervalMax = 1000;
+constexpr int InversionIntervalMax = 1000;
 
 // State of the one dialog of the run.
 HWND configDialog = nullptr;  // while it exists, for the message loop
@@ -59,25 +59,25 @@ void SetControlNumber(HWND dialog, int id, const char* format, long long value) 
 }
 
 void InitialiseControls(HWND dialog) {
-  moveSpin = GetDlgItem(dialog, kIdMoveSpin);
-  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
-  SendDlgItemMessageA(dialog, kIdInversionSpin, UDM_SETRANGE, 0, MAKELPARAM(kInversionIntervalMax, 0));
-  SetControlNumber(dialog, kIdInversionEdit, "%lld",
+  moveSpin = GetDlgItem(dialog, IdMoveSpin);
+  SetControlNumber(dialog, IdMoveEdit, "%lld", settings.moveInterval);
+  SendDlgItemMessageA(dialog, IdInversionSpin, UDM_SETRANGE, 0, MAKELPARAM(InversionIntervalMax, 0));
+  SetControlNumber(dialog, IdInversionEdit, "%lld",
                    settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval);
-  if (settings.escOnly) CheckDlgButton(dialog, kIdEscOnlyBox, BST_CHECKED);
+  if (settings.escOnly) CheckDlgButton(dialog, IdEscOnlyBox, BST_CHECKED);
 }
 
 void SetCaption(HWND window, const char* cp932Caption) { SetWindowTextW(window, WideFromCp932(cp932Caption).c_str()); }
 
 const char* ChooserCaption(int command) {
   switch (command) {
-    case kIdTitleFont:
+    case IdTitleFont:
       return CP932("ﾀｲﾄﾙﾌｫﾝﾄの指定");
-    case kIdPieceFont:
+    case IdPieceFont:
       return CP932("駒ﾌｫﾝﾄの指定");
-    case kIdTextColour:
+    case IdTextColour:
       return CP932("文字の色彩の指定");
-    case kIdBackgroundColour:
+    case IdBackgroundColour:
       return CP932("背景の色彩の指定");
   }
   return nullptr;
@@ -139,7 +139,7 @@ void OnPaint(HWND dialog) {
 void OnMoveSpin(HWND dialog, const NMUPDOWN& change) {
   if (change.iDelta == 0) return;
   settings.moveInterval = SteppedMoveInterval(settings.moveInterval, change.iDelta);
-  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
+  SetControlNumber(dialog, IdMoveEdit, "%lld", settings.moveInterval);
 }
 
 bool OnNotify(HWND dialog, const NMHDR& header) {
@@ -156,14 +156,14 @@ void ShowFileMessage(const char* format, const char* path, unsigned flags = MB_O
 
 void TakeMoveInterval(HWND dialog) {
   char text[257] = "";
-  GetDlgItemTextA(dialog, kIdMoveEdit, text, sizeof text);
+  GetDlgItemTextA(dialog, IdMoveEdit, text, sizeof text);
   settings.moveInterval = MoveIntervalFromText(text);
-  SetControlNumber(dialog, kIdMoveEdit, "%lld", settings.moveInterval);
+  SetControlNumber(dialog, IdMoveEdit, "%lld", settings.moveInterval);
 }
 
 void TakeInversionInterval(HWND dialog) {
   char text[257] = "";
-  GetDlgItemTextA(dialog, kIdInversionEdit, text, sizeof text);
+  GetDlgItemTextA(dialog, IdInversionEdit, text, sizeof text);
   settings.inversionInterval = InversionIntervalFromText(text);
 }
 
@@ -177,11 +177,11 @@ void OnOk(HWND dialog) {
     char message[400];
     std::snprintf(message, sizeof message,
                   CP932("棋譜ファイル名 %s が長すぎて初期値ファイルに保存できません (%u ﾊﾞｲﾄまで)"),
-                  settings.problemFile, static_cast<unsigned>(kProblemFilePathMax));
+                  settings.problemFile, static_cast<unsigned>(ProblemFilePathMax));
     ShowMessageBox(message, MessageIconWarning);
     return;
   }
-  if (!WriteSettings(IsDlgButtonChecked(dialog, kIdEscOnlyBox) == BST_CHECKED)) {
+  if (!WriteSettings(IsDlgButtonChecked(dialog, IdEscOnlyBox) == BST_CHECKED)) {
     ShowFileMessage(CP932("初期値ファイル %s を保存できません"), settings.settingsFile, MessageIconWarning);
     return;
   }
@@ -190,7 +190,7 @@ void OnOk(HWND dialog) {
 
 void OnChooseColour(HWND dialog, int command) {
   openChooser = command;
-  const bool text = command == kIdTextColour;
+  const bool text = command == IdTextColour;
   CHOOSECOLORA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
@@ -209,7 +209,7 @@ void OnChooseColour(HWND dialog, int command) {
 
 void OnChooseFont(HWND dialog, int command) {
   openChooser = command;
-  const bool title = command == kIdTitleFont;
+  const bool title = command == IdTitleFont;
   LOGFONTA font = AnsiLogFont(title ? layout.titleFontUpright : layout.pieceFontUpright);
   CHOOSEFONTA chooser{};
   chooser.lStructSize = sizeof chooser;
@@ -267,7 +267,7 @@ void AppendCollection(const char* chosenPath) {
 }
 
 void OnChooseFile(HWND dialog, int command) {
-  const bool append = command == kIdAppendFile;
+  const bool append = command == IdAppendFile;
   char initialDirectory[MAX_PATH] = "";
   if (!settings.problemFile[0] || !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory))
     FullPathName(".", initialDirectory, sizeof initialDirectory);
@@ -298,22 +298,22 @@ void OnChooseFile(HWND dialog, int command) {
 
 bool OnCommand(HWND dialog, int command) {
   switch (command) {
-    case kIdOkButton:
+    case IdOkButton:
       OnOk(dialog);
       return true;
-    case kIdCancelButton:
+    case IdCancelButton:
       DestroyWindow(dialog);
       return true;
-    case kIdChooseFile:
-    case kIdAppendFile:
+    case IdChooseFile:
+    case IdAppendFile:
       OnChooseFile(dialog, command);
       return true;
-    case kIdTitleFont:
-    case kIdPieceFont:
+    case IdTitleFont:
+    case IdPieceFont:
       OnChooseFont(dialog, command);
       return true;
-    case kIdTextColour:
-    case kIdBackgroundColour:
+    case IdTextColour:
+    case IdBackgroundColour:
       OnChooseColour(dialog, command);
       return true;
   }

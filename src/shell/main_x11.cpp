@@ -40,16 +40,16 @@
 namespace yaxo {
 namespace {
 
-const char kUsage[] =
+const char UsageText[] =
     "usage: yaxo [--root | --window | --window-id ID] [--geometry WxH]\n"
     "            [[--collection] FILE.ykz] [--settings yaxo.ini]\n"
     "       yaxo --version\n";
 
-enum WindowMode { WindowModeNone, WindowModeRoot, WindowModeOwn, WindowModeId };
+enum class WindowMode { Unset, Root, Own, Id };
 
 struct Options {
-  WindowMode mode = WindowModeNone;
-  WindowMode rootOrOwn = WindowModeNone;  // of --root and --window, the last one
+  WindowMode mode = WindowMode::Unset;
+  WindowMode rootOrOwn = WindowMode::Unset;  // of --root and --window, the last one
   unsigned long windowId = 0;
   bool rootGiven = false;  // XScreenSaver's way: the input is its business
   const char* collection = nullptr;
@@ -98,15 +98,15 @@ bool ParseGeometry(Options& o, const char*, const char* g) {
 }
 
 // Options take one or two dashes, as XScreenSaver's hacks do; a missing value refuses.
-const text::OptionRule<Options> kOptions[] = {
+const text::OptionRule<Options> OptionRules[] = {
     {"--root", false,
      [](Options& o, const char*, const char*) {
-       o.rootOrOwn = WindowModeRoot;
+       o.rootOrOwn = WindowMode::Root;
        return o.rootGiven = true;
      }},
     {"--window", false,
      [](Options& o, const char*, const char*) {
-       o.rootOrOwn = WindowModeOwn;
+       o.rootOrOwn = WindowMode::Own;
        return true;
      }},
     {"--window-id", true, [](Options& o, const char*, const char* v) { return ParseWindowId(v, &o.windowId); }},
@@ -127,8 +127,8 @@ bool TakeCollection(Options& o, const char* arg) {
 // previews with "--root --window-id ID"), and of --root and --window the last
 // one counts.
 bool ParseOptions(int argc, char** argv, Options* o) {
-  if (!text::ParseOptionTable(argc, argv, kOptions, true, TakeCollection, *o)) return false;
-  o->mode = o->windowId ? WindowModeId : o->rootOrOwn;
+  if (!text::ParseOptionTable(argc, argv, OptionRules, true, TakeCollection, *o)) return false;
+  o->mode = o->windowId ? WindowMode::Id : o->rootOrOwn;
   return true;
 }
 
@@ -226,7 +226,7 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 
 int Run(int argc, char** argv) {
   if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, true)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(UsageText, stdout);
     return 0;
   }
   if (text::AnyArgumentIs(argc, argv, {"--version"}, true)) {
@@ -235,7 +235,7 @@ int Run(int argc, char** argv) {
   }
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::fputs(kUsage, stderr);
+    std::fputs(UsageText, stderr);
     return 2;
   }
   if (!ChooseSaverFiles(options.settingsFile, options.collection)) {
@@ -261,10 +261,10 @@ int Run(int argc, char** argv) {
   bool own = false;
   bool takeInput = true;
   const char* saverWindow = std::getenv("XSCREENSAVER_WINDOW");
-  if (options.mode == WindowModeId) {
+  if (options.mode == WindowMode::Id) {
     window = options.windowId;
     takeInput = !options.rootGiven;
-  } else if ((options.mode == WindowModeRoot || options.mode == WindowModeNone) && saverWindow && *saverWindow) {
+  } else if ((options.mode == WindowMode::Root || options.mode == WindowMode::Unset) && saverWindow && *saverWindow) {
     // XScreenSaver names the window to draw in; it watches the input itself.
     if (!ParseWindowId(saverWindow, &window)) {
       std::fprintf(stderr, "yaxo: XSCREENSAVER_WINDOW=%s is no window id\n", saverWindow);
@@ -272,7 +272,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
     takeInput = false;
-  } else if (options.mode == WindowModeRoot) {
+  } else if (options.mode == WindowMode::Root) {
     window = DefaultRootWindow(display);
     takeInput = false;
   } else {

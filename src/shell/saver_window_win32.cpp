@@ -19,10 +19,10 @@
 namespace yaxo {
 namespace {
 
-constexpr char kClassName[] = "yaxo";
-constexpr UINT_PTR kTimerId = 1;
+constexpr char SaverClassName[] = "yaxo";
+constexpr UINT_PTR TimerId = 1;
 
-void StartTimer(HWND window) { SetTimer(window, kTimerId, settings.moveInterval, nullptr); }
+void StartTimer(HWND window) { SetTimer(window, TimerId, settings.moveInterval, nullptr); }
 
 LRESULT OnCreate(HWND window) {
   // Keys must arrive as plain key messages, with no composition window.
@@ -34,7 +34,7 @@ LRESULT OnCreate(HWND window) {
 }
 
 LRESULT OnDestroy(HWND window) {
-  KillTimer(window, kTimerId);
+  KillTimer(window, TimerId);
   ShowCursor(TRUE);
   PostQuitMessage(0);
   return 0;
@@ -86,7 +86,7 @@ class WindowPause final : public SaverPause {
  public:
   explicit WindowPause(HWND window) : window_(window) {}
   void Pause() override {
-    KillTimer(window_, kTimerId);
+    KillTimer(window_, TimerId);
     ShowCursor(TRUE);
   }
   void Resume() override {
@@ -132,17 +132,17 @@ ATOM RegisterSaverClass(HINSTANCE instance) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = SaverWindowProc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, kClassName);
-  wc.hIconSm = LoadIconA(instance, kClassName);
+  wc.hIcon = LoadIconA(instance, SaverClassName);
+  wc.hIconSm = LoadIconA(instance, SaverClassName);
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kClassName;
+  wc.lpszClassName = SaverClassName;
   return RegisterClassExA(&wc);
 }
 
 bool CreateSaverWindow(HINSTANCE instance) {
-  HWND window = CreateWindowExA(0, kClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, SaverClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return false;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -158,15 +158,15 @@ bool CreateSaverWindow(HINSTANCE instance) {
 
 bool CreatePreviewWindow(HINSTANCE instance) {
   // A full-screen saver of this program is running: the preview would only compete with it.
-  if (FindWindowA(kClassName, nullptr) != nullptr) return false;
+  if (FindWindowA(SaverClassName, nullptr) != nullptr) return false;
   HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(PreviewParent));
   ShowWindow(parent, SW_SHOW);
   RECT r;
   if (!GetWindowRect(parent, &r)) return false;
   layout.screenWidth = r.right - r.left;
   layout.screenHeight = r.bottom - r.top;
-  HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth, layout.screenHeight,
-                                parent, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, SaverClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth,
+                                layout.screenHeight, parent, nullptr, instance, nullptr);
   if (window == nullptr) return false;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
   LayOut(window);

@@ -22,7 +22,7 @@ namespace yaxo {
 namespace {
 
 // More damage rectangles than this are merged into their bounding box.
-constexpr std::size_t kMaxDamageRects = 64;
+constexpr std::size_t MaxDamageRects = 64;
 
 int lastXError = 0;
 
@@ -173,7 +173,7 @@ void X11Host::AddDamage(const Rect& rect) {
   const Rect r = Intersect(rect, ClientRect());
   if (IsEmpty(r)) return;
   damage_.push_back(r);
-  if (damage_.size() > kMaxDamageRects) {
+  if (damage_.size() > MaxDamageRects) {
     Rect box = damage_.front();
     for (const Rect& d : damage_)
       box = Rect{std::min(box.left, d.left), std::min(box.top, d.top), std::max(box.right, d.right),
@@ -320,12 +320,12 @@ int X11Host::ShowMessage(const char* cp932Text, unsigned flags, bool) {
 
 int X11Host::MessageTerminal(const char* utf8Text, unsigned flags) {
   std::fprintf(stderr, "yaxo: %s\n", utf8Text);
-  if ((flags & 0xF) != kMbOkCancel) return kIdOk;
-  if (!isatty(STDIN_FILENO)) return kIdCancel;
+  if ((flags & 0xF) != MbOkCancel) return IdOk;
+  if (!isatty(STDIN_FILENO)) return IdCancel;
   std::fprintf(stderr, "[y = OK, anything else = Cancel] ");
   char answer[16] = "";
-  if (!std::fgets(answer, sizeof answer, stdin)) return kIdCancel;
-  return answer[0] == 'y' || answer[0] == 'Y' ? kIdOk : kIdCancel;
+  if (!std::fgets(answer, sizeof answer, stdin)) return IdCancel;
+  return answer[0] == 'y' || answer[0] == 'Y' ? IdOk : IdCancel;
 }
 
 // A small modal window: the text, OK (and Cancel); Return answers OK, Esc

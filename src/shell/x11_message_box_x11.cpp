@@ -14,7 +14,7 @@ namespace yaxo {
 
 namespace {
 
-constexpr int kButtonWidth = 110, kButtonHeight = 32;
+constexpr int ButtonWidth = 110, ButtonHeight = 32;
 
 bool Contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -22,8 +22,8 @@ bool Contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right &
 
 X11MessageBox::X11MessageBox(Owner owner, const char* utf8Text, unsigned flags)
     : owner_(std::move(owner)), text_(utf8Text) {
-  const bool okCancel = (flags & 0xF) == kMbOkCancel;
-  dismiss_ = okCancel ? kIdCancel : kIdOk;
+  const bool okCancel = (flags & 0xF) == MbOkCancel;
+  dismiss_ = okCancel ? IdCancel : IdOk;
   Measure(utf8Text);
   LayOut(okCancel);
 }
@@ -49,14 +49,14 @@ void X11MessageBox::Measure(const char* utf8Text) {
 // The text 20 pixels in, the buttons along the bottom: OK alone in the middle,
 // or OK and Cancel either side of it.
 void X11MessageBox::LayOut(bool okCancel) {
-  width_ = std::max(textWidth_ + 40, okCancel ? 2 * kButtonWidth + 60 : kButtonWidth + 40);
-  height_ = textHeight_ + 32 + kButtonHeight + 20;
-  const int top = height_ - kButtonHeight - 14, bottom = top + kButtonHeight;
+  width_ = std::max(textWidth_ + 40, okCancel ? 2 * ButtonWidth + 60 : ButtonWidth + 40);
+  height_ = textHeight_ + 32 + ButtonHeight + 20;
+  const int top = height_ - ButtonHeight - 14, bottom = top + ButtonHeight;
   if (okCancel) {
-    buttons_.push_back({"OK", kIdOk, {width_ / 2 - kButtonWidth - 8, top, width_ / 2 - 8, bottom}});
-    buttons_.push_back({"キャンセル", kIdCancel, {width_ / 2 + 8, top, width_ / 2 + 8 + kButtonWidth, bottom}});
+    buttons_.push_back({"OK", IdOk, {width_ / 2 - ButtonWidth - 8, top, width_ / 2 - 8, bottom}});
+    buttons_.push_back({"キャンセル", IdCancel, {width_ / 2 + 8, top, width_ / 2 + 8 + ButtonWidth, bottom}});
   } else {
-    buttons_.push_back({"OK", kIdOk, {(width_ - kButtonWidth) / 2, top, (width_ + kButtonWidth) / 2, bottom}});
+    buttons_.push_back({"OK", IdOk, {(width_ - ButtonWidth) / 2, top, (width_ + ButtonWidth) / 2, bottom}});
   }
 }
 
@@ -128,7 +128,7 @@ int X11MessageBox::Answer(const XEvent& event) {
     case KeyPress: {
       XKeyEvent key = event.xkey;
       const KeySym sym = XLookupKeysym(&key, 0);
-      if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_space) return kIdOk;
+      if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_space) return IdOk;
       return sym == XK_Escape ? dismiss_ : 0;
     }
     case ButtonPress: {

@@ -15,7 +15,7 @@
 
 namespace yaxo {
 
-inline constexpr int kIdCancel = 2;
+inline constexpr int IdCancel = 2;
 
 class X11MessageBox {
  public:
@@ -33,13 +33,13 @@ class X11MessageBox {
   };
 
   // Measures the text and lays out the box and its buttons; flags as for
-  // ShowMessage (kMbOkCancel gives the second button).
+  // ShowMessage (MbOkCancel gives the second button).
   X11MessageBox(Owner owner, const char* utf8Text, unsigned flags);
   ~X11MessageBox();
   X11MessageBox(const X11MessageBox&) = delete;
   X11MessageBox& operator=(const X11MessageBox&) = delete;
 
-  // Shows the box and waits: Return, Enter or space answer kIdOk, Esc, the
+  // Shows the box and waits: Return, Enter or space answer IdOk, Esc, the
   // close box and the box's destruction the dismissing button (Cancel, or OK
   // when it is the only one), a click the button under it.
   int Ask();

@@ -18,7 +18,7 @@ struct Cp932Entry {
   std::uint16_t code;
 };
 
-inline constexpr Cp932Entry kCp932Table[] = {
+inline constexpr Cp932Entry Cp932Entries[] = {
 #include "text/cp932_table.inc"
 };
 
@@ -52,7 +52,7 @@ constexpr char32_t DecodeUtf8(const char8_t* s, std::size_t& i) {
 constexpr std::uint16_t Cp932Code(char32_t cp) {
   if (cp < 0x80) return static_cast<std::uint16_t>(cp);
   if (cp >= 0xFF61 && cp <= 0xFF9F) return static_cast<std::uint16_t>(cp - 0xFF61 + 0xA1);
-  for (const Cp932Entry& e : kCp932Table)
+  for (const Cp932Entry& e : Cp932Entries)
     if (e.codePoint == cp) return e.code;
   throw "character missing from cp932_table.inc";  // not a constant expression: compile error
 }
@@ -77,11 +77,11 @@ constexpr auto ConvertLiteral() {
 }
 
 template <Utf8Literal Lit>
-inline constexpr auto kCp932Literal = ConvertLiteral<Lit>();
+inline constexpr auto Cp932LiteralBytes = ConvertLiteral<Lit>();
 
 }  // namespace detail
 }  // namespace yaxo::text
 
 // A NUL-terminated CP932 string with static storage; sizeof(CP932_ARRAY(s)) - 1 is its byte length.
-#define CP932_ARRAY(s) (::yaxo::text::detail::kCp932Literal<u8##s>)
+#define CP932_ARRAY(s) (::yaxo::text::detail::Cp932LiteralBytes<u8##s>)
 #define CP932(s) (CP932_ARRAY(s).data())

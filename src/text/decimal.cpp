@@ -8,7 +8,7 @@ Decimal ReadDecimal(const char* p) {
   for (; *p >= '0' && *p <= '9'; ++p) {
     d.anyDigit = true;
     d.magnitude = d.magnitude * 10 + static_cast<unsigned>(*p - '0');
-    if (d.magnitude > kDecimalSaturation) d.magnitude = kDecimalSaturation;
+    if (d.magnitude > DecimalSaturation) d.magnitude = DecimalSaturation;
   }
   d.end = p;
   return d;

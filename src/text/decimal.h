@@ -8,12 +8,12 @@ namespace yaxo::text {
 
 // Just above every 32-bit value: a magnitude saturates here, so that an
 // overflow stays above every 32-bit limit and never wraps.
-inline constexpr std::uint64_t kDecimalSaturation = 0x100000000u;
+inline constexpr std::uint64_t DecimalSaturation = 0x100000000u;
 
 struct Decimal {
   bool negative;
   bool anyDigit;
-  std::uint64_t magnitude;  // at most kDecimalSaturation
+  std::uint64_t magnitude;  // at most DecimalSaturation
   const char* end;          // the first byte after the digits
 };
 

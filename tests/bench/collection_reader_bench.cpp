@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+constexpr int RecordCount = 100000;
 
 // One record of about 500 bytes: a header, a title, comment lines, both
 // sides' pieces and hands, a three-move solution and the end line.
-const char kRecordUtf8[] =
+const char RecordUtf8[] =
     "詰将棋：第%d番\n"
     "ＳＳタイトル：生成された問題 %d\n"
     "作者：ベンチマーク\n"
@@ -44,10 +44,10 @@ class Collection {
     dir_ = std::filesystem::temp_directory_path() / ("yaxo_bench_" + std::to_string(std::rand()));
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "collection.ykz").string();
-    const std::string format = yaxo::text::Utf8ToCp932(kRecordUtf8);
+    const std::string format = yaxo::text::Utf8ToCp932(RecordUtf8);
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     char record[1024];
-    for (int i = 1; i <= kRecords; ++i) {
+    for (int i = 1; i <= RecordCount; ++i) {
       const int n = std::snprintf(record, sizeof record, format.c_str(), i, i);
       std::fwrite(record, 1, static_cast<std::size_t>(n), f);
     }
@@ -79,7 +79,7 @@ void Use(const Collection& c) {
 void BM_LoadNextProblemAt(benchmark::State& state) {
   const Collection& c = TheCollection();
   Use(c);
-  const long first = state.range(0) * (kRecords - 1000) / 100;
+  const long first = state.range(0) * (RecordCount - 1000) / 100;
   for (long i = 0; i < first; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile);
   for (auto _ : state) {
     yaxo::LoadNextProblem(yaxo::settings.problemFile);
@@ -132,7 +132,7 @@ void BM_WholePass(benchmark::State& state) {
     Use(c);
     peakBefore = PeakKilobytes();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRecords; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile);
+    for (int i = 0; i < RecordCount; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile);
     passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     growth = PeakKilobytes() - peakBefore;
     if (yaxo::problem.moveCount != 3) state.SkipWithError("a record did not load");

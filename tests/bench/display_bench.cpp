@@ -19,8 +19,8 @@
 namespace yaxo {
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr Rect kClient{0, 0, kWidth, kHeight};
+constexpr int Width = 1920, Height = 1080;
+constexpr Rect Client{0, 0, Width, Height};
 
 // Keeps the rectangles of the last invalidation.
 class BenchHost final : public WindowHost {
@@ -48,13 +48,13 @@ class BenchHost final : public WindowHost {
   }
   void InvalidateAll(bool) override {
     all = true;
-    rects.assign(1, kClient);
+    rects.assign(1, Client);
     ++invalidations;
   }
-  int ShowMessage(const char*, unsigned, bool) override { return kIdOk; }
+  int ShowMessage(const char*, unsigned, bool) override { return IdOk; }
   void Destroy() override {}
   void SetClassBackground(Colour) override {}
-  Rect ClientRect() override { return kClient; }
+  Rect ClientRect() override { return Client; }
 
   bool all = false;
   int invalidations = 0;
@@ -90,8 +90,8 @@ void StartBuiltIn(BenchHost& host) {
   ResetReader();
   ResetPlayback();
   SaveNormalColours();
-  layout.screenWidth = kWidth;
-  layout.screenHeight = kHeight;
+  layout.screenWidth = Width;
+  layout.screenHeight = Height;
   test::RecordingCanvas measure;
   ComputeLayout(measure);
   StartNextProblem(host);
@@ -114,7 +114,7 @@ void BM_InvalidatedAreaPerMove(benchmark::State& state) {
     StartBuiltIn(host);
     for (int n = 0; n < 117; ++n) {
       TickToNextMove(host);
-      ratioSum += static_cast<double>(UnionArea(host.rects)) / (static_cast<double>(kWidth) * kHeight);
+      ratioSum += static_cast<double>(UnionArea(host.rects)) / (static_cast<double>(Width) * Height);
       ++moves;
     }
   }
@@ -126,12 +126,12 @@ BENCHMARK(BM_InvalidatedAreaPerMove)->Unit(benchmark::kMillisecond);
 void BM_TickAndPartialPaint(benchmark::State& state) {
   BenchHost host;
   StartBuiltIn(host);
-  test::RecordingCanvas canvas(kWidth, kHeight);
+  test::RecordingCanvas canvas(Width, Height);
   for (auto _ : state) {
     TickToNextMove(host);
     canvas.ops.clear();
     canvas.clip = host.rects;
-    PaintBoard(canvas, kClient);
+    PaintBoard(canvas, Client);
     benchmark::DoNotOptimize(canvas.pixels.data());
   }
   ResetProblem();
@@ -141,10 +141,10 @@ BENCHMARK(BM_TickAndPartialPaint)->Unit(benchmark::kMicrosecond);
 void BM_WholeWindowPaint(benchmark::State& state) {
   BenchHost host;
   StartBuiltIn(host);
-  test::RecordingCanvas canvas(kWidth, kHeight);
+  test::RecordingCanvas canvas(Width, Height);
   for (auto _ : state) {
     canvas.ops.clear();
-    PaintBoard(canvas, kClient);
+    PaintBoard(canvas, Client);
     benchmark::DoNotOptimize(canvas.pixels.data());
   }
   ResetProblem();

@@ -23,7 +23,7 @@
 namespace yaxo {
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int Width = 1920, Height = 1080;
 
 void Paint(Canvas& canvas, const Rect& client) { PaintBoard(canvas, client); }
 
@@ -44,7 +44,7 @@ struct Saver {
     X11HostHooks hooks;
     hooks.paint = Paint;
     hooks.resized = LayOut;
-    host.AttachHeadless(kWidth, kHeight, hooks);
+    host.AttachHeadless(Width, Height, hooks);
     StartNextProblem(host);
     host.PaintDamage();
     while (playback.moveIndex < moves) {
@@ -61,7 +61,7 @@ void RepaintBench(benchmark::State& state, bool partial) {
   Saver saver(40);  // move 40 of the built-in problem: a capture, squares and hand lines
   cairo_t* cr = cairo_create(saver.host.BackBuffer());
   CairoCanvas canvas(cr);
-  const Rect client{0, 0, kWidth, kHeight};
+  const Rect client{0, 0, Width, Height};
   long pixels = 0;
   for (const Rect& r : saver.damage) pixels += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
   for (auto _ : state) {
@@ -77,7 +77,7 @@ void RepaintBench(benchmark::State& state, bool partial) {
   }
   cairo_destroy(cr);
   state.counters["rects"] = static_cast<double>(saver.damage.size());
-  state.counters["damaged_pixels"] = partial ? static_cast<double>(pixels) : kWidth * kHeight;
+  state.counters["damaged_pixels"] = partial ? static_cast<double>(pixels) : Width * Height;
 }
 
 void BM_WholeRepaint(benchmark::State& state) { RepaintBench(state, false); }
@@ -87,7 +87,7 @@ BENCHMARK(BM_PartialRepaint)->Unit(benchmark::kMillisecond);
 
 // yaxo-render --all-moves: a fresh surface, layout and whole paint per
 // move; then the encoding to a file by yaxo-render's writer or by Cairo's.
-enum Output { kNoFile, kRenderPng, kCairoPng };
+enum class Output { NoFile, RenderPng, CairoPng };
 
 void AllMoves(benchmark::State& state, Output output) {
   Saver saver(0);
@@ -97,16 +97,16 @@ void AllMoves(benchmark::State& state, Output output) {
     std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
     for (int m = 0; m <= problem.moveCount; ++m) {
       if (m > 0) ApplyMove(problem.moves[m]);
-      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
       cairo_t* cr = cairo_create(surface);
       {
         CairoCanvas canvas(cr);
         ComputeLayout(canvas);
-        PaintBoard(canvas, Rect{0, 0, kWidth, kHeight});
+        PaintBoard(canvas, Rect{0, 0, Width, Height});
       }
       cairo_destroy(cr);
-      if (output == kRenderPng) WritePng(surface, file.c_str());
-      if (output == kCairoPng) cairo_surface_write_to_png(surface, file.c_str());
+      if (output == Output::RenderPng) WritePng(surface, file.c_str());
+      if (output == Output::CairoPng) cairo_surface_write_to_png(surface, file.c_str());
       cairo_surface_destroy(surface);
       ++frames;
     }
@@ -115,9 +115,9 @@ void AllMoves(benchmark::State& state, Output output) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderAllMovesPaintOnly(benchmark::State& state) { AllMoves(state, kNoFile); }
-void BM_RenderAllMovesToPng(benchmark::State& state) { AllMoves(state, kRenderPng); }
-void BM_RenderAllMovesToCairoPng(benchmark::State& state) { AllMoves(state, kCairoPng); }
+void BM_RenderAllMovesPaintOnly(benchmark::State& state) { AllMoves(state, Output::NoFile); }
+void BM_RenderAllMovesToPng(benchmark::State& state) { AllMoves(state, Output::RenderPng); }
+void BM_RenderAllMovesToCairoPng(benchmark::State& state) { AllMoves(state, Output::CairoPng); }
 BENCHMARK(BM_RenderAllMovesPaintOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderAllMovesToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderAllMovesToCairoPng)->Unit(benchmark::kMillisecond)->Iterations(2);

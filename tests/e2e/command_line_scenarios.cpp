@@ -88,15 +88,15 @@ const Case cases[] = {
     {"program_name_ending_in_5c", "/s", {}, {}, Opens::SaverEscOnly, {{"yaxo.ini", u8"停止条件=ESC\r\n"}}, "\x8C\x5C.scr"},
 };
 
-constexpr DWORD kBoxTimeoutMs = 20000;
-constexpr DWORD kWindowTimeoutMs = 20000;
-constexpr DWORD kExitTimeoutMs = 20000;
+constexpr DWORD BoxTimeoutMs = 20000;
+constexpr DWORD WindowTimeoutMs = 20000;
+constexpr DWORD ExitTimeoutMs = 20000;
 
 // The mode's window: the full-screen saver, the preview inside the driver's
 // window, or the dialog; nullptr when the program ended or none came.
 HWND WaitForModeWindow(Opens opens, e2e::Process& process, HWND parent) {
   DWORD start = GetTickCount();
-  while (!e2e::HasEnded(process) && GetTickCount() - start < kWindowTimeoutMs) {
+  while (!e2e::HasEnded(process) && GetTickCount() - start < WindowTimeoutMs) {
     HWND window = nullptr;
     if (opens == Opens::Saver || opens == Opens::SaverEscOnly)
       window = e2e::FindTopWindow(process.info.dwProcessId, "yaxo");
@@ -135,7 +135,7 @@ void FollowRunMode(Opens opens, e2e::Process& process, HWND parent) {
       if (!e2e::Check(!e2e::HasEnded(process), "a key other than Esc ended the saver")) return;
       // The Esc character alone: a posted key-down would bring a second one.
       PostMessageA(window, WM_CHAR, VK_ESCAPE, 0);
-      e2e::ExpectMessageBoxes(process, {{u8"終了しますか？", Icon::Question, {IDOK, IDCANCEL}, IDOK}}, kBoxTimeoutMs);
+      e2e::ExpectMessageBoxes(process, {{u8"終了しますか？", Icon::Question, {IDOK, IDCANCEL}, IDOK}}, BoxTimeoutMs);
       break;
     case Opens::Nothing:
       break;
@@ -160,9 +160,9 @@ void RunCase(const void* data) {
 
   e2e::Process process;
   if (!e2e::StartYaxo(box, Substitute(c.arguments, parent), process)) return;
-  e2e::ExpectMessageBoxes(process, c.boxes, kBoxTimeoutMs);
+  e2e::ExpectMessageBoxes(process, c.boxes, BoxTimeoutMs);
   FollowRunMode(c.opens, process, parent);
-  DWORD exitCode = e2e::WaitForExit(process, kExitTimeoutMs);
+  DWORD exitCode = e2e::WaitForExit(process, ExitTimeoutMs);
   e2e::Check(exitCode == 0, "exit code %lu, expected 0", exitCode);
 
   std::vector<std::string> filesAfter = e2e::ListFiles(box.root);

@@ -12,18 +12,19 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 20000;
+constexpr DWORD WaitMs = 20000;
 
 // Ids of the dialog's controls.
-constexpr int kOk = 1, kCancel = 2, kChooseFile = 3, kAppendFile = 4, kTitleFont = 5, kPieceFont = 6, kTextColour = 7,
-              kBackgroundColour = 8, kInversionEdit = 1003, kMoveEdit = 1005, kMoveSpin = 1006, kEscOnly = 1007;
+constexpr int Ok = 1, CancelButton = 2, ChooseFileButton = 3, AppendFile = 4, TitleFont = 5, PieceFont = 6,
+              TextColour = 7, BackgroundColour = 8, InversionEdit = 1003, MoveEdit = 1005, MoveSpin = 1006,
+              EscOnlyCheck = 1007;
 // Ids inside the common dialogs of the chooser: the red, green and blue
 // fields of the colour chooser; face, style and size of the font chooser;
 // the file-name field of the open-file dialog (a combo box in the Explorer
 // style, an edit in the old one).
-constexpr int kRedEdit = 0x2C2, kGreenEdit = 0x2C3, kBlueEdit = 0x2C4, kAddCustomColour = 0x2C8, kCustomColours = 0x2D1;
-constexpr int kFaceCombo = 0x470, kStyleCombo = 0x471, kSizeCombo = 0x472;
-constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+constexpr int RedEdit = 0x2C2, GreenEdit = 0x2C3, BlueEdit = 0x2C4, AddCustomColour = 0x2C8, CustomColours = 0x2D1;
+constexpr int FaceCombo = 0x470, StyleCombo = 0x471, SizeCombo = 0x472;
+constexpr int FileNameCombo = 0x47C, FileNameEdit = 0x480;
 
 std::string Cp932(const char8_t* utf8) { return e2e::Cp932(e2e::Wide(utf8)); }
 std::string Cp932(const std::string& utf8) { return Cp932(reinterpret_cast<const char8_t*>(utf8.c_str())); }
@@ -86,7 +87,7 @@ bool RunYaxoCheck(const std::string& arguments, const std::string& outputPath, s
   CloseHandle(out);
   if (!e2e::Check(started, "cannot start %s (error %lu)", program.c_str(), GetLastError())) return false;
   DWORD exitCode = 1;
-  if (WaitForSingleObject(info.hProcess, kWaitMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &exitCode);
+  if (WaitForSingleObject(info.hProcess, WaitMs) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &exitCode);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   e2e::ReadFileBytes(outputPath, output);
@@ -115,7 +116,7 @@ struct DialogRun {
   }
   bool Open(const std::string& arguments) {
     if (!e2e::StartYaxo(box, arguments, process)) return false;
-    dialog = e2e::WaitForTopWindow(process, "CONFIG", kWaitMs);
+    dialog = e2e::WaitForTopWindow(process, "CONFIG", WaitMs);
     if (!e2e::Check(dialog != nullptr, "no CONFIG dialog for \"%s\"", arguments.c_str())) return false;
     e2e::PumpFor(300);
     return true;
@@ -133,7 +134,7 @@ struct DialogRun {
     Finish();
   }
   void Finish() {
-    DWORD exitCode = e2e::WaitForExit(process, kWaitMs);
+    DWORD exitCode = e2e::WaitForExit(process, WaitMs);
     e2e::Check(exitCode == 0, "exit code %lu, expected 0", exitCode);
   }
   std::string Ini() const {
@@ -150,7 +151,7 @@ struct DialogRun {
   // The chooser that the last command opened: a dialog of the process other than CONFIG.
   HWND WaitForChooser() {
     HWND chooser = nullptr;
-    for (DWORD start = GetTickCount(); !chooser && GetTickCount() - start < kWaitMs;) {
+    for (DWORD start = GetTickCount(); !chooser && GetTickCount() - start < WaitMs;) {
       chooser = e2e::FindTopWindow(process.info.dwProcessId, "#32770");
       if (!chooser) e2e::PumpFor(50);
     }
@@ -187,7 +188,7 @@ void CheckDialogTexts(const DialogRun& run, const Ini& ini) {
   if (!e2e::Check(texts == expected, "the controls' texts differ")) {
     for (const std::string& t : texts) std::printf("    shown: \"%s\"\n", t.c_str());
   }
-  const LRESULT checked = SendMessageW(run.Control(kEscOnly), BM_GETCHECK, 0, 0);
+  const LRESULT checked = SendMessageW(run.Control(EscOnlyCheck), BM_GETCHECK, 0, 0);
   e2e::Check(checked == (ini.escOnly ? BST_CHECKED : BST_UNCHECKED), "check box state %ld", static_cast<long>(checked));
 }
 
@@ -199,7 +200,7 @@ E2E_SCENARIO(slash_c_opens_the_dialog_and_the_close_box_writes_nothing) {
   ini.escOnly = true;
   if (!run.Start(ini, "/c")) return;
   CheckDialogTexts(run, ini);
-  run.SetText(kMoveEdit, u8"300");
+  run.SetText(MoveEdit, u8"300");
   PostMessageW(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   run.Finish();
   run.CheckIni(run.iniBefore, "after the close box");
@@ -210,8 +211,8 @@ E2E_SCENARIO(no_arguments_open_the_dialog_and_cancel_writes_nothing) {
   Ini ini;
   if (!run.Start(ini, "")) return;
   CheckDialogTexts(run, ini);
-  run.SetText(kInversionEdit, u8"5");
-  run.End(kCancel);
+  run.SetText(InversionEdit, u8"5");
+  run.End(CancelButton);
   run.CheckIni(run.iniBefore, "after Cancel");
 }
 
@@ -226,7 +227,7 @@ E2E_SCENARIO(ok_writes_the_settings_unchanged) {
   if (!run.Start(ini)) return;
   // An empty file first: OK must write it anew, not leave it.
   e2e::WriteFileBytes(run.iniPath, "");
-  run.End(kOk);
+  run.End(Ok);
   run.CheckIni(run.iniBefore, "after OK");
 }
 
@@ -252,9 +253,9 @@ bool CheckShrunkSizes(const std::string& written, int titleBefore, int pieceBefo
 E2E_SCENARIO(ok_without_settings_file_writes_the_defaults) {
   DialogRun run;
   if (!run.Open("/C")) return;
-  e2e::Check(run.Text(kMoveEdit) == "1000" && run.Text(kInversionEdit) == "100", "defaults shown: %s, %s",
-             run.Text(kMoveEdit).c_str(), run.Text(kInversionEdit).c_str());
-  run.End(kOk);
+  e2e::Check(run.Text(MoveEdit) == "1000" && run.Text(InversionEdit) == "100", "defaults shown: %s, %s",
+             run.Text(MoveEdit).c_str(), run.Text(InversionEdit).c_str());
+  run.End(Ok);
   std::string defaults, printed;
   const std::string defaultsPath = run.box.root + "defaults.ini";
   if (!RunYaxoCheck("--write-default-settings " + defaultsPath, run.box.root + "check.txt", printed)) return;
@@ -281,9 +282,9 @@ E2E_SCENARIO(ok_takes_the_stop_condition_from_the_check_box) {
   DialogRun run;
   Ini ini;
   if (!run.Start(ini)) return;
-  run.Press(kEscOnly);
+  run.Press(EscOnlyCheck);
   e2e::PumpFor(300);
-  run.End(kOk);
+  run.End(Ok);
   ini.escOnly = true;
   run.CheckIni(IniText(ini), "after ticking ESC only");
 }
@@ -312,9 +313,9 @@ void RunTypedCase(const void* data) {
   DialogRun run;
   Ini ini;
   if (!run.Start(ini)) return;
-  run.SetText(kMoveEdit, c.move);
-  run.SetText(kInversionEdit, c.inversion);
-  run.End(kOk);
+  run.SetText(MoveEdit, c.move);
+  run.SetText(InversionEdit, c.inversion);
+  run.End(Ok);
   ini.move = c.savedMove;
   ini.inversion = c.savedInversion;
   run.CheckIni(IniText(ini), c.name);
@@ -336,22 +337,22 @@ E2E_SCENARIO(inversion_saved_as_never_shows_as_0_next_time) {
   {
     DialogRun first;
     if (!first.Start(ini)) return;
-    first.SetText(kInversionEdit, u8"-3");
-    first.End(kOk);
+    first.SetText(InversionEdit, u8"-3");
+    first.End(Ok);
     ini.inversion = 0;
     first.CheckIni(IniText(ini), "never saved");
   }
   DialogRun next;
   if (!next.Start(ini)) return;
-  e2e::Check(next.Text(kInversionEdit) == "0", "inversion shown as \"%s\", expected \"0\"",
-             next.Text(kInversionEdit).c_str());
-  next.End(kCancel);
+  e2e::Check(next.Text(InversionEdit) == "0", "inversion shown as \"%s\", expected \"0\"",
+             next.Text(InversionEdit).c_str());
+  next.End(CancelButton);
 }
 
 // Clicks one arrow of the move interval's up-down control, as the user does.
 void ClickArrow(const DialogRun& run, bool up) {
   RECT r;
-  GetWindowRect(run.Control(kMoveSpin), &r);
+  GetWindowRect(run.Control(MoveSpin), &r);
   const int x = (r.left + r.right) / 2;
   const int y = up ? r.top + (r.bottom - r.top) / 4 : r.bottom - 1 - (r.bottom - r.top) / 4;
   e2e::ClickAt(x, y);
@@ -379,10 +380,10 @@ void RunSpinCase(const void* data) {
   SetForegroundWindow(run.dialog);
   for (size_t i = 0; i < c.shown.size(); ++i) {
     ClickArrow(run, c.up);
-    e2e::Check(run.Text(kMoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
-               static_cast<int>(i + 1), run.Text(kMoveEdit).c_str(), c.shown[i]);
+    e2e::Check(run.Text(MoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
+               static_cast<int>(i + 1), run.Text(MoveEdit).c_str(), c.shown[i]);
   }
-  run.End(kOk);
+  run.End(Ok);
   ini.move = static_cast<unsigned>(std::stoul(c.shown.back()));
   run.CheckIni(IniText(ini), c.name);
 }
@@ -399,12 +400,12 @@ struct ChooserCase {
 };
 
 const ChooserCase chooserCases[] = {
-    {"text_colour_chooser_caption", kTextColour, u8"文字の色彩の指定"},
-    {"background_colour_chooser_caption", kBackgroundColour, u8"背景の色彩の指定"},
-    {"title_font_chooser_caption", kTitleFont, u8"ﾀｲﾄﾙﾌｫﾝﾄの指定"},
-    {"piece_font_chooser_caption", kPieceFont, u8"駒ﾌｫﾝﾄの指定"},
-    {"problem_file_chooser_caption", kChooseFile, u8"棋譜ﾌｧｲﾙの指定"},
-    {"append_file_chooser_caption", kAppendFile, u8"棋譜ﾃﾞｰﾀの追加"},
+    {"text_colour_chooser_caption", TextColour, u8"文字の色彩の指定"},
+    {"background_colour_chooser_caption", BackgroundColour, u8"背景の色彩の指定"},
+    {"title_font_chooser_caption", TitleFont, u8"ﾀｲﾄﾙﾌｫﾝﾄの指定"},
+    {"piece_font_chooser_caption", PieceFont, u8"駒ﾌｫﾝﾄの指定"},
+    {"problem_file_chooser_caption", ChooseFileButton, u8"棋譜ﾌｧｲﾙの指定"},
+    {"append_file_chooser_caption", AppendFile, u8"棋譜ﾃﾞｰﾀの追加"},
 };
 
 // Each chooser opens with its caption; cancelled, it changes nothing, and
@@ -422,7 +423,7 @@ void RunChooserCase(const void* data) {
   PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
   e2e::PumpFor(500);
   e2e::Check(!IsWindow(chooser), "the chooser did not close");
-  run.End(kOk);
+  run.End(Ok);
   run.CheckIni(IniText(ini), "OK after a cancelled chooser");
 }
 
@@ -433,7 +434,7 @@ const bool chooserRegistered = [] {
 
 // Types a colour's red, green and blue into the colour chooser.
 void TypeColour(HWND chooser, unsigned colour) {
-  const int parts[] = {kRedEdit, kGreenEdit, kBlueEdit};
+  const int parts[] = {RedEdit, GreenEdit, BlueEdit};
   for (int i = 0; i < 3; ++i) {
     const std::wstring value = std::to_wstring((colour >> (8 * i)) & 0xFF);
     SendMessageW(GetDlgItem(chooser, parts[i]), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
@@ -494,11 +495,11 @@ E2E_SCENARIO(chosen_colours_repaint_the_sample_and_are_saved) {
   if (!run.Start(ini)) return;
   CheckSample(run, ini.text, ini.background, "at the start");
 
-  ChooseColour(run, kTextColour, 0x1020F0);
+  ChooseColour(run, TextColour, 0x1020F0);
   CheckSample(run, 0x1020F0, ini.background, "after the text colour");
-  ChooseColour(run, kBackgroundColour, 0x563412);
+  ChooseColour(run, BackgroundColour, 0x563412);
   CheckSample(run, 0x1020F0, 0x563412, "after the background colour");
-  run.End(kOk);
+  run.End(Ok);
   ini.text = 0x1020F0;
   ini.background = 0x563412;
   run.CheckIni(IniText(ini), "chosen colours");
@@ -507,7 +508,7 @@ E2E_SCENARIO(chosen_colours_repaint_the_sample_and_are_saved) {
 // Whether the colour chooser's custom colours show the colour.
 bool ShowsCustomColour(HWND chooser, unsigned colour) {
   RECT r;
-  GetWindowRect(GetDlgItem(chooser, kCustomColours), &r);
+  GetWindowRect(GetDlgItem(chooser, CustomColours), &r);
   e2e::Image image;
   if (!e2e::Check(e2e::CaptureRect(r, image), "capture of the custom colours")) return false;
   return AnyPixel(image, 0, 0, image.width, image.height, ScreenColour(colour));
@@ -520,12 +521,12 @@ E2E_SCENARIO(custom_colours_are_kept_for_each_chooser) {
   Ini ini;
   if (!run.Start(ini)) return;
   const unsigned custom = 0x2040C0;
-  run.Press(kTextColour);
+  run.Press(TextColour);
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
   e2e::Check(!ShowsCustomColour(chooser, custom), "the custom colour is there before it was added");
   TypeColour(chooser, custom);
-  SendMessageW(GetDlgItem(chooser, kAddCustomColour), BM_CLICK, 0, 0);
+  SendMessageW(GetDlgItem(chooser, AddCustomColour), BM_CLICK, 0, 0);
   e2e::PumpFor(300);
   PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
   e2e::PumpFor(500);
@@ -533,7 +534,7 @@ E2E_SCENARIO(custom_colours_are_kept_for_each_chooser) {
   const struct {
     int command;
     bool shows;
-  } reopened[] = {{kTextColour, true}, {kBackgroundColour, false}};
+  } reopened[] = {{TextColour, true}, {BackgroundColour, false}};
   for (const auto& again : reopened) {
     run.Press(again.command);
     chooser = run.WaitForChooser();
@@ -543,15 +544,15 @@ E2E_SCENARIO(custom_colours_are_kept_for_each_chooser) {
     PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
     e2e::PumpFor(500);
   }
-  run.End(kCancel);
+  run.End(CancelButton);
 }
 
 E2E_SCENARIO(cancel_after_choices_writes_nothing) {
   DialogRun run;
   Ini ini;
   if (!run.Start(ini)) return;
-  ChooseColour(run, kBackgroundColour, 0x00FFFF);
-  run.End(kCancel);
+  ChooseColour(run, BackgroundColour, 0x00FFFF);
+  run.End(CancelButton);
   run.CheckIni(run.iniBefore, "Cancel after a colour");
 }
 
@@ -579,8 +580,8 @@ struct FontCase {
 };
 
 const FontCase fontCases[] = {
-    {"piece_font_bold_is_saved", kPieceFont, 700, u8"20", 200},
-    {"title_font_regular_is_saved_not_bold", kTitleFont, 400, u8"11", 110},
+    {"piece_font_bold_is_saved", PieceFont, 700, u8"20", 200},
+    {"title_font_regular_is_saved_not_bold", TitleFont, 400, u8"11", 110},
 };
 
 // Chooses a face, the style of the weight and
@@ -589,7 +590,7 @@ void RunFontCase(const void* data) {
   const FontCase& c = *static_cast<const FontCase*>(data);
   DialogRun run;
   Ini ini;
-  const bool title = c.command == kTitleFont;
+  const bool title = c.command == TitleFont;
   (title ? ini.pieceBold : ini.titleBold) = true;             // the other kind keeps its flag
   (title ? ini.titleBold : ini.pieceBold) = c.weight <= 500;  // and this one must change
   if (!run.Start(ini)) return;
@@ -597,7 +598,7 @@ void RunFontCase(const void* data) {
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
 
-  HWND faces = GetDlgItem(chooser, kFaceCombo);
+  HWND faces = GetDlgItem(chooser, FaceCombo);
   const LRESULT count = SendMessageW(faces, CB_GETCOUNT, 0, 0);
   LRESULT faceIndex = -1;
   std::wstring face;
@@ -609,27 +610,27 @@ void RunFontCase(const void* data) {
     }
   }
   if (!e2e::Check(faceIndex >= 0, "the font chooser lists no face")) return;
-  SelectComboItem(chooser, kFaceCombo, faceIndex);
+  SelectComboItem(chooser, FaceCombo, faceIndex);
 
-  HWND styles = GetDlgItem(chooser, kStyleCombo);
+  HWND styles = GetDlgItem(chooser, StyleCombo);
   LRESULT styleIndex = -1;
   for (LRESULT i = 0; i < SendMessageW(styles, CB_GETCOUNT, 0, 0) && styleIndex < 0; ++i) {
     const LRESULT data = SendMessageW(styles, CB_GETITEMDATA, i, 0);
     if (LOWORD(data) == c.weight && HIWORD(data) == 0) styleIndex = i;
   }
   if (!e2e::Check(styleIndex >= 0, "no style of weight %d for %s", c.weight, e2e::Utf8(face).c_str())) return;
-  SelectComboItem(chooser, kStyleCombo, styleIndex);
+  SelectComboItem(chooser, StyleCombo, styleIndex);
 
-  HWND sizes = GetDlgItem(chooser, kSizeCombo);
+  HWND sizes = GetDlgItem(chooser, SizeCombo);
   const LRESULT sizeIndex = SendMessageW(sizes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                          reinterpret_cast<LPARAM>(e2e::Wide(c.size).c_str()));
   if (!e2e::Check(sizeIndex >= 0, "no size %s", reinterpret_cast<const char*>(c.size))) return;
-  SelectComboItem(chooser, kSizeCombo, sizeIndex);
+  SelectComboItem(chooser, SizeCombo, sizeIndex);
 
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
   e2e::PumpFor(800);
   e2e::Check(!IsWindow(chooser), "the font chooser did not close");
-  run.End(kOk);
+  run.End(Ok);
 
   (title ? ini.titleFont : ini.pieceFont) = e2e::Utf8(face);
   (title ? ini.titleSize : ini.pieceSize) = c.sizeInTenths;
@@ -651,19 +652,19 @@ E2E_SCENARIO(font_chooser_starts_from_the_layout_font) {
   ini.pieceSize = 140;
   ini.pieceBold = true;
   if (!run.Start(ini)) return;
-  run.Press(kPieceFont);
+  run.Press(PieceFont);
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
-  const std::string face = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kFaceCombo)));
-  const std::string size = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, kSizeCombo)));
-  HWND styles = GetDlgItem(chooser, kStyleCombo);
+  const std::string face = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, FaceCombo)));
+  const std::string size = e2e::Printable(e2e::WindowText(GetDlgItem(chooser, SizeCombo)));
+  HWND styles = GetDlgItem(chooser, StyleCombo);
   const LRESULT style = SendMessageW(styles, CB_GETITEMDATA, SendMessageW(styles, CB_GETCURSEL, 0, 0), 0);
   e2e::Check(face == ini.pieceFont, "the chooser starts with the face \"%s\"", face.c_str());
   e2e::Check(size == "14", "the chooser starts with the size \"%s\"", size.c_str());
   e2e::Check(LOWORD(style) == 700, "the chooser starts with the weight %d", LOWORD(style));
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
   e2e::PumpFor(800);
-  run.End(kOk);
+  run.End(Ok);
   run.CheckIni(IniText(ini), "the font chooser's OK on the start font");
 }
 
@@ -673,7 +674,7 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   ini.titleSize = 3600;
   ini.pieceSize = 4200;
   if (!run.Start(ini)) return;
-  run.End(kOk);
+  run.End(Ok);
   CheckShrunkSizes(run.Ini(), 3600, 4200);
 }
 
@@ -683,13 +684,13 @@ void ChooseFile(DialogRun& run, int command, const std::string& path) {
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
   const std::wstring wide(path.begin(), path.end());
-  HWND field = GetDlgItem(chooser, kFileNameCombo);
-  if (!field) field = GetDlgItem(chooser, kFileNameEdit);
+  HWND field = GetDlgItem(chooser, FileNameCombo);
+  if (!field) field = GetDlgItem(chooser, FileNameEdit);
   if (!e2e::Check(field != nullptr, "the file chooser has no file-name field")) return;
   SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   e2e::PumpFor(200);
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
-  for (DWORD start = GetTickCount(); IsWindow(chooser) && GetTickCount() - start < kWaitMs;) e2e::PumpFor(50);
+  for (DWORD start = GetTickCount(); IsWindow(chooser) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
   e2e::Check(!IsWindow(chooser), "the file chooser did not close");
 }
 
@@ -699,8 +700,8 @@ E2E_SCENARIO(chosen_problem_file_is_saved) {
   if (!run.Start(ini)) return;
   const std::string chosen = run.box.workDir + "p.ykz";
   e2e::WriteFileBytes(chosen, "");
-  ChooseFile(run, kChooseFile, chosen);
-  run.End(kOk);
+  ChooseFile(run, ChooseFileButton, chosen);
+  run.End(Ok);
   ini.problemFile = chosen;
   run.CheckIni(IniText(ini), "chosen problem file");
 }
@@ -731,8 +732,8 @@ void RunStartFolderCase(const void* data) {
     e2e::WriteFileBytes(ini.problemFile, "");
   }
   if (!run.Start(ini)) return;
-  ChooseFile(run, kChooseFile, "q.ykz");
-  run.End(kOk);
+  ChooseFile(run, ChooseFileButton, "q.ykz");
+  run.End(Ok);
   ini.problemFile = folder + "q.ykz";
   run.CheckIni(IniText(ini), c.name);
 }
@@ -754,7 +755,7 @@ E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
   e2e::WriteFileBytes(appended, more);
   ini.problemFile = target;
   if (!run.Start(ini)) return;
-  ChooseFile(run, kAppendFile, appended);
+  ChooseFile(run, AppendFile, appended);
   e2e::PumpFor(300);
   std::string after;
   e2e::ReadFileBytes(target, after);
@@ -762,7 +763,7 @@ E2E_SCENARIO(append_copies_every_line_and_a_last_line_without_break) {
   if (!e2e::Check(after == expected, "the problem file after appending differs"))
     std::printf("    now: %s\n", Shown(after).c_str());
   // Appending is done at once; Cancel leaves it and writes no settings.
-  run.End(kCancel);
+  run.End(CancelButton);
   run.CheckIni(run.iniBefore, "Cancel after appending");
 }
 
@@ -785,7 +786,7 @@ E2E_SCENARIO(append_of_the_problem_file_to_itself_copies_it_once) {
   e2e::WriteFileBytes(target, before);
   ini.problemFile = target;
   if (!run.Start(ini)) return;
-  ChooseFile(run, kAppendFile, target);
+  ChooseFile(run, AppendFile, target);
   for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; e2e::PumpFor(20)) {
     if (FileSize(target) > 2 * static_cast<long long>(before.size())) {
       e2e::Terminate(run.process);
@@ -797,7 +798,7 @@ E2E_SCENARIO(append_of_the_problem_file_to_itself_copies_it_once) {
   e2e::ReadFileBytes(target, after);
   e2e::Check(after == before + before, "the problem file has %d bytes, expected %d", static_cast<int>(after.size()),
              static_cast<int>(2 * before.size()));
-  run.End(kCancel);
+  run.End(CancelButton);
 }
 
 E2E_SCENARIO(append_of_an_unreadable_file_says_open_error_and_appends_nothing) {
@@ -812,14 +813,14 @@ E2E_SCENARIO(append_of_an_unreadable_file_says_open_error_and_appends_nothing) {
   // Held open without sharing: it exists, but the program cannot read it.
   HANDLE hold = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   e2e::Check(hold != INVALID_HANDLE_VALUE, "cannot hold %s", locked.c_str());
-  ChooseFile(run, kAppendFile, locked);
+  ChooseFile(run, AppendFile, locked);
   const std::u8string message = std::u8string(locked.begin(), locked.end()) + u8" open error";
   e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 5000);
   CloseHandle(hold);
   std::string after;
   e2e::ReadFileBytes(target, after);
   e2e::Check(after == "first\r\n", "the problem file changed: %s", Shown(after).c_str());
-  run.End(kCancel);
+  run.End(CancelButton);
 }
 
 E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
@@ -829,11 +830,11 @@ E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
   e2e::WriteFileBytes(appended, "line\r\n");
   ini.problemFile = run.box.workDir + "nodir\\p.ykz";
   if (!run.Start(ini)) return;
-  ChooseFile(run, kAppendFile, appended);
+  ChooseFile(run, AppendFile, appended);
   const std::u8string message = std::u8string(ini.problemFile.begin(), ini.problemFile.end()) + u8" open error";
   e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 10000);
   e2e::Check(!e2e::PathExists(ini.problemFile), "%s was made", ini.problemFile.c_str());
-  run.End(kCancel);
+  run.End(CancelButton);
 }
 
 // The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
@@ -856,18 +857,18 @@ void PressShiftTab() {
   e2e::PumpFor(100);
 }
 
-enum Tab { kForward, kBack };
+enum class Tab { Forward, Backward };
 
 // Presses Tab or Shift+Tab and checks where the focus went.
 bool MoveFocus(const DialogRun& run, Tab tab, int expectedId) {
-  if (tab == kBack)
+  if (tab == Tab::Backward)
     PressShiftTab();
   else
     e2e::PressKey(VK_TAB);
   e2e::PumpFor(200);
   HWND focus = Focus(run);
   return e2e::Check(focus == run.Control(expectedId), "after %s the focus is on control %d, expected %d",
-                    tab == kBack ? "Shift+Tab" : "Tab", focus ? GetDlgCtrlID(focus) : 0, expectedId);
+                    tab == Tab::Backward ? "Shift+Tab" : "Tab", focus ? GetDlgCtrlID(focus) : 0, expectedId);
 }
 
 bool StartForKeyboard(DialogRun& run, const Ini& ini) {
@@ -875,7 +876,7 @@ bool StartForKeyboard(DialogRun& run, const Ini& ini) {
   SetForegroundWindow(run.dialog);
   e2e::PumpFor(300);
   HWND focus = Focus(run);
-  return e2e::Check(focus == run.Control(kOk), "the focus starts on control %d, expected OK",
+  return e2e::Check(focus == run.Control(Ok), "the focus starts on control %d, expected OK",
                     focus ? GetDlgCtrlID(focus) : 0);
 }
 
@@ -883,9 +884,10 @@ E2E_SCENARIO(keyboard_tab_moves_the_focus_and_esc_writes_nothing) {
   DialogRun run;
   Ini ini;
   if (!StartForKeyboard(run, ini)) return;
-  if (!MoveFocus(run, kForward, kCancel) || !MoveFocus(run, kForward, kChooseFile) || !MoveFocus(run, kBack, kCancel) ||
-      !MoveFocus(run, kBack, kOk) || !MoveFocus(run, kBack, kEscOnly))
-    return run.End(kCancel);
+  if (!MoveFocus(run, Tab::Forward, CancelButton) || !MoveFocus(run, Tab::Forward, ChooseFileButton) ||
+      !MoveFocus(run, Tab::Backward, CancelButton) || !MoveFocus(run, Tab::Backward, Ok) ||
+      !MoveFocus(run, Tab::Backward, EscOnlyCheck))
+    return run.End(CancelButton);
   e2e::PressKey(VK_SPACE);  // ticked, but Esc must not save it
   e2e::PressKey(VK_ESCAPE);
   run.Finish();
@@ -896,10 +898,10 @@ E2E_SCENARIO(keyboard_enter_writes_what_was_typed) {
   DialogRun run;
   Ini ini;
   if (!StartForKeyboard(run, ini)) return;
-  if (!MoveFocus(run, kBack, kEscOnly)) return run.End(kCancel);
+  if (!MoveFocus(run, Tab::Backward, EscOnlyCheck)) return run.End(CancelButton);
   e2e::PressKey(VK_SPACE);
   // Tabbing into an edit selects its text, so typing replaces it.
-  if (!MoveFocus(run, kBack, kMoveEdit)) return run.End(kCancel);
+  if (!MoveFocus(run, Tab::Backward, MoveEdit)) return run.End(CancelButton);
   for (WORD key : {'7', '0', '0'}) e2e::PressKey(key);
   e2e::PressKey(VK_RETURN);
   run.Finish();
@@ -946,8 +948,8 @@ E2E_SCENARIO(ok_on_a_settings_file_that_cannot_be_replaced_says_so_and_stays_ope
   if (!run.Start(ini)) return;
   HANDLE hold = CreateFileA(run.iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   e2e::Check(hold != INVALID_HANDLE_VALUE, "cannot hold %s", run.iniPath.c_str());
-  run.SetText(kMoveEdit, u8"2500");
-  run.Press(kOk);
+  run.SetText(MoveEdit, u8"2500");
+  run.Press(Ok);
   e2e::ExpectMessageBoxes(
       run.process, {{u8"初期値ファイル " + U8(run.iniPath) + u8" を保存できません", e2e::Icon::Warning, {IDOK}, IDOK}},
       3000);
@@ -956,7 +958,7 @@ E2E_SCENARIO(ok_on_a_settings_file_that_cannot_be_replaced_says_so_and_stays_ope
   e2e::Check(e2e::ListFiles(run.box.programDir) == std::vector<std::string>{"yaxo.ini", "yaxo.scr"},
              "a file was left beside the settings file");
   CloseHandle(hold);
-  run.End(kOk);
+  run.End(Ok);
   ini.move = 2500;
   run.CheckIni(IniText(ini), "after OK once the file was free");
 }
@@ -974,8 +976,8 @@ E2E_SCENARIO(ok_refuses_a_collection_path_that_would_read_back_cut) {
   const std::string longest = folder + std::string(243 - folder.size() - 4, 'F') + ".ykz";
   e2e::WriteFileBytes(tooLong, "");
   e2e::WriteFileBytes(longest, "");
-  ChooseFile(run, kChooseFile, tooLong);
-  run.Press(kOk);
+  ChooseFile(run, ChooseFileButton, tooLong);
+  run.Press(Ok);
   e2e::ExpectMessageBoxes(
       run.process,
       {{u8"棋譜ファイル名 " + U8(tooLong) + u8" が長すぎて初期値ファイルに保存できません (243 ﾊﾞｲﾄまで)",
@@ -985,8 +987,8 @@ E2E_SCENARIO(ok_refuses_a_collection_path_that_would_read_back_cut) {
       3000);
   e2e::Check(!e2e::HasEnded(run.process) && IsWindowVisible(run.dialog), "the dialog did not stay open");
   run.CheckIni(run.iniBefore, "after the refused OK");
-  ChooseFile(run, kChooseFile, longest);
-  run.End(kOk);
+  ChooseFile(run, ChooseFileButton, longest);
+  run.End(Ok);
   ini.problemFile = longest;
   run.CheckIni(IniText(ini), "with a path of 243 bytes");
 }
@@ -1005,16 +1007,16 @@ E2E_SCENARIO(the_default_in_a_folder_that_cannot_be_written_goes_to_the_users_fo
     process = e2e::Process{};
     process.running = CreateProcessA(box.programPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                      box.workDir.c_str(), &startup, &process.info) != 0;
-    HWND dialog = process.running ? e2e::WaitForTopWindow(process, "CONFIG", kWaitMs) : nullptr;
+    HWND dialog = process.running ? e2e::WaitForTopWindow(process, "CONFIG", WaitMs) : nullptr;
     if (e2e::Check(dialog != nullptr, "no CONFIG dialog")) e2e::PumpFor(300);
     return dialog;
   };
   e2e::Process process;
   HWND dialog = start(process);
   if (!dialog) return;
-  SendMessageW(GetDlgItem(dialog, kMoveEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2500"));
-  PostMessageW(GetDlgItem(dialog, kOk), BM_CLICK, 0, 0);
-  e2e::Check(e2e::WaitForExit(process, kWaitMs) == 0, "OK did not end the dialog");
+  SendMessageW(GetDlgItem(dialog, MoveEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"2500"));
+  PostMessageW(GetDlgItem(dialog, Ok), BM_CLICK, 0, 0);
+  e2e::Check(e2e::WaitForExit(process, WaitMs) == 0, "OK did not end the dialog");
   const std::string saved = users.Bytes();
   e2e::Check(saved.find(Cp932(u8"\r\n表示速度=2500\r\n")) != std::string::npos &&
                  saved.rfind(Cp932(u8"棋譜ファイル=\r\n"), 0) == 0,
@@ -1022,10 +1024,10 @@ E2E_SCENARIO(the_default_in_a_folder_that_cannot_be_written_goes_to_the_users_fo
 
   dialog = start(process);
   if (!dialog) return;
-  e2e::Check(e2e::Printable(e2e::WindowText(GetDlgItem(dialog, kMoveEdit))) == "2500", "the next run shows %s",
-             e2e::Printable(e2e::WindowText(GetDlgItem(dialog, kMoveEdit))).c_str());
-  PostMessageW(GetDlgItem(dialog, kCancel), BM_CLICK, 0, 0);
-  e2e::WaitForExit(process, kWaitMs);
+  e2e::Check(e2e::Printable(e2e::WindowText(GetDlgItem(dialog, MoveEdit))) == "2500", "the next run shows %s",
+             e2e::Printable(e2e::WindowText(GetDlgItem(dialog, MoveEdit))).c_str());
+  PostMessageW(GetDlgItem(dialog, CancelButton), BM_CLICK, 0, 0);
+  e2e::WaitForExit(process, WaitMs);
 }
 
 // Reading follows the same order: yaxo.ini beside the program when it is
@@ -1039,9 +1041,9 @@ E2E_SCENARIO(the_users_settings_are_used_unless_a_file_lies_beside_the_program) 
   {
     DialogRun run;
     if (!run.Open("/C")) return;
-    e2e::Check(run.Text(kMoveEdit) == "3000", "the user's file not read: %s", run.Text(kMoveEdit).c_str());
-    run.SetText(kMoveEdit, u8"4000");
-    run.End(kOk);
+    e2e::Check(run.Text(MoveEdit) == "3000", "the user's file not read: %s", run.Text(MoveEdit).c_str());
+    run.SetText(MoveEdit, u8"4000");
+    run.End(Ok);
     ini.move = 4000;
     e2e::Check(users.Bytes() == IniText(ini), "the user's file holds: %s", Shown(users.Bytes()).c_str());
     e2e::Check(!e2e::PathExists(run.iniPath), "a file was written beside the program");
@@ -1050,8 +1052,8 @@ E2E_SCENARIO(the_users_settings_are_used_unless_a_file_lies_beside_the_program) 
   Ini beside;
   beside.move = 1500;
   if (!run.Start(beside)) return;
-  e2e::Check(run.Text(kMoveEdit) == "1500", "the file beside the program not read: %s", run.Text(kMoveEdit).c_str());
-  run.End(kOk);
+  e2e::Check(run.Text(MoveEdit) == "1500", "the file beside the program not read: %s", run.Text(MoveEdit).c_str());
+  run.End(Ok);
   run.CheckIni(IniText(beside), "beside the program");
   e2e::Check(users.Bytes() == IniText(ini), "the user's file changed: %s", Shown(users.Bytes()).c_str());
 }

@@ -36,7 +36,7 @@ int ShowKnownBox(const std::string& kind) {
   else if (kind == "information") flags = MB_OK | MB_ICONINFORMATION;
   else if (kind == "question") flags = MB_OKCANCEL | MB_ICONQUESTION;
   else if (kind == "error") flags = MB_OK | MB_ICONERROR;
-  int answer = MessageBoxW(nullptr, e2e::Wide(e2e::kKnownBoxText).c_str(), L"yaxo", flags);
+  int answer = MessageBoxW(nullptr, e2e::Wide(e2e::KnownBoxText).c_str(), L"yaxo", flags);
   return 40 + answer;
 }
 

@@ -28,6 +28,6 @@ struct DriverState {
 extern DriverState driver;
 
 // The text of the box that "--message-box ICON" shows (the rig's own check).
-inline constexpr char8_t kKnownBoxText[] = u8"入力ファイル ヂA.YKZ が存在しません\n  two blanks";
+inline constexpr char8_t KnownBoxText[] = u8"入力ファイル ヂA.YKZ が存在しません\n  two blanks";
 
 }  // namespace e2e

@@ -30,7 +30,7 @@ void ReadKnownBox(const void* data) {
   GetModuleFileNameA(nullptr, self, sizeof self);
   e2e::Process process;
   if (!e2e::StartProgram(std::string("\"") + self + "\" --message-box " + known.kind, "", process)) return;
-  e2e::ExpectMessageBoxes(process, {{e2e::kKnownBoxText, known.icon, known.buttons, known.answer}}, 20000);
+  e2e::ExpectMessageBoxes(process, {{e2e::KnownBoxText, known.icon, known.buttons, known.answer}}, 20000);
   DWORD exitCode = e2e::WaitForExit(process, 20000);
   e2e::Check(exitCode == static_cast<DWORD>(40 + known.answer), "exit code %lu, expected %d", exitCode, 40 + known.answer);
 }

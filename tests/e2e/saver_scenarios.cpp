@@ -21,12 +21,12 @@ namespace {
 
 using e2e::Image;
 
-constexpr DWORD kStartTimeoutMs = 20000;
-constexpr DWORD kExitTimeoutMs = 10000;
+constexpr DWORD StartTimeoutMs = 20000;
+constexpr DWORD ExitTimeoutMs = 10000;
 
 // The defaults of a run without a settings file.
-const std::u8string kDefaultFace = u8"HG正楷書体-PRO";
-const std::u8string kBuiltInTitle = u8"詰棋古典 『煙詰』";
+const std::u8string DefaultFace = u8"HG正楷書体-PRO";
+const std::u8string BuiltInTitle = u8"詰棋古典 『煙詰』";
 
 // A settings file of the given lines, Shift-JIS, CR LF.
 std::string SettingsFile(const std::vector<std::u8string>& lines) {
@@ -43,7 +43,7 @@ HWND StartSaver(e2e::Process& process, const std::string& arguments, const std::
   if (!settingsFile.empty()) e2e::WriteFileBytes(box.programDir + "yaxo.ini", settingsFile);
   if (!collection.empty()) e2e::WriteFileBytes(box.workDir + "p.ykz", collection);
   if (!e2e::StartYaxo(box, arguments, process)) return nullptr;
-  HWND window = e2e::WaitForTopWindow(process, "yaxo", kStartTimeoutMs);
+  HWND window = e2e::WaitForTopWindow(process, "yaxo", StartTimeoutMs);
   if (!e2e::Check(window != nullptr, "no window of the class \"yaxo\" appeared")) {
     e2e::Terminate(process);
     return nullptr;
@@ -53,7 +53,7 @@ HWND StartSaver(e2e::Process& process, const std::string& arguments, const std::
 }
 
 void ExpectExitZero(e2e::Process& process, const char* after) {
-  DWORD code = e2e::WaitForExit(process, kExitTimeoutMs);
+  DWORD code = e2e::WaitForExit(process, ExitTimeoutMs);
   e2e::Check(code == 0, "after %s: exit code %lu, expected 0", after, code);
 }
 
@@ -110,9 +110,9 @@ Geometry ExpectedGeometry(int width, int height, int titleSize = 360, int pieceS
   g.pieceSize = pieceSize;
   HDC dc = GetDC(nullptr);
   for (int pass = 0; pass < 100; ++pass) {
-    g.titleFont = LogicalFont(dc, kDefaultFace, g.titleSize);
+    g.titleFont = LogicalFont(dc, DefaultFace, g.titleSize);
     g.title = Measure(dc, g.titleFont, L"\u9F8D");
-    g.piece = Measure(dc, LogicalFont(dc, kDefaultFace, g.pieceSize), L"\u9F8D");
+    g.piece = Measure(dc, LogicalFont(dc, DefaultFace, g.pieceSize), L"\u9F8D");
     g.cellWidth = static_cast<int>(1.2 * g.piece.cx);
     g.cellHeight = static_cast<int>(1.3 * g.piece.cy);
     const int band = static_cast<int>(1.2 * g.title.cy);
@@ -284,7 +284,7 @@ E2E_SCENARIO(full_screen_picture) {
     const Geometry g = ExpectedGeometry(width, height);
     const View v{image, 0, 0, width, height, false};
     CheckGrid(v, g, "full screen");
-    CheckTitle(v, g, kBuiltInTitle, "full screen");
+    CheckTitle(v, g, BuiltInTitle, "full screen");
     e2e::Check(!IsInk(image.At(2, height - 3), false) && !IsInk(image.At(width - 3, 2), false),
                "the first problem is not on the normal white background");
   }
@@ -479,7 +479,7 @@ int Differ(const Image& a, const Image& b) {
 }
 
 E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
-  constexpr int kTick = 500;
+  constexpr int TickMs = 500;
   e2e::MoveCursorTo(500, 400);
   e2e::Process process;
   HWND window = StartSaver(process, "/S", SettingsFile({u8"停止条件=ESC", u8"表示速度=500"}));
@@ -510,12 +510,12 @@ E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
   e2e::Check(CursorShowing(), "the cursor is hidden while the question is shown");
   // Five ticks with the question open; meanwhile the whole window is
   // repainted, so what the partial repaints had left must equal a whole paint.
-  e2e::PumpFor(5 * kTick / 2);
+  e2e::PumpFor(5 * TickMs / 2);
   // One press of Esc gives a key and a character message: one question.
   e2e::Check(MessageBoxCount(process.info.dwProcessId) == 1, "%d questions are open at once",
              MessageBoxCount(process.info.dwProcessId));
   InvalidateRect(window, nullptr, TRUE);
-  e2e::PumpFor(5 * kTick / 2);
+  e2e::PumpFor(5 * TickMs / 2);
   const DWORD cancelled = GetTickCount();
   AnswerAndWait(box, IDCANCEL);
   e2e::PumpFor(100);
@@ -523,7 +523,7 @@ E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
   const DWORD capturedAfter = GetTickCount() - cancelled;
   SaveShot(asked, "esc_before");
   SaveShot(answered, "esc_after_cancel");
-  if (e2e::Check(capturedAfter < kTick - 50, "the picture after Cancel came %lu ms late", capturedAfter)) {
+  if (e2e::Check(capturedAfter < TickMs - 50, "the picture after Cancel came %lu ms late", capturedAfter)) {
     const int differ = Differ(asked, answered);
     e2e::Check(differ == 0,
                "%d pixels changed between Esc and Cancel: the playback went on, or a whole repaint differs from the "
@@ -551,7 +551,7 @@ E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {
 
 // Waits for the preview child in the parent, keeping the parent answering.
 HWND WaitForPreview(e2e::Process& process, HWND parent) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < kStartTimeoutMs;) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < StartTimeoutMs;) {
     if (HWND child = e2e::FindChild(parent, "yaxo")) return child;
     if (e2e::HasEnded(process)) return nullptr;
     e2e::PumpFor(20);
@@ -672,8 +672,8 @@ unsigned long long HashOf(const Image& image) {
 }
 
 E2E_SCENARIO(collection_rhythm_and_inversion) {
-  constexpr int kTick = 400;
-  constexpr DWORD kWatchMs = 10000;
+  constexpr int TickMs = 400;
+  constexpr DWORD WatchMs = 10000;
   e2e::MoveCursorTo(500, 400);
   e2e::Process process;
   if (!StartSaver(process, "p.ykz", SettingsFile({u8"表示速度=400"}), Collection())) return;
@@ -683,7 +683,7 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
   const DWORD begin = GetTickCount();
   DWORD last = 0, widestGap = 0;
   Image image;
-  while (GetTickCount() - begin < kWatchMs && e2e::CaptureScreen(nullptr, image)) {
+  while (GetTickCount() - begin < WatchMs && e2e::CaptureScreen(nullptr, image)) {
     const DWORD now = GetTickCount() - begin;
     widestGap = std::max(widestGap, now - last);
     last = now;
@@ -696,7 +696,7 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
     }
     e2e::PumpFor(5);
   }
-  if (!e2e::Check(widestGap < kTick / 4, "the screen was sampled only every %lu ms", widestGap)) {
+  if (!e2e::Check(widestGap < TickMs / 4, "the screen was sampled only every %lu ms", widestGap)) {
     e2e::Terminate(process);
     return;
   }
@@ -704,7 +704,7 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
   std::vector<Run> shown;
   for (size_t i = 0; i < runs.size(); ++i) {
     const DWORD next = i + 1 < runs.size() ? runs[i + 1].start : runs[i].end;
-    if (static_cast<int>(next - runs[i].start) < kTick / 3) continue;
+    if (static_cast<int>(next - runs[i].start) < TickMs / 3) continue;
     if (!shown.empty() && shown.back().hash == runs[i].hash) {
       shown.back().end = runs[i].end;
     } else {
@@ -727,8 +727,8 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
     // Each stage lasts from its start to the start of the next one.
     const int lasted = static_cast<int>(shown[i + 1].start - run.start);
     if (i > 0)
-      e2e::Check(std::abs(lasted - expectedTicks[i] * kTick) <= kTick / 2,
-                 "stage %d lasted %d ms, expected %d ticks of %d ms", i, lasted, expectedTicks[i], kTick);
+      e2e::Check(std::abs(lasted - expectedTicks[i] * TickMs) <= TickMs / 2,
+                 "stage %d lasted %d ms, expected %d ticks of %d ms", i, lasted, expectedTicks[i], TickMs);
     e2e::Check(run.inverted == expectedInverted[i], "stage %d is %s, expected %s", i,
                run.inverted ? "inverted" : "in the normal colours", expectedInverted[i] ? "inverted" : "normal");
     char name[32];

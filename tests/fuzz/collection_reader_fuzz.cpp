@@ -25,7 +25,7 @@ void CheckProblem() {
   using namespace yaxo;
   if (problem.moveCount < 0) std::abort();
   if (problem.moveCount == 0) return;
-  if (problem.moves == nullptr || !(problem.moves[problem.moveCount + 1] == kEndMarker)) std::abort();
+  if (problem.moves == nullptr || !(problem.moves[problem.moveCount + 1] == EndOfSolutionMove)) std::abort();
   if (std::strlen(problem.title) > 256) std::abort();
 }
 

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseSolution(f, rule);
   std::fclose(f);
   if (problem.moveCount < 0) std::abort();
-  if (problem.moveCount > 0 && !(problem.moves[problem.moveCount + 1] == kEndMarker)) std::abort();
+  if (problem.moveCount > 0 && !(problem.moves[problem.moveCount + 1] == EndOfSolutionMove)) std::abort();
   recordEndMarker[0] = '\0';
   ResetProblem();
   return 0;

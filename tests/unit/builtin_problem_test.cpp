@@ -53,7 +53,7 @@ TEST_F(BuiltInProblemTest, HoldsTheStartingPositionAndTitle) {
 TEST_F(BuiltInProblemTest, EveryMoveFitsAndLeavesThreePieces) {
   const Move zero{};
   EXPECT_EQ(std::memcmp(&problem.moves[0], &zero, sizeof zero), 0);
-  EXPECT_EQ(std::memcmp(&problem.moves[118], &kEndMarker, sizeof kEndMarker), 0);
+  EXPECT_EQ(std::memcmp(&problem.moves[118], &EndOfSolutionMove, sizeof EndOfSolutionMove), 0);
   std::memcpy(&currentPosition, &problem.initial, sizeof(Position));
   int drops = 0, promotions = 0, captures = 0;
   for (int n = 1; n <= 117; ++n) {
@@ -94,7 +94,7 @@ TEST(BuiltInProblemAllocation, FailureShowsTheMessageOnceAndDestroysTheWindow) {
   moveListAllocator = saved;
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, CP932("作業領域が確保できません\nプログラムを終了します"));
-  EXPECT_EQ(window.messages[0].flags, kMbIconWarning | kMbOk);
+  EXPECT_EQ(window.messages[0].flags, MbIconWarning | MbOk);
   EXPECT_TRUE(window.messages[0].owned);
   EXPECT_TRUE(window.destroyed);
   EXPECT_EQ(problem.moves, nullptr);

@@ -21,8 +21,8 @@
 namespace yaxo {
 namespace {
 
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour Black = 0x000000;
+constexpr Colour White = 0xFFFFFF;
 
 // An RGB24 image surface with its own cairo context, white at start.
 class Image {
@@ -62,7 +62,7 @@ LogicalFont Font(const char* face, int height, int escapement) {
   LogicalFont f{};
   f.lfHeight = height;
   f.lfEscapement = f.lfOrientation = escapement;
-  f.lfCharSet = kShiftJisCharset;
+  f.lfCharSet = ShiftJisCharset;
   std::strncpy(f.lfFaceName, face, sizeof f.lfFaceName - 1);
   return f;
 }
@@ -70,42 +70,42 @@ LogicalFont Font(const char* face, int height, int escapement) {
 TEST(CairoCanvas, LinesCoverWholePixelsAndStopBeforeTheirEnd) {
   Image image(40, 40);
   CairoCanvas canvas(image.cr);
-  canvas.DrawLine(5, 10, 15, 10, kBlack, 1);   // x 5..14
-  canvas.DrawLine(30, 20, 20, 20, kBlack, 1);  // drawn leftwards: x 21..30
-  canvas.DrawLine(8, 25, 8, 35, kBlack, 2);    // x 7..8, y 25..34
-  EXPECT_EQ(image.At(4, 10), kWhite);
-  EXPECT_EQ(image.At(5, 10), kBlack);
-  EXPECT_EQ(image.At(14, 10), kBlack);
-  EXPECT_EQ(image.At(15, 10), kWhite);
-  EXPECT_EQ(image.At(5, 9), kWhite);
-  EXPECT_EQ(image.At(5, 11), kWhite);
-  EXPECT_EQ(image.At(20, 20), kWhite);
-  EXPECT_EQ(image.At(21, 20), kBlack);
-  EXPECT_EQ(image.At(30, 20), kBlack);
-  EXPECT_EQ(image.At(6, 30), kWhite);
-  EXPECT_EQ(image.At(7, 30), kBlack);
-  EXPECT_EQ(image.At(8, 30), kBlack);
-  EXPECT_EQ(image.At(9, 30), kWhite);
-  EXPECT_EQ(image.At(8, 24), kWhite);
-  EXPECT_EQ(image.At(8, 34), kBlack);
-  EXPECT_EQ(image.At(8, 35), kWhite);
+  canvas.DrawLine(5, 10, 15, 10, Black, 1);   // x 5..14
+  canvas.DrawLine(30, 20, 20, 20, Black, 1);  // drawn leftwards: x 21..30
+  canvas.DrawLine(8, 25, 8, 35, Black, 2);    // x 7..8, y 25..34
+  EXPECT_EQ(image.At(4, 10), White);
+  EXPECT_EQ(image.At(5, 10), Black);
+  EXPECT_EQ(image.At(14, 10), Black);
+  EXPECT_EQ(image.At(15, 10), White);
+  EXPECT_EQ(image.At(5, 9), White);
+  EXPECT_EQ(image.At(5, 11), White);
+  EXPECT_EQ(image.At(20, 20), White);
+  EXPECT_EQ(image.At(21, 20), Black);
+  EXPECT_EQ(image.At(30, 20), Black);
+  EXPECT_EQ(image.At(6, 30), White);
+  EXPECT_EQ(image.At(7, 30), Black);
+  EXPECT_EQ(image.At(8, 30), Black);
+  EXPECT_EQ(image.At(9, 30), White);
+  EXPECT_EQ(image.At(8, 24), White);
+  EXPECT_EQ(image.At(8, 34), Black);
+  EXPECT_EQ(image.At(8, 35), White);
 }
 
 TEST(CairoCanvas, FrameOutlinesLeftToRightMinusOne) {
   Image image(40, 40);
   CairoCanvas canvas(image.cr);
-  canvas.FrameRect({5, 5, 15, 15}, kBlack, 1);    // outline through 5..14
-  canvas.FrameRect({20, 20, 35, 35}, kBlack, 2);  // straddles 20 and 34: 19..20 and 33..34
-  EXPECT_EQ(image.At(5, 5), kBlack);
-  EXPECT_EQ(image.At(14, 14), kBlack);
-  EXPECT_EQ(image.At(15, 10), kWhite);
-  EXPECT_EQ(image.At(10, 15), kWhite);
-  EXPECT_EQ(image.At(6, 6), kWhite);  // the interior is not filled
-  EXPECT_EQ(image.At(4, 10), kWhite);
-  for (int x : {19, 20, 33, 34}) EXPECT_EQ(image.At(x, 27), kBlack) << x;
-  for (int x : {18, 21, 32, 35}) EXPECT_EQ(image.At(x, 27), kWhite) << x;
-  for (int y : {19, 20, 33, 34}) EXPECT_EQ(image.At(27, y), kBlack) << y;
-  for (int y : {18, 21, 32, 35}) EXPECT_EQ(image.At(27, y), kWhite) << y;
+  canvas.FrameRect({5, 5, 15, 15}, Black, 1);    // outline through 5..14
+  canvas.FrameRect({20, 20, 35, 35}, Black, 2);  // straddles 20 and 34: 19..20 and 33..34
+  EXPECT_EQ(image.At(5, 5), Black);
+  EXPECT_EQ(image.At(14, 14), Black);
+  EXPECT_EQ(image.At(15, 10), White);
+  EXPECT_EQ(image.At(10, 15), White);
+  EXPECT_EQ(image.At(6, 6), White);  // the interior is not filled
+  EXPECT_EQ(image.At(4, 10), White);
+  for (int x : {19, 20, 33, 34}) EXPECT_EQ(image.At(x, 27), Black) << x;
+  for (int x : {18, 21, 32, 35}) EXPECT_EQ(image.At(x, 27), White) << x;
+  for (int y : {19, 20, 33, 34}) EXPECT_EQ(image.At(27, y), Black) << y;
+  for (int y : {18, 21, 32, 35}) EXPECT_EQ(image.At(27, y), White) << y;
 }
 
 TEST(CairoCanvas, HeightsFollowTheLogicalFontRule) {
@@ -171,23 +171,23 @@ TEST(CairoCanvas, OpaqueCellsAndTheTurnedText) {
     Image image(200, 200);
     CairoCanvas canvas(image.cr);
     canvas.SelectFont(Font("IPAMincho", -40, escapement));
-    canvas.SetTextColours(kBlack, 0x0000FF, true);
+    canvas.SetTextColours(Black, 0x0000FF, true);
     const Extent e = canvas.MeasureText(CP932("な  "), 6);
     canvas.DrawText(x, y, CP932("な  "), 6);
     const int left = escapement ? x - e.cx : x, top = escapement ? y - e.cy : y;
     EXPECT_EQ(image.At(left + e.cx - 1, top + 1), 0x0000FFu);
     EXPECT_EQ(image.At(left + e.cx - 1, top + e.cy - 1), 0x0000FFu);
-    EXPECT_EQ(image.At(left - 1, top + 1), kWhite);
-    EXPECT_EQ(image.At(left + e.cx, top + 1), kWhite);
-    EXPECT_EQ(image.At(left + 1, top - 1), kWhite);
-    EXPECT_EQ(image.At(left + 1, top + e.cy), kWhite);
+    EXPECT_EQ(image.At(left - 1, top + 1), White);
+    EXPECT_EQ(image.At(left + e.cx, top + 1), White);
+    EXPECT_EQ(image.At(left + 1, top - 1), White);
+    EXPECT_EQ(image.At(left + 1, top + e.cy), White);
   }
   Image image(200, 200);
   CairoCanvas canvas(image.cr);
   canvas.SelectFont(Font("IPAMincho", -40, 0));
-  canvas.SetTextColours(kBlack, 0x0000FF, false);
+  canvas.SetTextColours(Black, 0x0000FF, false);
   canvas.DrawText(x, y, CP932("  "), 2);
-  EXPECT_EQ(image.At(x + 5, y + 5), kWhite);  // transparent: no cell fill
+  EXPECT_EQ(image.At(x + 5, y + 5), White);  // transparent: no cell fill
 }
 
 // Text turned by escapement 1800 is the upright text turned about its
@@ -197,8 +197,8 @@ TEST(CairoCanvas, TurnedTextIsTheUprightTextTurnedAboutItsOrigin) {
   CairoCanvas a(upright.cr), b(turned.cr);
   a.SelectFont(Font("IPAMincho", -48, 0));
   b.SelectFont(Font("IPAMincho", -48, 1800));
-  a.SetTextColours(kBlack, kWhite, true);
-  b.SetTextColours(kBlack, kWhite, true);
+  a.SetTextColours(Black, White, true);
+  b.SetTextColours(Black, White, true);
   a.DrawText(100, 100, CP932("龍"), 2);
   b.DrawText(100, 100, CP932("龍"), 2);
   const Extent e = a.MeasureText(CP932("龍"), 2);
@@ -223,8 +223,8 @@ class RenderedBuiltIn : public ::testing::Test {
     ResetProblem();
     std::strcpy(settings.titleFontName, "IPAMincho");
     std::strcpy(settings.pieceFontName, "IPAMincho");
-    colourScheme.fill = colourScheme.textBackground = kWhite;
-    colourScheme.line = colourScheme.text = kBlack;
+    colourScheme.fill = colourScheme.textBackground = White;
+    colourScheme.line = colourScheme.text = Black;
     SaveNormalColours();
     host.AttachHeadless(1024, 768, X11HostHooks{});
     LoadBuiltInProblem();
@@ -247,21 +247,21 @@ TEST_F(RenderedBuiltIn, FrameGridAndPiecesStandWhereTheLayoutSays) {
   const int midY = l.boardTop + 4 * l.cellHeight + 2, midX = l.boardLeft + 4 * l.cellWidth + 2;
 
   // The 2-pixel frame straddles its outline: boardLeft - 1 .. boardLeft and right .. right + 1.
-  for (int x : {l.boardLeft - 1, l.boardLeft, right, right + 1}) EXPECT_EQ(image.At(x, midY), kBlack) << x;
-  for (int x : {l.boardLeft - 2, right + 2}) EXPECT_EQ(image.At(x, midY), kWhite) << x;
-  for (int y : {l.boardTop - 1, l.boardTop, bottom, bottom + 1}) EXPECT_EQ(image.At(midX, y), kBlack) << y;
-  for (int y : {l.boardTop - 2, bottom + 2}) EXPECT_EQ(image.At(midX, y), kWhite) << y;
+  for (int x : {l.boardLeft - 1, l.boardLeft, right, right + 1}) EXPECT_EQ(image.At(x, midY), Black) << x;
+  for (int x : {l.boardLeft - 2, right + 2}) EXPECT_EQ(image.At(x, midY), White) << x;
+  for (int y : {l.boardTop - 1, l.boardTop, bottom, bottom + 1}) EXPECT_EQ(image.At(midX, y), Black) << y;
+  for (int y : {l.boardTop - 2, bottom + 2}) EXPECT_EQ(image.At(midX, y), White) << y;
 
   // The 1-pixel grid lines, one pixel wide, in the gap above each cell's piece box.
   for (int i = 1; i <= 8; ++i) {
     const int x = l.boardLeft + i * l.cellWidth, y = l.boardTop + 1;
-    EXPECT_EQ(image.At(x, y), kBlack) << "column line " << i;
-    EXPECT_EQ(image.At(x - 1, y), kWhite) << "column line " << i;
-    EXPECT_EQ(image.At(x + 1, y), kWhite) << "column line " << i;
+    EXPECT_EQ(image.At(x, y), Black) << "column line " << i;
+    EXPECT_EQ(image.At(x - 1, y), White) << "column line " << i;
+    EXPECT_EQ(image.At(x + 1, y), White) << "column line " << i;
     const int gy = l.boardTop + i * l.cellHeight, gx = l.boardLeft + 1;
-    EXPECT_EQ(image.At(gx, gy), kBlack) << "row line " << i;
-    EXPECT_EQ(image.At(gx, gy - 1), kWhite) << "row line " << i;
-    EXPECT_EQ(image.At(gx, gy + 1), kWhite) << "row line " << i;
+    EXPECT_EQ(image.At(gx, gy), Black) << "row line " << i;
+    EXPECT_EQ(image.At(gx, gy - 1), White) << "row line " << i;
+    EXPECT_EQ(image.At(gx, gy + 1), White) << "row line " << i;
   }
 
   // Every square: ink only inside the glyph box of its piece, none when empty.
@@ -274,7 +274,7 @@ TEST_F(RenderedBuiltIn, FrameGridAndPiecesStandWhereTheLayoutSays) {
       const int cellLeft = l.boardLeft + col * l.cellWidth + 1, cellTop = l.boardTop + row * l.cellHeight + 1;
       const int cellRight = cellLeft + l.cellWidth - 2, cellBottom = cellTop + l.cellHeight - 2;
       const int cellInk = image.Ink(cellLeft, cellTop, cellRight, cellBottom);
-      if ((c & kTypeMask) == 0) {
+      if ((c & TypeMask) == 0) {
         EXPECT_EQ(cellInk, 0) << "square " << file * 10 + rank;
         continue;
       }
@@ -307,8 +307,8 @@ TEST_F(RenderedBuiltIn, FrameGridAndPiecesStandWhereTheLayoutSays) {
 // Sizes as the settings file may hold them still give a picture with its title
 // and every piece, each where the layout puts it.
 TEST_F(RenderedBuiltIn, AbsurdFontSizesStillShowTitleAndPieces) {
-  constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
-  for (auto [title, piece] : {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{kMax, kMin},
+  constexpr std::int32_t Max = 2147483647, Min = -Max - 1;
+  for (auto [title, piece] : {std::pair{1000000000, 420}, std::pair{1000000000, 1000000000}, std::pair{Max, Min},
                               std::pair{-1000000000, 0}}) {
     SCOPED_TRACE(std::to_string(title) + " " + std::to_string(piece));
     settings.titleFontSize = title;
@@ -325,7 +325,7 @@ TEST_F(RenderedBuiltIn, AbsurdFontSizesStillShowTitleAndPieces) {
     EXPECT_GT(image.Ink(0, l.titleY, 1024, l.boardTop - 2), 50);
     for (int file = 1; file <= 9; ++file)
       for (int rank = 1; rank <= 9; ++rank) {
-        if ((currentPosition.board[file * 10 + rank] & kTypeMask) == 0) continue;
+        if ((currentPosition.board[file * 10 + rank] & TypeMask) == 0) continue;
         const int left = l.boardLeft + (9 - file) * l.cellWidth + 1, top = l.boardTop + (rank - 1) * l.cellHeight + 1;
         EXPECT_GT(image.Ink(left, top, left + l.cellWidth - 2, top + l.cellHeight - 2), 10) << file * 10 + rank;
       }

@@ -69,7 +69,7 @@ TEST_F(CollectionReaderTest, ReadsTheExampleRecord) {
     EXPECT_EQ(problem.initial.flags, DefenderHandShown);
     for (int t = 0; t < 16; ++t) EXPECT_EQ(problem.initial.defenderHand[t], 0);
     EXPECT_EQ(problem.moves[1], (Move{0x05, 0, 12, 0, 0x05, 0}));
-    EXPECT_EQ(problem.moves[2], kEndMarker);
+    EXPECT_EQ(problem.moves[2], EndOfSolutionMove);
   }
 }
 
@@ -87,16 +87,16 @@ TEST_F(CollectionReaderTest, FailingRecordsAndWhy) {
   std::vector<std::string> why;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const ReaderReport& r = reports[i];
-    if (r.event == ReportEvent::kTokenRejected) why.push_back(reportTexts[i] + ":" + std::to_string(int(r.reason)));
-    if (r.event == ReportEvent::kNoSolutionLine) why.push_back("no solution line");
-    if (r.event == ReportEvent::kNoSolutionEnd) why.push_back("no end at " + std::to_string(r.line));
-    if (r.event == ReportEvent::kHeaderInRecord) why.push_back("header at " + std::to_string(r.line));
+    if (r.event == ReportEvent::TokenRejected) why.push_back(reportTexts[i] + ":" + std::to_string(int(r.reason)));
+    if (r.event == ReportEvent::NoSolutionLine) why.push_back("no solution line");
+    if (r.event == ReportEvent::NoSolutionEnd) why.push_back("no end at " + std::to_string(r.line));
+    if (r.event == ReportEvent::HeaderInRecord) why.push_back("header at " + std::to_string(r.line));
   }
   const std::vector<std::string> expected = {
-      "22角成(44):" + std::to_string(int(RejectReason::kNotOnOrigin)),
-      "12金打:" + std::to_string(int(RejectReason::kNotInHand)),
-      "22角成(33):" + std::to_string(int(RejectReason::kOwnPieceOnDestination)),
-      "角33-22=象:" + std::to_string(int(RejectReason::kNoPieceName)),
+      "22角成(44):" + std::to_string(int(RejectReason::NotOnOrigin)),
+      "12金打:" + std::to_string(int(RejectReason::NotInHand)),
+      "22角成(33):" + std::to_string(int(RejectReason::OwnPieceOnDestination)),
+      "角33-22=象:" + std::to_string(int(RejectReason::NoPieceName)),
       "no solution line",
       "no end at 49",
       "header at 56",

@@ -34,16 +34,16 @@ int CaptureMessage(const char* text, unsigned flags) {
   return 1;
 }
 
-const std::string kUsage =
+const std::string UsageText =
     "usage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
     "            [/C | /S | /P<hwndParent>]";
-const std::string kUsageAfterArgument =
+const std::string UsageAfterArgument =
     "\nusage: yaxo [[/D]<datafile>] [/I<inifile>]\n"
     "            [/C | /S | /P <hwndParent>]";
-const Message kUsageMessage{kUsage, MessageIconWarning};
+const Message UsageMessage{UsageText, MessageIconWarning};
 
 Message Unrecognised(const std::string& token) {
-  return {CP932("解析できない引数 ") + token + CP932(" です") + kUsageAfterArgument, MessageIconWarning};
+  return {CP932("解析できない引数 ") + token + CP932(" です") + UsageAfterArgument, MessageIconWarning};
 }
 Message MissingProblemFile(const std::string& name) {
   return {CP932("入力ファイル ") + name + CP932(" が存在しません"), MessageIconInformation};
@@ -200,16 +200,16 @@ TEST_F(ParseCommandLineTest, ModeSwitches) {
       {"/p 4294967295", ModePreview, 0xFFFFFFFFu, {}},
       {"/p 4294967296", ModePreview, 0xFFFFFFFFu, {}},
       {"/p 99999999999999999999", ModePreview, 0xFFFFFFFFu, {}},
-      {"/p", ModeQuit, 0, {kUsageMessage}},
-      {"/p 0", ModeQuit, 0, {kUsageMessage}},
-      {"/p 000", ModeQuit, 0, {kUsageMessage}},
-      {"/p 12a", ModeQuit, 0, {kUsageMessage}},
-      {"/p -12", ModeQuit, 0, {kUsageMessage}},
-      {"/p \"\"", ModeQuit, 0, {kUsageMessage}},
-      {"/p1234", ModeQuit, 0, {kUsageMessage}},
-      {"/s /c", ModeQuit, 0, {kUsageMessage}},
-      {"/s /s", ModeQuit, 0, {kUsageMessage}},
-      {"/p 5 /s", ModeQuit, 5, {kUsageMessage}},
+      {"/p", ModeQuit, 0, {UsageMessage}},
+      {"/p 0", ModeQuit, 0, {UsageMessage}},
+      {"/p 000", ModeQuit, 0, {UsageMessage}},
+      {"/p 12a", ModeQuit, 0, {UsageMessage}},
+      {"/p -12", ModeQuit, 0, {UsageMessage}},
+      {"/p \"\"", ModeQuit, 0, {UsageMessage}},
+      {"/p1234", ModeQuit, 0, {UsageMessage}},
+      {"/s /c", ModeQuit, 0, {UsageMessage}},
+      {"/s /s", ModeQuit, 0, {UsageMessage}},
+      {"/p 5 /s", ModeQuit, 5, {UsageMessage}},
       {"/x", ModeQuit, 0, {Unrecognised("/X")}},
       {"-", ModeQuit, 0, {Unrecognised("-")}},
       {"/", ModeQuit, 0, {Unrecognised("/")}},

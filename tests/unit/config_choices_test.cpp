@@ -67,7 +67,7 @@ class ChosenFontTest : public ::testing::Test {
     for (LogicalFont* f :
          {&layout.titleFontUpright, &layout.titleFontRotated, &layout.pieceFontUpright, &layout.pieceFontRotated}) {
       f->lfHeight = -48;
-      f->lfCharSet = kShiftJisCharset;
+      f->lfCharSet = ShiftJisCharset;
       std::strcpy(f->lfFaceName, "old");
     }
     layout.titleFontRotated.lfEscapement = layout.titleFontRotated.lfOrientation = 1800;
@@ -82,7 +82,7 @@ TEST_F(ChosenFontTest, PieceFontGoesIntoBothLogicalFontsAndTheSettings) {
     EXPECT_EQ(f->lfWidth, 3);
     EXPECT_EQ(f->lfWeight, 700);
     EXPECT_STREQ(f->lfFaceName, CP932("ＭＳ 明朝"));
-    EXPECT_EQ(f->lfCharSet, kShiftJisCharset);
+    EXPECT_EQ(f->lfCharSet, ShiftJisCharset);
   }
   EXPECT_EQ(layout.pieceFontUpright.lfEscapement, 0);
   EXPECT_EQ(layout.pieceFontRotated.lfEscapement, 1800);

@@ -11,7 +11,7 @@
 namespace yaxo::text {
 namespace {
 
-constexpr const char* kBad = "\xEF\xBF\xBD";  // U+FFFD
+constexpr const char* Bad = "\xEF\xBF\xBD";  // U+FFFD
 
 TEST(ConvertPosix, EachBadCharacterBecomesOneReplacement) {
   const struct {
@@ -19,12 +19,21 @@ TEST(ConvertPosix, EachBadCharacterBecomesOneReplacement) {
     std::string cp932;
     std::string utf8;
   } cases[] = {
-      {"a lead byte cut off at the end", "a\x81", std::string("a") + kBad},
-      {"an unassigned pair whose trail byte is 0x5C", "\x85\x5C" "b", std::string(kBad) + "b"},
-      {"an unassigned pair whose trail byte is a letter", "\xEB\x41" "b", std::string(kBad) + "b"},
-      {"a lead byte before a blank takes the blank", "\x81 b", std::string(kBad) + "b"},
-      {"single bytes that no character begins with", "\x80\xA0\xFD" "c", std::string(kBad) + kBad + kBad + "c"},
-      {"good text on both sides", "\x88\x9F\x85\x5C\x82\xA0", std::string("亜") + kBad + "あ"},
+      {"a lead byte cut off at the end", "a\x81", std::string("a") + Bad},
+      {"an unassigned pair whose trail byte is 0x5C",
+       "\x85\x5C"
+       "b",
+       std::string(Bad) + "b"},
+      {"an unassigned pair whose trail byte is a letter",
+       "\xEB\x41"
+       "b",
+       std::string(Bad) + "b"},
+      {"a lead byte before a blank takes the blank", "\x81 b", std::string(Bad) + "b"},
+      {"single bytes that no character begins with",
+       "\x80\xA0\xFD"
+       "c",
+       std::string(Bad) + Bad + Bad + "c"},
+      {"good text on both sides", "\x88\x9F\x85\x5C\x82\xA0", std::string("亜") + Bad + "あ"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.name;
 }

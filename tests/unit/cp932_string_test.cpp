@@ -11,26 +11,26 @@ namespace yaxo::text {
 namespace {
 
 // 圭 and 表 both end in 0x5C, the byte of a backslash.
-const char kKei[] = "\x8C\x5C";
-const char kOmote[] = "\x95\x5C";
+const char Kei[] = "\x8C\x5C";
+const char Omote[] = "\x95\x5C";
 
 TEST(Cp932String, CharLengthStepsOverALeadByteAndItsTrail) {
-  EXPECT_EQ(CharLength(kKei), 2u);
+  EXPECT_EQ(CharLength(Kei), 2u);
   EXPECT_EQ(CharLength("a"), 1u);
   EXPECT_EQ(CharLength("\x81"), 1u) << "a lead byte at the end stands alone";
   EXPECT_EQ(CharLength("\xA6"), 1u) << "half-width katakana is one byte";
 }
 
 TEST(Cp932String, LastBackslashIsNeverATrailByte) {
-  const std::string path = std::string("C:\\") + kKei + "\\" + kOmote;
+  const std::string path = std::string("C:\\") + Kei + "\\" + Omote;
   EXPECT_EQ(FindLastChar(path.c_str(), '\\'), path.c_str() + 5);
-  EXPECT_EQ(FindLastChar(kKei, '\\'), nullptr);
+  EXPECT_EQ(FindLastChar(Kei, '\\'), nullptr);
   const std::string cutOff = std::string("a\\b") + "\x8C";
   EXPECT_EQ(FindLastChar(cutOff.c_str(), '\\'), cutOff.c_str() + 1);
 }
 
 TEST(Cp932String, ACutKeepsWholeCharacters) {
-  const std::string text = std::string("ab") + kKei + "c";  // a b 圭 c: 5 bytes
+  const std::string text = std::string("ab") + Kei + "c";  // a b 圭 c: 5 bytes
   const struct {
     std::size_t length, limit, expected;
   } cases[] = {{5, 5, 5}, {5, 4, 4}, {5, 3, 2}, {5, 2, 2}, {5, 0, 0}, {3, 5, 2}, {5, 100, 5}};

@@ -42,7 +42,7 @@ std::string PlatformCp932(char32_t cp) {
 }
 
 TEST(Cp932Table, EveryEntryMatchesThePlatformEncoding) {
-  for (const auto& entry : yaxo::text::kCp932Table) {
+  for (const auto& entry : yaxo::text::Cp932Entries) {
     const std::string expected = PlatformCp932(entry.codePoint);
     const std::string actual{static_cast<char>(entry.code >> 8), static_cast<char>(entry.code & 0xFF)};
     EXPECT_EQ(expected, actual) << "U+" << std::hex << static_cast<unsigned>(entry.codePoint);
@@ -50,7 +50,7 @@ TEST(Cp932Table, EveryEntryMatchesThePlatformEncoding) {
 }
 
 TEST(Cp932Table, IsSortedWithoutDuplicates) {
-  const auto& table = yaxo::text::kCp932Table;
+  const auto& table = yaxo::text::Cp932Entries;
   for (std::size_t i = 1; i < std::size(table); ++i) EXPECT_LT(table[i - 1].codePoint, table[i].codePoint);
 }
 

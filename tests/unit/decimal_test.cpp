@@ -41,8 +41,8 @@ TEST(Decimal, ReadDecimalTellsWhereTheDigitsEnd) {
   EXPECT_FALSE(ReadDecimal("+").anyDigit);
   // Just above every 32-bit value, so that an overflow stays above each limit.
   EXPECT_EQ(ReadDecimal("4294967295").magnitude, 4294967295u);
-  EXPECT_EQ(ReadDecimal("4294967296").magnitude, kDecimalSaturation);
-  EXPECT_EQ(ReadDecimal("18446744073709551617").magnitude, kDecimalSaturation);
+  EXPECT_EQ(ReadDecimal("4294967296").magnitude, DecimalSaturation);
+  EXPECT_EQ(ReadDecimal("18446744073709551617").magnitude, DecimalSaturation);
 }
 
 }  // namespace

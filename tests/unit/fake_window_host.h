@@ -38,7 +38,7 @@ class FakeWindowHost final : public WindowHost {
 
   Rect client{0, 0, 1024, 768};
   bool failCombine = false;  // makes CombineRegions fail
-  int messageAnswer = kIdOk;
+  int messageAnswer = IdOk;
   bool destroyed = false;
   std::vector<Message> messages;
   std::vector<Invalidation> invalidations;

@@ -46,13 +46,13 @@ TEST_F(FileServicesTest, OnlyAFileThatCanBeReadExists) {
 
 // A device opens like a file, but holds no settings or collection.
 #ifdef _WIN32
-const char* const kDevices[] = {"NUL", "CON", "COM1"};
+const char* const Devices[] = {"NUL", "CON", "COM1"};
 #else
-const char* const kDevices[] = {"/dev/null", "/dev/zero"};
+const char* const Devices[] = {"/dev/null", "/dev/zero"};
 #endif
 
 TEST_F(FileServicesTest, ADeviceIsNoFileAndCannotBeCreated) {
-  for (const char* device : kDevices) {
+  for (const char* device : Devices) {
     EXPECT_EQ(FileExists(device), 0) << device;
     EXPECT_FALSE(CanCreateFile(device)) << device;
   }

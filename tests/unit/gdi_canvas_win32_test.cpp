@@ -21,7 +21,7 @@
 namespace yaxo {
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int Width = 1024, Height = 768;
 
 class GdiBitmap {
  public:
@@ -31,8 +31,8 @@ class GdiBitmap {
     ReleaseDC(nullptr, screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;  // top-down rows
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = -Height;  // top-down rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -47,7 +47,7 @@ class GdiBitmap {
     DeleteDC(dc);
   }
   // 0xRRGGBB of a pixel.
-  std::uint32_t At(int x, int y) const { return bits[y * kWidth + x] & 0xFFFFFF; }
+  std::uint32_t At(int x, int y) const { return bits[y * Width + x] & 0xFFFFFF; }
   int InkIn(int left, int top, int right, int bottom) const {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -58,12 +58,12 @@ class GdiBitmap {
     BITMAPFILEHEADER file{};
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;
-    header.biWidth = kWidth;
-    header.biHeight = -kHeight;
+    header.biWidth = Width;
+    header.biHeight = -Height;
     header.biPlanes = 1;
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
-    const DWORD size = kWidth * kHeight * 4;
+    const DWORD size = Width * Height * 4;
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof file + sizeof header;
     file.bfSize = file.bfOffBits + size;
@@ -94,16 +94,16 @@ TEST(GdiCanvasTest, WideFromCp932) {
   EXPECT_EQ(WideFromCp932(""), L"");
 }
 
-// The current position through the GDI canvas at kWidth x kHeight, black on white.
+// The current position through the GDI canvas at Width x Height, black on white.
 void LayOutAndPaintBlackOnWhite(GdiBitmap& image) {
   colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
   colourScheme.line = colourScheme.text = 0x000000;
-  layout.screenWidth = kWidth;
-  layout.screenHeight = kHeight;
+  layout.screenWidth = Width;
+  layout.screenHeight = Height;
   {
     GdiCanvas canvas(image.dc);
     ComputeLayout(canvas);
-    PaintBoard(canvas, {0, 0, kWidth, kHeight});
+    PaintBoard(canvas, {0, 0, Width, Height});
   }
   GdiFlush();
 }
@@ -189,7 +189,7 @@ TEST(GdiCanvasTest, PaintsTheBuiltInStartPosition) {
   }
 
   // Title, the attacker's labels and "な" "し", nothing where the defender's hand would be.
-  EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 200);
+  EXPECT_GT(image.InkIn(0, l.titleY, Width, l.boardTop - 2), 200);
   EXPECT_GT(image.InkIn(l.attackerLabelX, l.attackerLabelY, l.attackerLabelX + l.titleGlyph.cx,
                         l.attackerLabelY + 2 * l.pieceGlyph.cy),
             100);
@@ -246,7 +246,7 @@ TEST(GdiCanvasTest, AbsurdFontHeightsAreBounded) {
   GdiBitmap image;
   GdiCanvas canvas(image.dc);
   LogicalFont font{};
-  font.lfCharSet = kShiftJisCharset;
+  font.lfCharSet = ShiftJisCharset;
   std::strcpy(font.lfFaceName, CP932("ＭＳ 明朝"));
   for (std::int32_t h : {-133333333, -2147483647 - 1, 2147483647}) {
     SCOPED_TRACE(h);
@@ -255,9 +255,9 @@ TEST(GdiCanvasTest, AbsurdFontHeightsAreBounded) {
     canvas.SelectFont(font);
     const Extent e = canvas.MeasureText(CP932("龍"), 2);
     EXPECT_GE(e.cy, 1000);
-    EXPECT_LE(e.cy, 2 * kMaxFontPixels);
+    EXPECT_LE(e.cy, 2 * MaxFontPixels);
     EXPECT_GE(e.cx, 1);
-    EXPECT_LE(e.cx, 2 * kMaxFontPixels);
+    EXPECT_LE(e.cx, 2 * MaxFontPixels);
   }
 }
 
@@ -277,11 +277,11 @@ TEST(GdiCanvasTest, AbsurdFontSizesStillShowTitleAndPieces) {
     LayOutAndPaintBlackOnWhite(image);
     const Layout& l = layout;
     ASSERT_GE(l.titleY, 5);
-    ASSERT_LE(l.boardTop + 9 * l.cellHeight, kHeight - 5);
-    EXPECT_GT(image.InkIn(0, l.titleY, kWidth, l.boardTop - 2), 50);
+    ASSERT_LE(l.boardTop + 9 * l.cellHeight, Height - 5);
+    EXPECT_GT(image.InkIn(0, l.titleY, Width, l.boardTop - 2), 50);
     for (int file = 1; file <= 9; ++file)
       for (int rank = 1; rank <= 9; ++rank) {
-        if ((currentPosition.board[file * 10 + rank] & kTypeMask) == 0) continue;
+        if ((currentPosition.board[file * 10 + rank] & TypeMask) == 0) continue;
         const int left = l.boardLeft + (9 - file) * l.cellWidth, top = l.boardTop + (rank - 1) * l.cellHeight;
         EXPECT_GT(image.InkIn(left + 2, top + 2, left + l.cellWidth - 1, top + l.cellHeight - 1), 10)
             << file * 10 + rank;

@@ -21,7 +21,7 @@ class LayoutTest : public ::testing::Test {
   static std::vector<int> MeasuredHeights(const RecordingCanvas& canvas) {
     std::vector<int> heights;
     for (const auto& op : canvas.ops)
-      if (op.kind == RecordingCanvas::Kind::kSelectFont) heights.push_back(op.font.lfHeight);
+      if (op.kind == RecordingCanvas::Kind::SelectFont) heights.push_back(op.font.lfHeight);
     return heights;
   }
 };
@@ -60,7 +60,7 @@ TEST_F(LayoutTest, WorkedExampleAt1024By768) {
   EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56}));
   EXPECT_EQ(fitted.title, 360);
   EXPECT_EQ(fitted.piece, 420);
-  EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+  EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
   EXPECT_EQ(canvas.fontsCreated, canvas.fontsDeleted);
   EXPECT_EQ(canvas.deviceToLogicalCalls, 4);
 
@@ -107,23 +107,23 @@ TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
     EXPECT_GE(fitted.title, 10);
     EXPECT_GE(fitted.piece, 10);
     EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
-    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
   }
 }
 
 // Sizes as the settings file may hold them: the layout ends, fits, and keeps
 // both fonts readable however absurd one of them is.
 TEST_F(LayoutTest, AnySizeFromTheFileGivesAFittingLayout) {
-  constexpr std::int32_t kMax = 2147483647, kMin = -kMax - 1;
+  constexpr std::int32_t Max = 2147483647, Min = -Max - 1;
   struct Case {
     std::int32_t title, piece;
     int minimumPieceHeight;  // of the final piece font, in pixels
   } cases[] = {{1000000000, 420, 20},
                {420, 1000000000, 20},
                {1000000000, 1000000000, 40},
-               {kMax, kMax, 40},
-               {kMin, kMin, 40},
-               {kMax, kMin, 40},
+               {Max, Max, 40},
+               {Min, Min, 40},
+               {Max, Min, 40},
                {-1000000000, 420, 20},
                {-360, -420, 56},
                {0, 420, 56},
@@ -142,7 +142,7 @@ TEST_F(LayoutTest, AnySizeFromTheFileGivesAFittingLayout) {
     // A size keeps its sign: the font builder reads a negative one as its magnitude.
     EXPECT_EQ(fitted.title < 0, c.title < 0);
     EXPECT_EQ(fitted.piece < 0, c.piece < 0);
-    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::kSystemFont);
+    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
   }
 }
 

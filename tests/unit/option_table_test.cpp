@@ -15,7 +15,7 @@ struct Taken {
   bool refuseOthers = false;
 };
 
-const OptionRule<Taken> kRules[] = {
+const OptionRule<Taken> Rules[] = {
     {"--flag", false,
      [](Taken& t, const char* option, const char*) {
        t.log.push_back(std::string("flag ") + option);
@@ -38,8 +38,8 @@ std::vector<std::string> Walk(std::vector<const char*> args, bool oneOrTwoDashes
   args.insert(args.begin(), "program");
   Taken t;
   t.refuseOthers = refuseOthers;
-  const bool result = ParseOptionTable(static_cast<int>(args.size()), const_cast<char**>(args.data()), kRules,
-                                       oneOrTwoDashes, Other, t);
+  const bool result =
+      ParseOptionTable(static_cast<int>(args.size()), const_cast<char**>(args.data()), Rules, oneOrTwoDashes, Other, t);
   if (ok) *ok = result;
   return t.log;
 }

@@ -17,7 +17,7 @@ namespace {
 using test::RecordingCanvas;
 using Kind = RecordingCanvas::Kind;
 
-constexpr Rect kClient{0, 0, 1024, 768};
+constexpr Rect Client{0, 0, 1024, 768};
 
 class PainterTest : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ class PainterTest : public ::testing::Test {
 
   RecordingCanvas Paint() {
     RecordingCanvas canvas;
-    PaintBoard(canvas, kClient);
+    PaintBoard(canvas, Client);
     return canvas;
   }
 
@@ -63,16 +63,16 @@ TEST_F(PainterTest, StepsInOrderWithGridEndPoints) {
   const auto& ops = canvas.ops;
   ASSERT_GE(ops.size(), 19u);
 
-  EXPECT_EQ(ops[0].kind, Kind::kFill);
+  EXPECT_EQ(ops[0].kind, Kind::Fill);
   EXPECT_EQ(ops[0].colour, 0x101010u);
   EXPECT_EQ(ops[0].rect.right, 1024);
   EXPECT_EQ(ops[0].rect.bottom, 768);
-  EXPECT_EQ(ops[1].kind, Kind::kColours);
+  EXPECT_EQ(ops[1].kind, Kind::Colours);
   EXPECT_EQ(ops[1].colour, 0x404040u);
   EXPECT_EQ(ops[1].background, 0x202020u);
   EXPECT_TRUE(ops[1].opaque);
 
-  EXPECT_EQ(ops[2].kind, Kind::kFrame);
+  EXPECT_EQ(ops[2].kind, Kind::Frame);
   EXPECT_EQ(ops[2].penWidth, 2);
   EXPECT_EQ(ops[2].colour, 0x303030u);
   EXPECT_EQ(ops[2].rect.left, 210);
@@ -82,8 +82,8 @@ TEST_F(PainterTest, StepsInOrderWithGridEndPoints) {
   for (int i = 1; i <= 8; ++i) {
     const auto& h = ops[1 + 2 * i];
     const auto& v = ops[2 + 2 * i];
-    ASSERT_EQ(h.kind, Kind::kLine);
-    ASSERT_EQ(v.kind, Kind::kLine);
+    ASSERT_EQ(h.kind, Kind::Line);
+    ASSERT_EQ(v.kind, Kind::Line);
     EXPECT_EQ(h.penWidth, 1);
     EXPECT_EQ(h.colour, 0x303030u);
     EXPECT_EQ((std::vector<int>{h.rect.left, h.rect.top, h.rect.right, h.rect.bottom}),
@@ -95,9 +95,9 @@ TEST_F(PainterTest, StepsInOrderWithGridEndPoints) {
   // Fonts: title upright (title, labels), piece upright, piece rotated, then the system font.
   std::vector<int> escapements;
   for (const auto& op : ops)
-    if (op.kind == Kind::kSelectFont) escapements.push_back(op.font.lfHeight * 10000 + op.font.lfEscapement);
+    if (op.kind == Kind::SelectFont) escapements.push_back(op.font.lfHeight * 10000 + op.font.lfEscapement);
   EXPECT_EQ(escapements, (std::vector<int>{-48 * 10000, -56 * 10000, -56 * 10000 + 1800}));
-  EXPECT_EQ(ops.back().kind, Kind::kSystemFont);
+  EXPECT_EQ(ops.back().kind, Kind::SystemFont);
   EXPECT_EQ(canvas.fontsCreated, canvas.fontsDeleted);
 
   EXPECT_EQ(TextsAt(canvas, layout.titleFontUpright),

@@ -256,7 +256,7 @@ TEST_F(PlaybackTest, CaptureWithRebirthInvalidatesThreeSquaresAndNoHandLine) {
   problem.initial.board[54] = 0x25;
   problem.moves = static_cast<Move*>(std::calloc(3, sizeof(Move)));
   problem.moves[1] = {0x07, 59, 54, 0x25, 0x07, 51};
-  problem.moves[2] = kEndMarker;
+  problem.moves[2] = EndOfSolutionMove;
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   playback = {Phase::Playing, 0, 0, false, 1};
 
@@ -298,7 +298,7 @@ TEST_F(PlaybackTest, RegionFailureShowsTheMessageAndEndsTheProgram) {
   EXPECT_EQ(Ticks(3), "...");
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"));
-  EXPECT_EQ(host.messages[0].flags, kMbIconWarning | kMbOk);
+  EXPECT_EQ(host.messages[0].flags, MbIconWarning | MbOk);
   EXPECT_FALSE(host.messages[0].owned);
   EXPECT_TRUE(host.destroyed);
   EXPECT_EQ(host.LiveRegions(), 0);

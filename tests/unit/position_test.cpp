@@ -120,7 +120,7 @@ TEST_P(ApplyMoveTest, AppliesOrRejects) {
   Move m = c.move;
   const RejectReason explained = ExplainRejection(m);
   EXPECT_EQ(ApplyMove(m), c.result);
-  EXPECT_EQ(explained == RejectReason::kNone, c.result != MoveOutcome::Rejected);
+  EXPECT_EQ(explained == RejectReason::NoReason, c.result != MoveOutcome::Rejected);
   if (c.result == MoveOutcome::Rejected) {
     EXPECT_EQ(m.piece, EndOfSolution);
     return;
@@ -143,31 +143,82 @@ TEST_P(ApplyMoveTest, AppliesOrRejects) {
   }
 }
 
-const ApplyCase kApplyCases[] = {
-    {"EndMarker", {}, 0, 0, kEndMarker, MoveOutcome::Ended, {}, {}, {}},
-    {"PlainMove", {{33, 0x06}}, 0, 0, {0x06, 33, 22, 0, 0x16, 0}, MoveOutcome::Applied, {{33, 0}, {22, 0x16}}, {6, 0}, {}},
+const ApplyCase ApplyCases[] = {
+    {"EndMarker", {}, 0, 0, EndOfSolutionMove, MoveOutcome::Ended, {}, {}, {}},
+    {"PlainMove",
+     {{33, 0x06}},
+     0,
+     0,
+     {0x06, 33, 22, 0, 0x16, 0},
+     MoveOutcome::Applied,
+     {{33, 0}, {22, 0x16}},
+     {6, 0},
+     {}},
     {"PromotedBitDiffers", {{33, 0x16}}, 0, 0, {0x06, 33, 22, 0, 0x16, 0}, MoveOutcome::Rejected, {}, {}, {}},
     {"EmptyOrigin", {}, 0, 0, {0x06, 33, 22, 0, 0x06, 0}, MoveOutcome::Rejected, {}, {}, {}},
     {"DropFromEmptyHand", {}, 0, 0, {0x01, 0, 55, 0, 0x01, 0}, MoveOutcome::Rejected, {}, {}, {}},
     {"Drop", {}, 2, 0, {0x01, 0, 55, 0, 0x01, 0}, MoveOutcome::Applied, {{55, 0x01}}, {1, 1}, {}},
     {"DropPromoted", {}, 1, 0, {0x01, 0, 55, 0, 0x11, 0}, MoveOutcome::Applied, {{55, 0x11}}, {1, 0}, {}},
     {"DefenderDrop", {}, 0, 1, {0x21, 0, 55, 0, 0x21, 0}, MoveOutcome::Applied, {{55, 0x21}}, {}, {1, 0}},
-    {"DropOntoOpponentTakes", {{55, 0x25}}, 1, 0, {0x01, 0, 55, 0, 0x01, 0}, MoveOutcome::Applied, {{55, 0x01}}, {5, 1}, {}},
+    {"DropOntoOpponentTakes",
+     {{55, 0x25}},
+     1,
+     0,
+     {0x01, 0, 55, 0, 0x01, 0},
+     MoveOutcome::Applied,
+     {{55, 0x01}},
+     {5, 1},
+     {}},
     {"AttackerOntoOwn", {{33, 0x06}, {22, 0x05}}, 0, 0, {0x06, 33, 22, 0, 0x06, 0}, MoveOutcome::Rejected, {}, {}, {}},
     {"DefenderOntoOwn", {{33, 0x26}, {22, 0x25}}, 0, 0, {0x26, 33, 22, 0, 0x26, 0}, MoveOutcome::Rejected, {}, {}, {}},
-    {"TakesPromotedBishop", {{33, 0x07}, {22, 0x36}}, 0, 0, {0x07, 33, 22, 0x36, 0x07, 0}, MoveOutcome::Applied, {{22, 0x07}}, {6, 1},
+    {"TakesPromotedBishop",
+     {{33, 0x07}, {22, 0x36}},
+     0,
+     0,
+     {0x07, 33, 22, 0x36, 0x07, 0},
+     MoveOutcome::Applied,
+     {{22, 0x07}},
+     {6, 1},
      {6, 0}},
-    {"DefenderTakesTokin", {{11, 0x28}, {22, 0x11}}, 0, 0, {0x28, 11, 22, 0x11, 0x28, 0}, MoveOutcome::Applied, {{11, 0}, {22, 0x28}},
-     {}, {1, 1}},
-    {"Rebirth", {{33, 0x06}, {22, 0x35}}, 0, 0, {0x06, 33, 22, 0x35, 0x16, 69}, MoveOutcome::Applied, {{69, 0x25}, {22, 0x16}},
-     {5, 0}, {5, 0}},
-    {"RebirthOnOrigin", {{33, 0x06}, {22, 0x31}}, 0, 0, {0x06, 33, 22, 0x31, 0x06, 33}, MoveOutcome::Applied, {{33, 0x21}, {22, 0x06}},
-     {1, 0}, {}},
-    {"RebirthEmptyTargetEmptiesRebirthSquare", {{33, 0x06}, {69, 0x25}}, 0, 0, {0x06, 33, 22, 0, 0x06, 69}, MoveOutcome::Applied,
-     {{69, 0}, {22, 0x06}}, {}, {}},
+    {"DefenderTakesTokin",
+     {{11, 0x28}, {22, 0x11}},
+     0,
+     0,
+     {0x28, 11, 22, 0x11, 0x28, 0},
+     MoveOutcome::Applied,
+     {{11, 0}, {22, 0x28}},
+     {},
+     {1, 1}},
+    {"Rebirth",
+     {{33, 0x06}, {22, 0x35}},
+     0,
+     0,
+     {0x06, 33, 22, 0x35, 0x16, 69},
+     MoveOutcome::Applied,
+     {{69, 0x25}, {22, 0x16}},
+     {5, 0},
+     {5, 0}},
+    {"RebirthOnOrigin",
+     {{33, 0x06}, {22, 0x31}},
+     0,
+     0,
+     {0x06, 33, 22, 0x31, 0x06, 33},
+     MoveOutcome::Applied,
+     {{33, 0x21}, {22, 0x06}},
+     {1, 0},
+     {}},
+    {"RebirthEmptyTargetEmptiesRebirthSquare",
+     {{33, 0x06}, {69, 0x25}},
+     0,
+     0,
+     {0x06, 33, 22, 0, 0x06, 69},
+     MoveOutcome::Applied,
+     {{69, 0}, {22, 0x06}},
+     {},
+     {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ApplyMoveTest, ::testing::ValuesIn(kApplyCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyMoveTest, ::testing::ValuesIn(ApplyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PositionTest, RejectedDropAndOriginLeaveThePositionAlone) {
@@ -176,8 +227,8 @@ TEST_F(PositionTest, RejectedDropAndOriginLeaveThePositionAlone) {
   std::memcpy(&before, &currentPosition, sizeof before);
   Move onOrigin{0x06, 33, 22, 0, 0x16, 0};
   Move drop{0x02, 0, 22, 0, 0x02, 0};
-  EXPECT_EQ(ExplainRejection(onOrigin), RejectReason::kNotOnOrigin);
-  EXPECT_EQ(ExplainRejection(drop), RejectReason::kNotInHand);
+  EXPECT_EQ(ExplainRejection(onOrigin), RejectReason::NotOnOrigin);
+  EXPECT_EQ(ExplainRejection(drop), RejectReason::NotInHand);
   EXPECT_EQ(ApplyMove(onOrigin), MoveOutcome::Rejected);
   EXPECT_EQ(ApplyMove(drop), MoveOutcome::Rejected);
   EXPECT_EQ(std::memcmp(&before, &currentPosition, sizeof before), 0);

@@ -13,7 +13,7 @@ namespace yaxo::test {
 
 class RecordingCanvas final : public Canvas {
  public:
-  enum class Kind { kFill, kFrame, kLine, kText, kSelectFont, kSystemFont, kColours };
+  enum class Kind { Fill, Frame, Line, Text, SelectFont, SystemFont, Colours };
   struct Op {
     Kind kind;
     Rect rect;         // fill, frame; for a line its two points; for text its cell box

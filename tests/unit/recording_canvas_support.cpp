@@ -72,7 +72,7 @@ void RecordingCanvas::SelectFont(const LogicalFont& font) {
   if (fontSelected) ++fontsDeleted;
   fontSelected = true;
   font_ = font;
-  Record({Kind::kSelectFont, {}, 0, 0, {}, font, 0, 0, false, 0});
+  Record({Kind::SelectFont, {}, 0, 0, {}, font, 0, 0, false, 0});
 }
 
 void RecordingCanvas::SelectSystemFont() {
@@ -80,7 +80,7 @@ void RecordingCanvas::SelectSystemFont() {
   fontSelected = false;
   font_ = LogicalFont{};
   font_.lfHeight = -16;
-  Record({Kind::kSystemFont, {}, 0, 0, {}, font_, 0, 0, false, 0});
+  Record({Kind::SystemFont, {}, 0, 0, {}, font_, 0, 0, false, 0});
 }
 
 Extent RecordingCanvas::MeasureText(const char* text, int length) { return GlyphExtent(font_, text, length); }
@@ -89,13 +89,13 @@ void RecordingCanvas::SetTextColours(Colour text, Colour background, bool opaque
   text_ = text;
   background_ = background;
   opaque_ = opaque;
-  Record({Kind::kColours, {}, 0, 0, {}, {}, text, background, opaque, 0});
+  Record({Kind::Colours, {}, 0, 0, {}, {}, text, background, opaque, 0});
 }
 
 void RecordingCanvas::DrawText(int x, int y, const char* text, int length) {
   const Rect box = TextBox(font_, x, y, text, length);
   if (!Visible(box)) return;
-  Record({Kind::kText, box, x, y, std::string(text, static_cast<std::size_t>(length)), font_, text_, background_,
+  Record({Kind::Text, box, x, y, std::string(text, static_cast<std::size_t>(length)), font_, text_, background_,
           opaque_, 0});
   if (opaque_) Paint(box, background_);
   // A stroke per non-blank byte stands for the glyph, so different texts give different pixels.
@@ -111,13 +111,13 @@ void RecordingCanvas::DrawText(int x, int y, const char* text, int length) {
 
 void RecordingCanvas::FillRect(const Rect& rect, Colour colour) {
   if (!Visible(rect)) return;
-  Record({Kind::kFill, rect, 0, 0, {}, {}, colour, 0, false, 0});
+  Record({Kind::Fill, rect, 0, 0, {}, {}, colour, 0, false, 0});
   Paint(rect, colour);
 }
 
 void RecordingCanvas::FrameRect(const Rect& rect, Colour colour, int penWidth) {
   if (!Visible(rect)) return;
-  Record({Kind::kFrame, rect, 0, 0, {}, {}, colour, 0, false, penWidth});
+  Record({Kind::Frame, rect, 0, 0, {}, {}, colour, 0, false, penWidth});
   Paint({rect.left, rect.top, rect.right, rect.top + penWidth}, colour);
   Paint({rect.left, rect.bottom - penWidth, rect.right, rect.bottom}, colour);
   Paint({rect.left, rect.top, rect.left + penWidth, rect.bottom}, colour);
@@ -129,14 +129,14 @@ void RecordingCanvas::DrawLine(int x0, int y0, int x1, int y1, Colour colour, in
   const Rect span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + (x0 == x1 ? penWidth : 0),
                   std::max(y0, y1) + (y0 == y1 ? penWidth : 0)};
   if (!Visible(span)) return;
-  Record({Kind::kLine, {x0, y0, x1, y1}, 0, 0, {}, {}, colour, 0, false, penWidth});
+  Record({Kind::Line, {x0, y0, x1, y1}, 0, 0, {}, {}, colour, 0, false, penWidth});
   Paint(span, colour);
 }
 
 std::vector<RecordingCanvas::Op> RecordingCanvas::Texts() const {
   std::vector<Op> texts;
   for (const Op& op : ops)
-    if (op.kind == Kind::kText) texts.push_back(op);
+    if (op.kind == Kind::Text) texts.push_back(op);
   return texts;
 }
 

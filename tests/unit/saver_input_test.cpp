@@ -79,12 +79,12 @@ TEST(SaverInput, EscAsksWithThePlaybackPausedAndCancelResumes) {
   EXPECT_FALSE(HandleSaverEvent(KeyEvent(true), true, host, pause));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, CP932("終了しますか？"));
-  EXPECT_EQ(host.messages[0].flags, kMbIconQuestion | kMbOkCancel);
+  EXPECT_EQ(host.messages[0].flags, MbIconQuestion | MbOkCancel);
   EXPECT_TRUE(host.messages[0].owned);
   EXPECT_FALSE(host.destroyed);
   EXPECT_EQ(pause.calls, (std::vector<std::string>{"pause after 0 messages", "resume, confirming 0"}));
 
-  host.messageAnswer = kIdOk;
+  host.messageAnswer = IdOk;
   EXPECT_TRUE(HandleSaverEvent(KeyEvent(true), true, host, pause));
   EXPECT_TRUE(host.destroyed);
   EXPECT_EQ(pause.calls.size(), 3u) << "OK ends without resuming";

@@ -46,11 +46,11 @@ void UseSettingsFile(const std::string& path) {
 
 // Taken before any test runs: the records must hold their defaults from
 // program start, before anything called ResetSettings.
-const std::string kAtProgramStart = DescribeCurrent();
+const std::string AtProgramStart = DescribeCurrent();
 
 TEST(Settings, DefaultsHoldFromProgramStartAndAfterAReset) {
   ResetSettings();
-  EXPECT_EQ(DescribeCurrent(), kAtProgramStart);
+  EXPECT_EQ(DescribeCurrent(), AtProgramStart);
   EXPECT_STREQ(settings.titleFontName, CP932("HG正楷書体-PRO"));
   EXPECT_STREQ(settings.pieceFontName, CP932("HG正楷書体-PRO"));
   EXPECT_EQ(settings.titleFontSize, 360);
@@ -74,7 +74,7 @@ void Unchanged(Settings&, ColourScheme&) {}
 
 // Each file is read over the defaults; the expectation is the defaults with
 // the changes the case names.
-const ReadCase kReadCases[] = {
+const ReadCase ReadCases[] = {
     {"empty file", "", Unchanged},
     {"comments and blank lines", "# a comment\r\n\r\n   \r\n; other\r\nfree text\r\n", Unchanged},
     {"blanks around =", CP932("表示速度 = 500"), [](Settings& s, ColourScheme&) { s.moveInterval = 500; }},
@@ -167,7 +167,7 @@ const ReadCase kReadCases[] = {
 };
 
 TEST(ReadSettings, TheValueRulesOverSmallFiles) {
-  for (const ReadCase& c : kReadCases) {
+  for (const ReadCase& c : ReadCases) {
     ResetSettings();
     Settings expectedSettings = settings;
     ColourScheme expectedColours = colourScheme;

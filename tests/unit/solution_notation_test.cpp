@@ -66,11 +66,8 @@ class SolutionNotationTest : public ::testing::Test {
 
 TEST_F(SolutionNotationTest, WorkedExampleInEveryNotation) {
   const std::vector<Move> expected = {
-      {0, 0, 0, 0, 0, 0},
-      {0x06, 33, 22, 0x25, 0x16, 0},
-      {0x28, 11, 22, 0x16, 0x28, 0},
-      {0x05, 0, 23, 0, 0x05, 0},
-      kEndMarker,
+      {0, 0, 0, 0, 0, 0}, {0x06, 33, 22, 0x25, 0x16, 0}, {0x28, 11, 22, 0x16, 0x28, 0}, {0x05, 0, 23, 0, 0x05, 0},
+      EndOfSolutionMove,
   };
   const char* texts[] = {
       "22角成(33) 同玉(11) 23金打 まで\n",
@@ -104,7 +101,7 @@ TEST_F(SolutionNotationTest, RebirthSquares) {
 // One token on the example position: accepted (with the Move it gives) or not.
 struct TokenCase {
   const char* token;
-  RejectReason reason;  // kNone: accepted, giving `move`
+  RejectReason reason;  // NoReason: accepted, giving `move`
   Move move;
 };
 
@@ -113,59 +110,59 @@ RejectReason lastReason;
 TEST_F(SolutionNotationTest, SingleTokens) {
   using R = RejectReason;
   const TokenCase cases[] = {
-      {"22金右上(33)", R::kNotOnOrigin, {}},
-      {"22角右上引(33)", R::kNone, {0x06, 33, 22, 0x25, 0x06, 0}},
-      {"22角成(33)x", R::kNone, {0x06, 33, 22, 0x25, 0x16, 0}},
-      {"22角(33x金)", R::kNone, {0x06, 33, 22, 0x25, 0x06, 0}},
-      {"22角(33x)", R::kNoPieceName, {}},
-      {"22角(33", R::kNoCloseParenthesis, {}},
-      {"22角(3)", R::kNoSquare, {}},
-      {"22角(33)/6金", R::kNoSquare, {}},
-      {"22角(33)/69", R::kNoPieceName, {}},
-      {"44金", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},  // no origin: a drop
-      {"44金成打", R::kNone, {0x05, 0, 44, 0, 0x15, 0}},
-      {"44歩", R::kNotInHand, {}},
-      {"44歩打", R::kNotInHand, {}},
-      {"44打", R::kNoPieceName, {}},
-      {"同角(33)", R::kSameInFirstMove, {}},
-      {"123歩", R::kNoNotation, {}},
-      {"１２金打", R::kNoNotation, {}},
-      {"二二角(33)", R::kNoNotation, {}},
-      {"02金打", R::kNoNotation, {}},
-      {"▲△44金打", R::kNotInHand, {}},  // the defender has no gold
-      {"△▲44金打", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},
-      {"角33-44", R::kNone, {0x06, 33, 44, 0, 0x06, 0}},
-      {"角33-440", R::kNone, {0x06, 33, 44, 0, 0x06, 0}},
-      {"角33-445", R::kNoSquare, {}},
-      {"角33x44", R::kNoPieceName, {}},
-      {"角33x金", R::kNoSquare, {}},
-      {"角33+44", R::kBadOrigin, {}},
-      {"角3-44", R::kNoSquare, {}},
-      {"角-44", R::kNotInHand, {}},
-      {"金-44=と", R::kNone, {0x05, 0, 44, 0, 0x11, 0}},
-      {"金-44=成", R::kNoPieceName, {}},
-      {"角33-22", R::kNone, {0x06, 33, 22, 0, 0x06, 0}},  // takes the gold, captured not told
-      {"角33-22(6金", R::kNoSquare, {}},
-      {"角33-22(69", R::kNoPieceName, {}},
-      {"角33-22=", R::kNoPieceName, {}},
-      {"玉11-12", R::kNotOnOrigin, {}},  // the defender's king, but the attacker moves
-      {"△玉11-22", R::kOwnPieceOnDestination, {}},
-      {"x", R::kNoNotation, {}},
-      {"\t44金打", R::kNoNotation, {}},
-      {"44金打まで", R::kNone, {0x05, 0, 44, 0, 0x05, 0}},
+      {"22金右上(33)", R::NotOnOrigin, {}},
+      {"22角右上引(33)", R::NoReason, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角成(33)x", R::NoReason, {0x06, 33, 22, 0x25, 0x16, 0}},
+      {"22角(33x金)", R::NoReason, {0x06, 33, 22, 0x25, 0x06, 0}},
+      {"22角(33x)", R::NoPieceName, {}},
+      {"22角(33", R::NoCloseParenthesis, {}},
+      {"22角(3)", R::NoSquare, {}},
+      {"22角(33)/6金", R::NoSquare, {}},
+      {"22角(33)/69", R::NoPieceName, {}},
+      {"44金", R::NoReason, {0x05, 0, 44, 0, 0x05, 0}},  // no origin: a drop
+      {"44金成打", R::NoReason, {0x05, 0, 44, 0, 0x15, 0}},
+      {"44歩", R::NotInHand, {}},
+      {"44歩打", R::NotInHand, {}},
+      {"44打", R::NoPieceName, {}},
+      {"同角(33)", R::SameInFirstMove, {}},
+      {"123歩", R::NoNotation, {}},
+      {"１２金打", R::NoNotation, {}},
+      {"二二角(33)", R::NoNotation, {}},
+      {"02金打", R::NoNotation, {}},
+      {"▲△44金打", R::NotInHand, {}},  // the defender has no gold
+      {"△▲44金打", R::NoReason, {0x05, 0, 44, 0, 0x05, 0}},
+      {"角33-44", R::NoReason, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-440", R::NoReason, {0x06, 33, 44, 0, 0x06, 0}},
+      {"角33-445", R::NoSquare, {}},
+      {"角33x44", R::NoPieceName, {}},
+      {"角33x金", R::NoSquare, {}},
+      {"角33+44", R::BadOrigin, {}},
+      {"角3-44", R::NoSquare, {}},
+      {"角-44", R::NotInHand, {}},
+      {"金-44=と", R::NoReason, {0x05, 0, 44, 0, 0x11, 0}},
+      {"金-44=成", R::NoPieceName, {}},
+      {"角33-22", R::NoReason, {0x06, 33, 22, 0, 0x06, 0}},  // takes the gold, captured not told
+      {"角33-22(6金", R::NoSquare, {}},
+      {"角33-22(69", R::NoPieceName, {}},
+      {"角33-22=", R::NoPieceName, {}},
+      {"玉11-12", R::NotOnOrigin, {}},  // the defender's king, but the attacker moves
+      {"△玉11-22", R::OwnPieceOnDestination, {}},
+      {"x", R::NoNotation, {}},
+      {"\t44金打", R::NoNotation, {}},
+      {"44金打まで", R::NoReason, {0x05, 0, 44, 0, 0x05, 0}},
   };
   readerReportHook = [](const ReaderReport& r) {
-    if (r.event == ReportEvent::kTokenRejected) lastReason = r.reason;
+    if (r.event == ReportEvent::TokenRejected) lastReason = r.reason;
   };
   for (const TokenCase& c : cases) {
     SetUpExample();
-    lastReason = R::kNone;
+    lastReason = R::NoReason;
     Parse(std::string(c.token) + " まで\n");
     EXPECT_EQ(lastReason, c.reason) << c.token;
-    ASSERT_EQ(problem.moveCount, c.reason == R::kNone ? 1 : 0) << c.token;
-    if (c.reason == R::kNone) {
+    ASSERT_EQ(problem.moveCount, c.reason == R::NoReason ? 1 : 0) << c.token;
+    if (c.reason == R::NoReason) {
       EXPECT_EQ(problem.moves[1], c.move) << c.token;
-      EXPECT_EQ(problem.moves[2], kEndMarker);
+      EXPECT_EQ(problem.moves[2], EndOfSolutionMove);
     } else {
       EXPECT_EQ(problem.moves, nullptr) << c.token;
     }
@@ -178,7 +175,7 @@ TEST_F(SolutionNotationTest, OnlyTheEndTokenGivesAnEmptyList) {
   EXPECT_EQ(problem.moveCount, 0);
   ASSERT_NE(problem.moves, nullptr);
   EXPECT_EQ(problem.moves[0], Move{});
-  EXPECT_EQ(problem.moves[1], kEndMarker);
+  EXPECT_EQ(problem.moves[1], EndOfSolutionMove);
 }
 
 TEST_F(SolutionNotationTest, MarksRestartTheAlternation) {
@@ -294,34 +291,34 @@ TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
     std::string tail;
     RejectReason reason;
   } cases[] = {
-      {252, "23金打 まで", RejectReason::kSplitByCut},  // "23" | "金打": the head fails
-      {253, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 金's two bytes
-      {254, "23金打 まで", RejectReason::kSplitByCut},  // "23金" is a drop, "打" fails
-      {251, "23金打 まで", RejectReason::kSplitByCut},  // the cut parts 打's two bytes
-      {250, "23金打 まで", RejectReason::kNone},        // the token ends at the cut
-      {250, "23金打\r\nまで", RejectReason::kNone},     // and so does the line
-      {249, "23金打 まで", RejectReason::kNone},
-      {256, "23金打 まで", RejectReason::kNone},       // the cut falls among blanks
-      {250, "99飛打 まで", RejectReason::kNotInHand},  // whole, and wrong of its own
-      {256, "99飛打 まで", RejectReason::kNotInHand},
-      {0, std::string("23金打 99飛打").append(300, ' ') + "まで", RejectReason::kNotInHand},
+      {252, "23金打 まで", RejectReason::SplitByCut},   // "23" | "金打": the head fails
+      {253, "23金打 まで", RejectReason::SplitByCut},   // the cut parts 金's two bytes
+      {254, "23金打 まで", RejectReason::SplitByCut},   // "23金" is a drop, "打" fails
+      {251, "23金打 まで", RejectReason::SplitByCut},   // the cut parts 打's two bytes
+      {250, "23金打 まで", RejectReason::NoReason},     // the token ends at the cut
+      {250, "23金打\r\nまで", RejectReason::NoReason},  // and so does the line
+      {249, "23金打 まで", RejectReason::NoReason},
+      {256, "23金打 まで", RejectReason::NoReason},   // the cut falls among blanks
+      {250, "99飛打 まで", RejectReason::NotInHand},  // whole, and wrong of its own
+      {256, "99飛打 まで", RejectReason::NotInHand},
+      {0, std::string("23金打 99飛打").append(300, ' ') + "まで", RejectReason::NotInHand},
   };
   static RejectReason reason;
   static long line;
   readerReportHook = [](const ReaderReport& r) {
-    if (r.event != ReportEvent::kTokenRejected) return;
+    if (r.event != ReportEvent::TokenRejected) return;
     reason = r.reason;
     line = r.line;
   };
   for (const Case& c : cases) {
     SetUpExample();
-    reason = RejectReason::kNone;
+    reason = RejectReason::NoReason;
     line = 0;
     // Appended, not "\n" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
     Parse(std::string("\n").append(c.blanks, ' ') + c.tail + "\n");
     EXPECT_EQ(reason, c.reason) << c.blanks << " " << c.tail;
-    EXPECT_EQ(problem.moveCount, c.reason == RejectReason::kNone ? 1 : 0) << c.blanks << " " << c.tail;
-    if (c.reason != RejectReason::kNone) {
+    EXPECT_EQ(problem.moveCount, c.reason == RejectReason::NoReason ? 1 : 0) << c.blanks << " " << c.tail;
+    if (c.reason != RejectReason::NoReason) {
       EXPECT_EQ(line, 2) << c.blanks << " " << c.tail;
     }
   }

@@ -95,7 +95,7 @@ TEST(X11Host, WithoutADisplayMessagesGoToTheTerminal) {
   X11Host host;
   host.AttachHeadless(50, 50, X11HostHooks{});
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host.ShowMessage("CombineRgn()", kMbIconWarning, false), kIdOk);
+  EXPECT_EQ(host.ShowMessage("CombineRgn()", MbIconWarning, false), IdOk);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "yaxo: CombineRgn()\n");
 }
 

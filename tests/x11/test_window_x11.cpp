@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-int width = kWidth, height = kHeight;  // the window's size now
-constexpr unsigned long kMagenta = 0xFF00FF;  // the window's own background: "not drawn yet"
+constexpr int Width = 640, Height = 480;
+int width = Width, height = Height;          // the window's size now
+constexpr unsigned long Magenta = 0xFF00FF;  // the window's own background: "not drawn yet"
 
 Display* display;
 Window window;
@@ -65,7 +65,7 @@ Picture Grab() {
     for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
       h = (h ^ pixel) * 1099511628211ull;
-      if (pixel == kMagenta) ++p.magenta;
+      if (pixel == Magenta) ++p.magenta;
       const int grey = static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
       if (grey < 64) ++p.dark;
       if (grey > 192) ++p.light;
@@ -176,11 +176,11 @@ long ResidentKb(pid_t pid) {
 }
 
 // The X resources of every client but xrestop itself, summed per kind.
-constexpr const char* kResourceKinds[] = {"windows",  "GCs",       "fonts",   "pixmaps",
-                                          "pictures", "glyphsets", "cursors", "pixmap bytes"};
-constexpr int kKinds = 8;
+constexpr const char* ResourceKinds[] = {"windows",  "GCs",       "fonts",   "pixmaps",
+                                         "pictures", "glyphsets", "cursors", "pixmap bytes"};
+constexpr int Kinds = 8;
 struct Resources {
-  long count[kKinds] = {};
+  long count[Kinds] = {};
 };
 
 Resources XResources() {
@@ -197,8 +197,8 @@ Resources XResources() {
     if (std::sscanf(line, " %63[a-zA-Z ] : %ld", name, &v) != 2) continue;
     std::string kind = name;
     while (!kind.empty() && kind.back() == ' ') kind.pop_back();
-    for (int k = 0; k < kKinds; ++k)
-      if (kind == kResourceKinds[k]) r.count[k] += v;
+    for (int k = 0; k < Kinds; ++k)
+      if (kind == ResourceKinds[k]) r.count[k] += v;
   }
   pclose(p);
   return r;
@@ -211,24 +211,23 @@ Resources SteadyResources() {
   for (int i = 0; i < 6; ++i) {
     Sleep(0.15);
     const Resources r = XResources();
-    for (int k = 0; k < kKinds; ++k) least.count[k] = std::min(least.count[k], r.count[k]);
+    for (int k = 0; k < Kinds; ++k) least.count[k] = std::min(least.count[k], r.count[k]);
   }
   return least;
 }
 
 std::string Describe(const Resources& r) {
   std::string s;
-  for (int k = 0; k < kKinds; ++k)
-    s += std::string(k ? ", " : "") + kResourceKinds[k] + " " + std::to_string(r.count[k]);
+  for (int k = 0; k < Kinds; ++k) s += std::string(k ? ", " : "") + ResourceKinds[k] + " " + std::to_string(r.count[k]);
   return s;
 }
 
-bool Same(const Resources& a, const Resources& b) { return std::equal(a.count, a.count + kKinds, b.count); }
+bool Same(const Resources& a, const Resources& b) { return std::equal(a.count, a.count + Kinds, b.count); }
 
 // XScreenSaver's way: --root with the window in XSCREENSAVER_WINDOW, or
 // xscreensaver-settings' preview, "--root --window-id ID" and nothing else;
 // else --window-id, in hex or (decimal) in decimal.
-enum class Naming { kHexId, kDecimalId, kEnvironment, kPreview };
+enum class Naming { HexId, DecimalId, Environment, PreviewPane };
 
 // yaxo's stderr goes to this file, for the checks of its messages.
 char errFile[] = "/tmp/yaxo-test-window-XXXXXX";
@@ -250,7 +249,7 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
     std::exit(1);
   }
   char id[32];
-  std::snprintf(id, sizeof id, naming == Naming::kDecimalId ? "%lu" : "0x%lx", window);
+  std::snprintf(id, sizeof id, naming == Naming::DecimalId ? "%lu" : "0x%lx", window);
   child = fork();
   if (child < 0) {
     // A child of -1 would make every later kill(child, ...) signal all processes.
@@ -259,9 +258,9 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
   }
   if (child == 0) {
     dup2(errFd, STDERR_FILENO);
-    if (naming == Naming::kPreview) {
+    if (naming == Naming::PreviewPane) {
       execl(yaxo, yaxo, "--root", "--window-id", id, static_cast<char*>(nullptr));
-    } else if (naming == Naming::kEnvironment) {
+    } else if (naming == Naming::Environment) {
       setenv("XSCREENSAVER_WINDOW", id, 1);
       execl(yaxo, yaxo, "--root", "--settings", settings, static_cast<char*>(nullptr));
     } else {
@@ -282,15 +281,15 @@ void CreateWindow(bool inOwner, bool inputOnly) {
   const int screen = DefaultScreen(display);
   Window parent = RootWindow(display, screen);
   if (inOwner) {
-    owner = XCreateSimpleWindow(display, parent, 0, 0, kWidth + 40, kHeight + 40, 0, 0, 0x808080);
+    owner = XCreateSimpleWindow(display, parent, 0, 0, Width + 40, Height + 40, 0, 0, 0x808080);
     XStoreName(display, owner, "yaxo test dialog");
     XMapWindow(display, owner);
     parent = owner;
   }
   if (inputOnly)
-    window = XCreateWindow(display, parent, 0, 0, kWidth, kHeight, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    window = XCreateWindow(display, parent, 0, 0, Width, Height, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
   else
-    window = XCreateSimpleWindow(display, parent, inOwner ? 20 : 0, inOwner ? 20 : 0, kWidth, kHeight, 0, 0, kMagenta);
+    window = XCreateSimpleWindow(display, parent, inOwner ? 20 : 0, inOwner ? 20 : 0, Width, Height, 0, 0, Magenta);
   XStoreName(display, window, "yaxo test window");
   XSelectInput(display, window, StructureNotifyMask);
   XMapWindow(display, window);
@@ -405,21 +404,21 @@ void ConfigDirectory() {
   const double end = Now() + 5;
   long red = 0, leftInk = 0;
   while (Now() < end) {
-    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, 0, 0, Width, Height, AllPlanes, ZPixmap);
     red = leftInk = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
         if (pixel == 0xFF0000) ++red;
         // The defender's labels stand left of x = 130 at this size, the board right of it.
         if (x < 130 && ((pixel >> 16) & 0xFF) < 100) ++leftInk;
       }
     XDestroyImage(image);
-    if (red > kWidth * kHeight / 2 && leftInk > 50) break;
+    if (red > Width * Height / 2 && leftInk > 50) break;
     Sleep(0.05);
   }
   std::printf("red pixels %ld, black pixels left of the board %ld\n", red, leftInk);
-  Check(red > kWidth * kHeight / 2, "the colours of ~/.config/yaxo/yaxo.ini");
+  Check(red > Width * Height / 2, "the colours of ~/.config/yaxo/yaxo.ini");
   Check(leftInk > 50, "the problem of ~/.config/yaxo/yaxo.ykz");
   kill(child, SIGTERM);
   Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
@@ -435,7 +434,7 @@ void ResizeAndExpose() {
   XSync(display, False);
   Check(WaitDrawn(3), "the larger window is drawn all over");
   const int screen = DefaultScreen(display);
-  Window cover = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 400, 300, 0, 0, kMagenta);
+  Window cover = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 400, 300, 0, 0, Magenta);
   XMapRaised(display, cover);
   XSync(display, False);
   Sleep(0.3);
@@ -539,10 +538,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   CreateWindow(scenario == "owner-gone", scenario == "input-only");
-  const Naming naming = scenario == "xscreensaver" ? Naming::kEnvironment
-                        : scenario == "decimal-id" ? Naming::kDecimalId
-                        : scenario == "preview"    ? Naming::kPreview
-                                                   : Naming::kHexId;
+  const Naming naming = scenario == "xscreensaver" ? Naming::Environment
+                        : scenario == "decimal-id" ? Naming::DecimalId
+                        : scenario == "preview"    ? Naming::PreviewPane
+                                                   : Naming::HexId;
   StartYaxo(argv[2], argv[3], naming);
   if (scenario == "rhythm")
     Rhythm();
