@@ -7,9 +7,6 @@
 
 namespace yaxo {
 
-std::wstring WideFromCp932(const char* cp932, int length) {
-  return text::Cp932ToWide(std::string_view(cp932, length < 0 ? std::strlen(cp932) : static_cast<std::size_t>(length)));
-}
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
 
@@ -41,7 +38,7 @@ void GdiCanvas::SelectFont(const LogicalFont& font) {
   CopyFontFields(font, lf);
   lf.lfHeight = Bounded(lf.lfHeight);
   lf.lfWidth = Bounded(lf.lfWidth);
-  const std::wstring face = WideFromCp932(font.lfFaceName);
+  const std::wstring face = text::Cp932ToWide(font.lfFaceName);
   const std::size_t n = face.size() < LF_FACESIZE - 1 ? face.size() : LF_FACESIZE - 1;
   face.copy(lf.lfFaceName, n);
   lf.lfFaceName[n] = L'\0';
@@ -60,7 +57,7 @@ void GdiCanvas::SelectSystemFont() {
 }
 
 Extent GdiCanvas::MeasureText(const char* text, int length) {
-  const std::wstring wide = WideFromCp932(text, length);
+  const std::wstring wide = text::Cp932ToWide(std::string_view(text, static_cast<std::size_t>(length)));
   SIZE size{0, 0};
   GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
   return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
@@ -73,7 +70,7 @@ void GdiCanvas::SetTextColours(Colour text, Colour background, bool opaque) {
 }
 
 void GdiCanvas::DrawText(int x, int y, const char* text, int length) {
-  const std::wstring wide = WideFromCp932(text, length);
+  const std::wstring wide = text::Cp932ToWide(std::string_view(text, static_cast<std::size_t>(length)));
   TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 

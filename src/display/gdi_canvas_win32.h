@@ -48,7 +48,4 @@ void CopyFontFields(const LogicalFont& from, LogFont& to) {
   to.lfPitchAndFamily = from.lfPitchAndFamily;
 }
 
-// CP932 to UTF-16 (code page 932), for everything the W functions show.
-std::wstring WideFromCp932(const char* text, int length = -1);
-
 }  // namespace yaxo

@@ -17,6 +17,7 @@
 #include "settings/config_choices.h"
 #include "settings/settings.h"
 #include "shell/platform_services.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/files.h"
@@ -67,7 +68,7 @@ void InitialiseControls(HWND dialog) {
   if (settings.escOnly) CheckDlgButton(dialog, IdEscOnlyBox, BST_CHECKED);
 }
 
-void SetCaption(HWND window, const char* cp932Caption) { SetWindowTextW(window, WideFromCp932(cp932Caption).c_str()); }
+void SetCaption(HWND window, const char* cp932Caption) { SetWindowTextW(window, text::Cp932ToWide(cp932Caption).c_str()); }
 
 const char* ChooserCaption(int command) {
   switch (command) {

@@ -1,6 +1,7 @@
 #include "shell/window_host_win32.h"
 
 #include "display/gdi_canvas_win32.h"
+#include "text/convert.h"
 
 namespace yaxo {
 
@@ -21,8 +22,7 @@ void Win32WindowHost::InvalidateRegion(RegionHandle region, bool erase) {
 void Win32WindowHost::InvalidateAll(bool erase) { InvalidateRect(window_, nullptr, erase ? TRUE : FALSE); }
 
 int Win32WindowHost::ShowMessage(const char* cp932Text, unsigned flags, bool owned) {
-  const std::wstring text = WideFromCp932(cp932Text);
-  return MessageBoxW(owned ? window_ : nullptr, text.c_str(), L"yaxo", flags);
+  return MessageBoxW(owned ? window_ : nullptr, text::Cp932ToWide(cp932Text).c_str(), L"yaxo", flags);
 }
 
 void Win32WindowHost::Destroy() { DestroyWindow(window_); }

@@ -21,6 +21,7 @@ TEST(Convert, Cp932AndUtf8BothWays) {
 TEST(Convert, Cp932ToWideForTheWFunctions) {
   EXPECT_EQ(Cp932ToWide(CP932("詰棋古典 『煙詰』")), L"詰棋古典 『煙詰』");
   EXPECT_EQ(Cp932ToWide(""), L"");
+  EXPECT_EQ(Cp932ToWide(std::string_view(CP932("歩10 "), 3)), L"歩1");  // a piece of a string: its length counts
 }
 #endif
 

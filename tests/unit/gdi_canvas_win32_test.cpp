@@ -88,12 +88,6 @@ std::wstring BesideTheBinary(const wchar_t* name) {
   return dir.substr(0, dir.find_last_of(L"\\/") + 1) + name;
 }
 
-TEST(GdiCanvasTest, WideFromCp932) {
-  EXPECT_EQ(WideFromCp932(CP932("詰棋古典 『煙詰』")), L"詰棋古典 『煙詰』");
-  EXPECT_EQ(WideFromCp932(CP932("歩10 "), 3), L"歩1");
-  EXPECT_EQ(WideFromCp932(""), L"");
-}
-
 // The current position through the GDI canvas at Width x Height, black on white.
 void LayOutAndPaintBlackOnWhite(GdiBitmap& image) {
   colourScheme.fill = colourScheme.textBackground = 0xFFFFFF;
