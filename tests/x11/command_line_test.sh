@@ -79,10 +79,14 @@ XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --r
 # The X server goes away under a running yaxo: a message of yaxo's, exit 1.
 "$yaxo" --window 2>"$work/err" &
 yaxo_pid=$!
-for _ in $(seq 100); do
-  xwininfo -root -tree 2>/dev/null | grep -q '("yaxo" "Yaxo")' && break
+# A sanitizer build on a loaded machine can take seconds to map its window:
+# wait for it, so that the server goes away under a running saver, not before.
+mapped=0
+for _ in $(seq 400); do
+  xwininfo -root -tree 2>/dev/null | grep -q '("yaxo" "Yaxo")' && { mapped=1; break; }
   sleep 0.05
 done
+[ "$mapped" -eq 1 ] || { echo "FAIL the X server goes away: yaxo's window never appeared"; failures=$((failures + 1)); }
 stop_xvfb
 timeout 10 tail --pid="$yaxo_pid" -f /dev/null
 wait "$yaxo_pid"
