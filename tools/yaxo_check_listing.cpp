@@ -117,6 +117,11 @@ void OnReport(const ReaderReport& r) {
     case ReportEvent::NoSolutionEnd:
       record.why = r.line != 0 ? "no まで before the end line (line " + line + ")" : "no まで before the end of the file";
       break;
+    case ReportEvent::NoneAfterEndLine:
+      record.notes.push_back(
+          "no まで follows anywhere in the rest of the file either, so the reader goes on at its end: the records "
+          "after this one are never read");
+      break;
     case ReportEvent::EmptySolution:
       record.why = "the solution has no moves (only まで)";
       break;

@@ -20,6 +20,10 @@ namespace {
 // calls, so successive calls walk through it.
 std::FILE* collectionFile = nullptr;
 bool loadedOnce = false;
+// The line of the "まで" that the last look-ahead past a solution without one
+// found (0: none yet). An end line before it needs no look-ahead of its own,
+// which keeps the walk linear.
+long solutionEndAheadLine = 0;
 
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
@@ -177,6 +181,23 @@ void DescribeRecordEnd(const Record& record) {
   SeekCollectionLine(collectionFile, here);
 }
 
+// After a solution that met its end line before "まで", with the file just
+// after that line: such a solution runs on to the next "まで" anywhere in the
+// file, the end line's own tokens included. When none follows, the walk goes
+// on at the end of the file, and the records after this one are not read
+// (their placements would otherwise change the king names).
+void GoOnAfterUnendedSolution() {
+  if (CollectionLineNumber() < solutionEndAheadLine) return;
+  LineMark afterEndLine;
+  if (!MarkCollectionLine(collectionFile, afterEndLine)) return;
+  if (!ReadOnToSolutionEnd(collectionFile)) {
+    Report(ReportEvent::NoneAfterEndLine);
+    return;
+  }
+  solutionEndAheadLine = CollectionLineNumber();
+  SeekCollectionLine(collectionFile, afterEndLine);
+}
+
 // Steps through one record from the header search to its end line; true
 // when its solution was parsed and applied.
 bool ReadNextRecord() {
@@ -208,13 +229,15 @@ bool ReadNextRecord() {
   }
   CompleteDefenderHand();
 
+  SolutionEnd solutionEnd = SolutionEnd::Found;
   if (ScanRecord(record, CP932("作意："))) {
-    ParseSolution(collectionFile, record.rule);
+    solutionEnd = ParseSolution(collectionFile, record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);
   }
   while (!IsEndLine() && ReadCollectionLine(collectionFile)) {
   }
+  if (solutionEnd == SolutionEnd::AtEndLine) GoOnAfterUnendedSolution();
   if (readerReportHook != nullptr) DescribeRecordEnd(record);
 
   if (problem.moveCount <= 0) return false;
@@ -226,6 +249,7 @@ void CloseCollection() {
   if (collectionFile != nullptr) std::fclose(collectionFile);
   collectionFile = nullptr;
   recordEndMarker[0] = '\0';
+  solutionEndAheadLine = 0;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ enum class ReportEvent {
   RecordEnd,         // line: the record's end line
   NoSolutionLine,    // no "作意：" line in the record
   NoSolutionEnd,     // no "まで" before the end line (line) or the end of the file (line 0)
+  NoneAfterEndLine,  // nor anywhere after that end line: the walk goes on at the file's end
   EmptySolution,     // the solution is only "まで"
   AllocationFailed,  // the move list could not be allocated
   TokenRejected,     // line, text: the token; reason

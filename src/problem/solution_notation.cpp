@@ -190,19 +190,29 @@ void DropMoveList() {
   problem.moves = nullptr;
 }
 
-// First pass: the number of tokens before "まで", or -1 when the section has
-// none. The record's end line can never be a move, so counting stops there.
-std::int64_t CountMoves(std::FILE* file) {
+// Whether the line holds the token "まで" standing alone.
+bool HoldsSolutionEnd(const char* line) {
+  return !ForEachToken(line, [](const char* token, std::size_t length) { return !IsSolutionEnd(token, length); });
+}
+
+struct FirstPass {
+  SolutionEnd end;
+  std::int64_t count;  // the tokens before "まで"
+};
+
+// First pass: the number of tokens before "まで". The record's end line can
+// never be a move, so counting stops there.
+FirstPass CountMoves(std::FILE* file) {
   std::int64_t count = 0;
   bool found = false;
   while (!found) {
     if (!ReadCollectionLine(file)) {
       Report(ReportEvent::NoSolutionEnd);
-      return -1;
+      return {SolutionEnd::AtFileEnd, 0};
     }
     if (recordEndMarker[0] != '\0' && text::StartsWith(lineBuffer, recordEndMarker)) {
       Report(ReportEvent::NoSolutionEnd, CollectionLineNumber(), lineBuffer);
-      return -1;
+      return {SolutionEnd::AtEndLine, 0};
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
       if (IsSolutionEnd(token, length)) {
@@ -213,7 +223,7 @@ std::int64_t CountMoves(std::FILE* file) {
       return true;
     });
   }
-  return count;
+  return {SolutionEnd::Found, count};
 }
 
 // What one token of the second pass did to the parse.
@@ -272,26 +282,27 @@ bool ParseMoves(std::FILE* file, PieceCode side) {
 
 }  // namespace
 
-void ParseSolution(std::FILE* file, const char* rule) {
+SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
   DropMoveList();
   LineMark sectionStart;
-  if (!MarkCollectionLine(file, sectionStart)) return;
+  if (!MarkCollectionLine(file, sectionStart)) return SolutionEnd::AtFileEnd;
 
-  const std::int64_t count = CountMoves(file);
-  if (count < 0) return;
+  const FirstPass pass = CountMoves(file);
+  if (pass.end != SolutionEnd::Found) return pass.end;
+  const std::int64_t count = pass.count;
   if (count > INT32_MAX - 2) {
     Report(ReportEvent::AllocationFailed);
-    return;
+    return pass.end;
   }
   problem.moves = AllocateMoveList(count + 2);
   if (problem.moves == nullptr) {
     Report(ReportEvent::AllocationFailed);
-    return;
+    return pass.end;
   }
   problem.moveCount = static_cast<std::int32_t>(count);
   if (!SeekCollectionLine(file, sectionStart)) {
     DropMoveList();
-    return;
+    return pass.end;
   }
 
   // A self-mate or a repetition problem with an odd number of moves starts with the defender.
@@ -301,9 +312,16 @@ void ParseSolution(std::FILE* file, const char* rule) {
 
   if (!ParseMoves(file, side)) {
     DropMoveList();
-    return;
+    return pass.end;
   }
   if (problem.moveCount == 0) Report(ReportEvent::EmptySolution, CollectionLineNumber());
+  return pass.end;
+}
+
+bool ReadOnToSolutionEnd(std::FILE* file) {
+  while (!HoldsSolutionEnd(lineBuffer))
+    if (!ReadCollectionLine(file)) return false;
+  return true;
 }
 
 }  // namespace yaxo

@@ -105,7 +105,8 @@ TEST_F(CollectionReaderTest, FailingRecordsAndWhy) {
 }
 
 TEST_F(CollectionReaderTest, TheReportingHookChangesNothing) {
-  for (const char* name : {"example.ykz", "three_records.ykz", "failures.ykz", "fairy.ykz"}) {
+  for (const char* name :
+       {"example.ykz", "three_records.ykz", "failures.ykz", "fairy.ykz", "no_solution_end_ahead.ykz"}) {
     Use(test::DataPath(name));
     readerReportHook = nullptr;
     ResetReader();
@@ -256,6 +257,31 @@ TEST_F(InlineCollection, ACollectionChangedOnDiskEndsTheCall) {
   EXPECT_EQ(problem.moveCount, 0);
   LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
+}
+
+TEST_F(InlineCollection, AnUnendedSolutionTakesTheRestOfTheFileWhenNothingEndsIt) {
+  // A good record, then one without まで before its end line, then a failing one that renames the
+  // attacker's king: that one is read only when a standalone まで stands somewhere after the end line.
+  const std::string good = Record("ＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金");
+  const std::string unended = "詰将棋：\n攻方持駒：金\n作意：\n12金打\n／詰将棋終了";
+  const std::string renames = Record("攻方：99玉\n攻方持駒：金", "12金打まで");
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* attackerKing;
+  } cases[] = {
+      {"no まで after it, a glued one is none", good + unended + "\n" + renames, "王"},
+      {"まで on its own end line", good + unended + " まで\n" + renames, "玉"},
+      {"まで after the last record", good + unended + "\n" + renames + "まで\n", "玉"},
+      {"two unended records, まで after both", good + unended + "\n" + unended + "\n" + renames + "まで\n", "玉"},
+  };
+  for (const Case& c : cases) {
+    ResetReader();
+    std::strcpy(AttackerKingName, CP932("王"));
+    Write(c.file);
+    EXPECT_EQ(Titles(3), (std::vector<std::string>{"一", "一", "一"})) << c.what;
+    EXPECT_STREQ(Cp932ToUtf8(AttackerKingName).c_str(), c.attackerKing) << c.what;
+  }
 }
 
 TEST_F(InlineCollection, FirstMoveSameIsRejectedAndUnknownFilesGiveNothing) {
