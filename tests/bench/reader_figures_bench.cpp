@@ -45,6 +45,7 @@ const char FailingRecordUtf8[] =
     "22角成(44) 同玉(11) 23金打 まで\n"
     "／詰将棋終了\n";
 
+// The file stays under the build directory, for a profiler to read after the run.
 class CheckCollection {
  public:
   CheckCollection() {
@@ -62,7 +63,6 @@ class CheckCollection {
     bytes_ = std::ftell(f);
     std::fclose(f);
   }
-  ~CheckCollection() { std::filesystem::remove(path_); }
   const std::string& path() const { return path_; }
   long bytes() const { return bytes_; }
 
