@@ -24,9 +24,11 @@ bool pieceBeginsInToken = false;
 
 bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 
-// The buffer is zero-filled before each read: a short piece fails the first test.
-bool CutInText() {
-  return !IsTokenBlank(lineBuffer[LineBufferSize - 2]) && std::strlen(lineBuffer) == LineBufferSize - 1;
+// A piece of the full 256 bytes whose text (up to a NUL) is all of them and
+// ends in no blank.
+bool CutInText(std::size_t length) {
+  return length == LineBufferSize - 1 && !IsTokenBlank(lineBuffer[LineBufferSize - 2]) &&
+         std::memchr(lineBuffer, '\0', LineBufferSize - 1) == nullptr;
 }
 
 // The reader of the file given: the first use after BeginCollectionFile reads
@@ -64,15 +66,15 @@ bool ReadCollectionLine(std::FILE* file) {
     lineBuffer[0] = '\0';
     return false;
   }
-  // Zero-filled first: a piece holds a LF only as its last byte, so a LF
-  // anywhere in the buffer tells that the piece ended its line, even when
-  // the text holds NUL bytes.
-  std::memset(lineBuffer, 0, sizeof lineBuffer);
-  if (!ReaderOf(file).ReadLine(lineBuffer, LineBufferSize)) return false;
+  const std::size_t length = ReaderOf(file).ReadPiece(lineBuffer, LineBufferSize);
+  // Zero-filled after the piece, as the parsers expect of the buffer.
+  std::memset(lineBuffer + length, 0, sizeof lineBuffer - length);
+  if (length == 0) return false;
   bufferLine = nextLine;
-  if (std::memchr(lineBuffer, '\n', LineBufferSize - 1) != nullptr) ++nextLine;
+  // A piece holds a LF only as its last byte, even when its text holds NUL bytes.
+  if (lineBuffer[length - 1] == '\n') ++nextLine;
   pieceBeginsInToken = lastPieceCutInText && !IsTokenBlank(lineBuffer[0]);
-  lastPieceCutInText = CutInText();
+  lastPieceCutInText = CutInText(length);
   return true;
 }
 

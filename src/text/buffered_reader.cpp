@@ -61,8 +61,8 @@ bool BufferedReader::Fill() {
   return false;
 }
 
-bool BufferedReader::ReadLine(char* buffer, int size) {
-  if (size <= 0) return false;
+std::size_t BufferedReader::ReadPiece(char* buffer, int size) {
+  if (size <= 0) return 0;
   const std::size_t limit = static_cast<std::size_t>(size - 1);
   std::size_t length = 0;
   while (length < limit) {
@@ -95,7 +95,7 @@ bool BufferedReader::ReadLine(char* buffer, int size) {
     buffer[length++] = '\r';
   }
   buffer[length] = '\0';
-  return length > 0;
+  return length;
 }
 
 bool BufferedReader::Seek(std::int64_t offset) {

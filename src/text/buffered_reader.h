@@ -26,7 +26,9 @@ class BufferedReader {
 
   // As text::ReadLine: at most size - 1 bytes counted after the CR LF
   // translation, stopping after a LF, NUL-terminated; false when nothing was read.
-  bool ReadLine(char* buffer, int size);
+  bool ReadLine(char* buffer, int size) { return ReadPiece(buffer, size) > 0; }
+  // The same, returning the number of bytes read (0: nothing was).
+  std::size_t ReadPiece(char* buffer, int size);
   // The offset of the next byte to read.
   std::int64_t Tell() const { return windowStart_ + static_cast<std::int64_t>(next_); }
   // False when the file cannot seek there. As fsetpos, it forgets an end met before.

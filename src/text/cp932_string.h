@@ -37,13 +37,16 @@ inline void CopyCut(char* out, const char* source, std::size_t limit) {
   out[length] = '\0';
 }
 
+// Byte by byte and inline: the prefixes are a few bytes long (piece names,
+// markers), and a libc call per name tried cost more than the compare. Stops
+// at the first byte that differs, so text may be shorter than the prefix.
 inline bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+  for (; *prefix != '\0'; ++text, ++prefix)
+    if (*text != *prefix) return false;
+  return true;
 }
 
-// The same against a constant of known length (CP932_ARRAY): no strlen per
-// call, and the compare stops at the first byte that differs, so text may be
-// shorter than the prefix.
+// The same against a constant of known length (CP932_ARRAY).
 template <std::size_t N>
 constexpr bool StartsWith(const char* text, const std::array<char, N>& prefix) {
   for (std::size_t i = 0; i + 1 < N; ++i)
