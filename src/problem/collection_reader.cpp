@@ -45,8 +45,19 @@ bool IsHeaderLine(const char* line) {
          text::StartsWith(line, HeaderWorkKeyword);
 }
 
+// The keywords that ScanRecord looks for: one pass over a record finds the
+// first line of each, so that each scan is one seek and one line.
+const char* const ScannedKeywords[] = {TitleKeyword.data(),        NameKeyword.data(),
+                                       AttackerKeyword.data(),     DefenderKeyword.data(),
+                                       AttackerHandKeyword.data(), DefenderHandKeyword.data(),
+                                       SolutionKeyword.data()};
+constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
+
 struct Record {
   LineMark start;  // just after the header line
+  LineMark found[ScannedCount];  // the first line that begins with each keyword
+  bool has[ScannedCount];
+  LineMark end;  // the end line, or the file's end when there is none
   char title[TextValueLength + 1];
   char rule[TextValueLength + 1];
   char condition[TextValueLength + 1];
@@ -81,21 +92,32 @@ void BuildEndMarker(const char* header) {
 
 bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
-// Reads on from the current position to the first line of the record that
-// begins with keyword (left in lineBuffer); false at the end line or the file's end.
-template <std::size_t N>
-bool FindInRecord(const std::array<char, N>& keyword) {
-  while (ReadCollectionLine(collectionFile)) {
-    if (text::StartsWith(lineBuffer, keyword)) return true;
-    if (IsEndLine()) return false;
+// Reads the record from its start to its end line (or the file's end) once,
+// marking the first line of each scanned keyword.
+void IndexRecord(Record& record) {
+  for (;;) {
+    LineMark here;
+    if (!MarkCollectionLine(collectionFile, here)) return;
+    record.end = here;
+    if (!ReadCollectionLine(collectionFile)) return;
+    for (int k = 0; k < ScannedCount; ++k)
+      if (!record.has[k] && text::StartsWith(lineBuffer, ScannedKeywords[k])) {
+        record.found[k] = here;
+        record.has[k] = true;
+      }
+    if (IsEndLine()) return;
   }
-  return false;
 }
 
+// As a read from the record's start to the first line that begins with
+// keyword (left in lineBuffer): false, and the reader after the end line,
+// when the record has none.
 template <std::size_t N>
 bool ScanRecord(const Record& record, const std::array<char, N>& keyword) {
-  if (!SeekCollectionLine(collectionFile, record.start)) return false;
-  return FindInRecord(keyword);
+  int k = 0;
+  while (ScannedKeywords[k] != keyword.data()) ++k;
+  if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
+  return ReadCollectionLine(collectionFile) && record.has[k];
 }
 
 void ReadRuleAndCondition(Record& record) {
@@ -205,7 +227,8 @@ bool ReadNextRecord() {
 
   Record record{};
   if (!MarkCollectionLine(collectionFile, record.start)) return false;
-  if (FindInRecord(TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
+  IndexRecord(record);
+  if (ScanRecord(record, TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
   if (record.title[0] == '\0' && ScanRecord(record, NameKeyword)) ReadTextValue(lineBuffer, NameKeyword, record.title);
   // Read for titled records too: the rule decides who moves first in a self-mate.
   ReadRuleAndCondition(record);
