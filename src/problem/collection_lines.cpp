@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/text_file.h"
+#include "text/buffered_reader.h"
 
 namespace yaxo {
 
@@ -14,6 +14,7 @@ namespace {
 long nextLine = 1;     // number of the line the next piece belongs to
 long bufferLine = 0;   // number of the line in lineBuffer
 bool seekFailed = false;
+text::BufferedReader reader;
 // The last piece read was cut in the middle of a word: its 256 bytes of text
 // end in a byte that is no blank. For the reasons of a failed record only.
 bool lastPieceCutInText = false;
@@ -23,18 +24,28 @@ bool pieceBeginsInToken = false;
 
 bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 
-// The buffer is zero-filled before each read: a short piece fails the first test.
-bool CutInText() {
-  return !IsTokenBlank(lineBuffer[LineBufferSize - 2]) && std::strlen(lineBuffer) == LineBufferSize - 1;
+// A piece of the full 256 bytes whose text (up to a NUL) is all of them and
+// ends in no blank.
+bool CutInText(std::size_t length) {
+  return length == LineBufferSize - 1 && !IsTokenBlank(lineBuffer[LineBufferSize - 2]) &&
+         std::memchr(lineBuffer, '\0', LineBufferSize - 1) == nullptr;
+}
+
+// The reader of the file given: the first use after BeginCollectionFile reads
+// from the file's position on.
+text::BufferedReader& ReaderOf(std::FILE* file) {
+  if (reader.file() != file) reader.Attach(file);
+  return reader;
 }
 
 // Whether the next piece begins with text; the file's position stays.
 bool NextPieceBeginsInText(std::FILE* file) {
-  std::fpos_t here;
-  if (seekFailed || std::fgetpos(file, &here) != 0) return false;
+  if (seekFailed) return false;
+  text::BufferedReader& r = ReaderOf(file);
+  const std::int64_t here = r.Tell();
   char next[2];
-  const bool text = text::ReadLine(file, next, sizeof next) && !IsTokenBlank(next[0]);
-  if (std::fsetpos(file, &here) != 0) seekFailed = true;
+  const bool text = r.ReadLine(next, sizeof next) && !IsTokenBlank(next[0]);
+  if (!r.Seek(here)) seekFailed = true;
   return text;
 }
 
@@ -47,6 +58,7 @@ void BeginCollectionFile() {
   lastPieceCutInText = false;
   pieceBeginsInToken = false;
   lineBuffer[0] = '\0';
+  reader.Attach(nullptr);
 }
 
 bool ReadCollectionLine(std::FILE* file) {
@@ -54,38 +66,33 @@ bool ReadCollectionLine(std::FILE* file) {
     lineBuffer[0] = '\0';
     return false;
   }
-  // Zero-filled first: a piece holds a LF only as its last byte, so a LF
-  // anywhere in the buffer tells that the piece ended its line, even when
-  // the text holds NUL bytes.
-  std::memset(lineBuffer, 0, sizeof lineBuffer);
-  if (!text::ReadLine(file, lineBuffer, LineBufferSize)) return false;
+  const std::size_t length = ReaderOf(file).ReadPiece(lineBuffer, LineBufferSize);
+  // Zero-filled after the piece, as the parsers expect of the buffer.
+  std::memset(lineBuffer + length, 0, sizeof lineBuffer - length);
+  if (length == 0) return false;
   bufferLine = nextLine;
-  if (std::memchr(lineBuffer, '\n', LineBufferSize - 1) != nullptr) ++nextLine;
+  // A piece holds a LF only as its last byte, even when its text holds NUL bytes.
+  if (lineBuffer[length - 1] == '\n') ++nextLine;
   pieceBeginsInToken = lastPieceCutInText && !IsTokenBlank(lineBuffer[0]);
-  lastPieceCutInText = CutInText();
+  lastPieceCutInText = CutInText(length);
   return true;
 }
 
-bool CollectionFileEnded(std::FILE* file) {
-  return seekFailed || std::feof(file) != 0 || std::ferror(file) != 0;
-}
+bool CollectionFileEnded(std::FILE* file) { return seekFailed || ReaderOf(file).Ended(); }
 
-bool CollectionReadFailed(std::FILE* file) { return seekFailed || std::ferror(file) != 0; }
+bool CollectionReadFailed(std::FILE* file) { return seekFailed || ReaderOf(file).Failed(); }
 
 long CollectionLineNumber() { return bufferLine; }
 
 bool MarkCollectionLine(std::FILE* file, LineMark& mark) {
   mark.line = nextLine;
   mark.cutInText = lastPieceCutInText;
-  if (std::fgetpos(file, &mark.position) != 0) {
-    seekFailed = true;
-    return false;
-  }
+  mark.position = ReaderOf(file).Tell();
   return true;
 }
 
 bool SeekCollectionLine(std::FILE* file, const LineMark& mark) {
-  if (seekFailed || std::fsetpos(file, &mark.position) != 0) {
+  if (seekFailed || !ReaderOf(file).Seek(mark.position)) {
     seekFailed = true;
     return false;
   }

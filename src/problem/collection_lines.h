@@ -5,6 +5,7 @@
 // each piece counts as a line of its own. A NUL byte ends the text of its line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 namespace yaxo {
@@ -18,12 +19,13 @@ extern char recordEndMarker[32];
 
 // Where a line starts, with its line number for reports.
 struct LineMark {
-  std::fpos_t position;
+  std::int64_t position;  // a byte offset in the file
   long line;
   bool cutInText;  // the piece before the mark was cut inside a word
 };
 
-// Starts the bookkeeping for a file just opened.
+// Starts the bookkeeping for a file just opened. The file is then read only
+// through these functions: they keep a window of it in memory.
 void BeginCollectionFile();
 // Reads the next piece into lineBuffer. False at the end of the file, after a
 // read error, and after a failed seek: each of these ends the file for us.

@@ -1,5 +1,6 @@
 #include "problem/collection_reader.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -28,11 +29,39 @@ long solutionEndAheadLine = 0;
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
 
+// The keywords that begin a record's lines, as constants of known length.
+constexpr const auto& HeaderKeyword = CP932_ARRAY("詰将棋：");
+constexpr const auto& WorkKeyword = CP932_ARRAY("作品：");
+constexpr const auto& HeaderWorkKeyword = CP932_ARRAY("詰将棋作品：");
+constexpr const auto& TitleKeyword = CP932_ARRAY("ＳＳタイトル：");
+constexpr const auto& NameKeyword = CP932_ARRAY("作品名：");
+constexpr const auto& RuleKeyword = CP932_ARRAY("ルール：");
+constexpr const auto& ConditionKeyword = CP932_ARRAY("条件：");
+constexpr const auto& AttackerKeyword = CP932_ARRAY("攻方：");
+constexpr const auto& DefenderKeyword = CP932_ARRAY("受方：");
+constexpr const auto& AttackerHandKeyword = CP932_ARRAY("攻方持駒：");
+constexpr const auto& DefenderHandKeyword = CP932_ARRAY("受方持駒：");
+constexpr const auto& SolutionKeyword = CP932_ARRAY("作意：");
+
 // Tested in this order; "詰将棋作品：" does not begin with "詰将棋：".
-const char* const HeaderKeywords[] = {CP932("詰将棋："), CP932("作品："), CP932("詰将棋作品：")};
+bool IsHeaderLine(const char* line) {
+  return text::StartsWith(line, HeaderKeyword) || text::StartsWith(line, WorkKeyword) ||
+         text::StartsWith(line, HeaderWorkKeyword);
+}
+
+// The keywords that ScanRecord looks for: one pass over a record finds the
+// first line of each, so that each scan is one seek and one line.
+const char* const ScannedKeywords[] = {TitleKeyword.data(),        NameKeyword.data(),
+                                       AttackerKeyword.data(),     DefenderKeyword.data(),
+                                       AttackerHandKeyword.data(), DefenderHandKeyword.data(),
+                                       SolutionKeyword.data()};
+constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
 
 struct Record {
   LineMark start;  // just after the header line
+  LineMark found[ScannedCount];  // the first line that begins with each keyword
+  bool has[ScannedCount];
+  LineMark end;  // the end line, or the file's end when there is none
   char title[TextValueLength + 1];
   char rule[TextValueLength + 1];
   char condition[TextValueLength + 1];
@@ -45,8 +74,9 @@ void CopyCut(char* dest, const char* source, std::size_t length, std::size_t lim
   dest[n] = '\0';
 }
 
-void ReadTextValue(const char* line, const char* keyword, char* value) {
-  const char* p = text::SkipBlanks(line + std::strlen(keyword));
+template <std::size_t N>
+void ReadTextValue(const char* line, const std::array<char, N>&, char* value) {
+  const char* p = text::SkipBlanks(line + N - 1);
   std::size_t length = std::strlen(p);
   while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\n')) --length;
   CopyCut(value, p, length, TextValueLength);
@@ -66,31 +96,42 @@ void BuildEndMarker(const char* header) {
 
 bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
-// Reads on from the current position to the first line of the record that
-// begins with keyword (left in lineBuffer); false at the end line or the file's end.
-bool FindInRecord(const char* keyword) {
-  while (ReadCollectionLine(collectionFile)) {
-    if (text::StartsWith(lineBuffer, keyword)) return true;
-    if (IsEndLine()) return false;
+// Reads the record from its start to its end line (or the file's end) once,
+// marking the first line of each scanned keyword.
+void IndexRecord(Record& record) {
+  for (;;) {
+    LineMark here;
+    if (!MarkCollectionLine(collectionFile, here)) return;
+    record.end = here;
+    if (!ReadCollectionLine(collectionFile)) return;
+    for (int k = 0; k < ScannedCount; ++k)
+      if (!record.has[k] && text::StartsWith(lineBuffer, ScannedKeywords[k])) {
+        record.found[k] = here;
+        record.has[k] = true;
+      }
+    if (IsEndLine()) return;
   }
-  return false;
 }
 
-bool ScanRecord(const Record& record, const char* keyword) {
-  if (!SeekCollectionLine(collectionFile, record.start)) return false;
-  return FindInRecord(keyword);
+// As a read from the record's start to the first line that begins with
+// keyword (left in lineBuffer): false, and the reader after the end line,
+// when the record has none.
+template <std::size_t N>
+bool ScanRecord(const Record& record, const std::array<char, N>& keyword) {
+  int k = 0;
+  while (ScannedKeywords[k] != keyword.data()) ++k;
+  if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
+  return ReadCollectionLine(collectionFile) && record.has[k];
 }
 
 void ReadRuleAndCondition(Record& record) {
   if (!SeekCollectionLine(collectionFile, record.start)) return;
-  const char* ruleKeyword = CP932("ルール：");
-  const char* conditionKeyword = CP932("条件：");
   while ((record.rule[0] == '\0' || record.condition[0] == '\0') && ReadCollectionLine(collectionFile) &&
          !IsEndLine()) {
-    if (text::StartsWith(lineBuffer, ruleKeyword)) {
-      ReadTextValue(lineBuffer, ruleKeyword, record.rule);
-    } else if (text::StartsWith(lineBuffer, conditionKeyword)) {
-      ReadTextValue(lineBuffer, conditionKeyword, record.condition);
+    if (text::StartsWith(lineBuffer, RuleKeyword)) {
+      ReadTextValue(lineBuffer, RuleKeyword, record.rule);
+    } else if (text::StartsWith(lineBuffer, ConditionKeyword)) {
+      ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
     }
   }
 }
@@ -172,9 +213,7 @@ void DescribeRecordEnd(const Record& record) {
       Report(ReportEvent::RecordEnd, CollectionLineNumber(), lineBuffer);
       ended = true;
     } else {
-      for (const char* keyword : HeaderKeywords)
-        if (text::StartsWith(lineBuffer, keyword))
-          Report(ReportEvent::HeaderInRecord, CollectionLineNumber(), lineBuffer);
+      if (IsHeaderLine(lineBuffer)) Report(ReportEvent::HeaderInRecord, CollectionLineNumber(), lineBuffer);
     }
   }
   if (!ended) Report(ReportEvent::NoEndLine);
@@ -201,28 +240,25 @@ void GoOnAfterUnendedSolution() {
 // Steps through one record from the header search to its end line; true
 // when its solution was parsed and applied.
 bool ReadNextRecord() {
-  bool found = false;
-  while (!found) {
+  do {
     if (!ReadCollectionLine(collectionFile)) return false;
-    for (const char* keyword : HeaderKeywords) found = found || text::StartsWith(lineBuffer, keyword);
-  }
+  } while (!IsHeaderLine(lineBuffer));
   BuildEndMarker(lineBuffer);
   Report(ReportEvent::RecordHeader, CollectionLineNumber(), lineBuffer);
 
   Record record{};
   if (!MarkCollectionLine(collectionFile, record.start)) return false;
-  const char* titleKeyword = CP932("ＳＳタイトル：");
-  const char* nameKeyword = CP932("作品名：");
-  if (FindInRecord(titleKeyword)) ReadTextValue(lineBuffer, titleKeyword, record.title);
-  if (record.title[0] == '\0' && ScanRecord(record, nameKeyword)) ReadTextValue(lineBuffer, nameKeyword, record.title);
+  IndexRecord(record);
+  if (ScanRecord(record, TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
+  if (record.title[0] == '\0' && ScanRecord(record, NameKeyword)) ReadTextValue(lineBuffer, NameKeyword, record.title);
   // Read for titled records too: the rule decides who moves first in a self-mate.
   ReadRuleAndCondition(record);
   Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
-  if (ScanRecord(record, CP932("攻方："))) ReadPlacements(lineBuffer + 6, 0);
-  if (ScanRecord(record, CP932("受方："))) ReadPlacements(lineBuffer + 6, DefenderBit);
-  if (ScanRecord(record, CP932("攻方持駒："))) ReadHand(lineBuffer + 10, problem.initial.attackerHand);
-  if (ScanRecord(record, CP932("受方持駒："))) {
+  if (ScanRecord(record, AttackerKeyword)) ReadPlacements(lineBuffer + 6, 0);
+  if (ScanRecord(record, DefenderKeyword)) ReadPlacements(lineBuffer + 6, DefenderBit);
+  if (ScanRecord(record, AttackerHandKeyword)) ReadHand(lineBuffer + 10, problem.initial.attackerHand);
+  if (ScanRecord(record, DefenderHandKeyword)) {
     std::memset(problem.initial.defenderHand, 0, sizeof problem.initial.defenderHand);
     ReadHand(lineBuffer + 10, problem.initial.defenderHand);
     problem.initial.flags = DefenderHandShown;
@@ -230,7 +266,7 @@ bool ReadNextRecord() {
   CompleteDefenderHand();
 
   SolutionEnd solutionEnd = SolutionEnd::Found;
-  if (ScanRecord(record, CP932("作意："))) {
+  if (ScanRecord(record, SolutionKeyword)) {
     solutionEnd = ParseSolution(collectionFile, record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);

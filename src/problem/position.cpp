@@ -74,6 +74,8 @@ void ResetProblem() {
 using text::StartsWith;
 
 int RecognisePieceName(const char* text) {
+  // Most bytes tried here are digits, blanks or marks, which begin no name.
+  if (!text::IsLeadByte(static_cast<unsigned char>(text[0]))) return 0;
   for (int code = 0x01; code <= 0x1F; ++code)
     if (StartsWith(text, PieceNameTable[code - 1])) return code;
   if (StartsWith(text, DefenderKingName)) return KingType;

@@ -4,6 +4,7 @@
 // characters, and a cut must not split one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -36,8 +37,21 @@ inline void CopyCut(char* out, const char* source, std::size_t limit) {
   out[length] = '\0';
 }
 
+// Byte by byte and inline: the prefixes are a few bytes long (piece names,
+// markers), and a libc call per name tried cost more than the compare. Stops
+// at the first byte that differs, so text may be shorter than the prefix.
 inline bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+  for (; *prefix != '\0'; ++text, ++prefix)
+    if (*text != *prefix) return false;
+  return true;
+}
+
+// The same against a constant of known length (CP932_ARRAY).
+template <std::size_t N>
+constexpr bool StartsWith(const char* text, const std::array<char, N>& prefix) {
+  for (std::size_t i = 0; i + 1 < N; ++i)
+    if (text[i] != prefix[i]) return false;
+  return true;
 }
 
 // The last byte c of text that is a character of its own, never the trail

@@ -11,6 +11,12 @@ namespace {
 OpenFailure lastFailure = OpenFailure::Opened;
 int lastError = 0;
 
+#ifndef _WIN32
+const char* servedPath = nullptr;
+const char* servedData = nullptr;
+std::size_t servedSize = 0;
+#endif
+
 }  // namespace
 
 std::FILE* OpenTextFile(const char* path, const char* mode) {
@@ -21,8 +27,23 @@ std::FILE* OpenTextFile(const char* path, const char* mode) {
   lastFailure = OpenFailure::SystemError;
   lastError = EINVAL;
   if (binaryMode == nullptr || path == nullptr) return nullptr;
+#ifndef _WIN32
+  if (servedPath != nullptr && binaryMode[0] == 'r' && std::strcmp(path, servedPath) == 0) {
+    std::FILE* file = OpenMemoryFile(servedData, servedSize);
+    if (file != nullptr) lastFailure = OpenFailure::Opened;
+    return file;
+  }
+#endif
   return OpenRegularFile(path, binaryMode, lastFailure, lastError);
 }
+
+#ifndef _WIN32
+void ServeFromMemory(const char* path, const char* data, std::size_t size) {
+  servedPath = path;
+  servedData = data;
+  servedSize = size;
+}
+#endif
 
 const char* OpenFailureText() {
   switch (lastFailure) {

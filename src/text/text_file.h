@@ -6,6 +6,7 @@
 // collection reader relies on when it seeks back to a record's start.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 namespace yaxo::text {
@@ -26,6 +27,15 @@ bool ReadLine(std::FILE* file, char* buffer, int size);
 
 // Writes text with every LF written as CR LF; false when a write failed.
 bool WriteText(std::FILE* file, const char* text);
+
+#ifndef _WIN32
+// Serves one path from memory: until the next call, OpenTextFile(path, "r")
+// reads the size bytes at data (which must stay until then) instead of the
+// file, so that the fuzz targets and tests write no file. A null path ends it.
+void ServeFromMemory(const char* path, const char* data, std::size_t size);
+// A stream over size bytes of memory; null when none could be made.
+std::FILE* OpenMemoryFile(const char* data, std::size_t size);
+#endif
 
 // The platform half of OpenTextFile: binaryMode is "rb", "wb" or "ab".
 enum class OpenFailure { Opened, SystemError, Directory, NotRegular };

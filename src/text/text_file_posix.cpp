@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "text/text_file.h"
@@ -51,6 +52,11 @@ std::FILE* OpenRegularFile(const char* path, const char* binaryMode, OpenFailure
   }
   failure = OpenFailure::Opened;
   return file;
+}
+
+std::FILE* OpenMemoryFile(const char* data, std::size_t size) {
+  static char none[1];
+  return fmemopen(size != 0 ? const_cast<char*>(data) : none, size, "rb");
 }
 
 }  // namespace yaxo::text

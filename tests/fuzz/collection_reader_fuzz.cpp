@@ -1,21 +1,17 @@
 // Arbitrary bytes as a collection file: a few loads without the reporting
 // hook (as the saver reads) and a few with it (as yaxo-check reads).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
 #include "settings/settings.h"
+#include "text/text_file.h"
 
 namespace {
-
-std::string path;
 
 void Check(const yaxo::ReaderReport& r) {
   if (std::strlen(r.text) > 256 || std::strlen(r.rule) > 128 || std::strlen(r.condition) > 128) std::abort();
@@ -33,23 +29,10 @@ void CheckProblem() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace yaxo;
-  if (path.empty()) {
-    // Memory-backed when there is /dev/shm: the target writes a file per input.
-    char name[] = "/dev/shm/yaxo_reader_fuzz_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0) {
-      std::strcpy(name, "/tmp/yaxo_reader_fuzz_XXXXXX");
-      fd = mkstemp(name);
-    }
-    if (fd < 0) std::abort();
-    close(fd);
-    path = name;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  std::strcpy(settings.problemFile, path.c_str());
+  // Read from memory: no file is written per input.
+  const char* path = "fuzz-input.ykz";
+  text::ServeFromMemory(path, reinterpret_cast<const char*>(data), size);
+  std::strcpy(settings.problemFile, path);
 
   for (int pass = 0; pass < 2; ++pass) {
     readerReportHook = pass == 0 ? nullptr : Check;
@@ -62,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readerReportHook = nullptr;
   ResetReader();
   ResetProblem();
+  text::ServeFromMemory(nullptr, nullptr, 0);
   return 0;
 }

@@ -1,20 +1,14 @@
 // Arbitrary bytes as a settings file through the reader; the records must
 // keep their limits and their texts their terminators.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "settings/settings.h"
+#include "text/text_file.h"
 
 namespace {
-
-std::string path;
-
-void RemoveFile() { std::remove(path.c_str()); }
 
 bool Terminated(const char* text, std::size_t capacity) { return std::memchr(text, '\0', capacity) != nullptr; }
 
@@ -26,18 +20,13 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace yaxo;
-  if (path.empty()) {
-    path = "/tmp/yaxo_settings_fuzz_" + std::to_string(getpid()) + ".ini";
-    std::atexit(RemoveFile);
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
+  // Read from memory: no file is written per input.
+  const char* path = "fuzz-settings.ini";
+  text::ServeFromMemory(path, reinterpret_cast<const char*>(data), size);
   ResetSettings();
-  std::strcpy(settings.settingsFile, path.c_str());
+  std::strcpy(settings.settingsFile, path);
   Check(ReadSettingsFile());
+  text::ServeFromMemory(nullptr, nullptr, 0);
 
   Check(Terminated(settings.problemFile, sizeof settings.problemFile));
   Check(Terminated(settings.titleFontName, sizeof settings.titleFontName));

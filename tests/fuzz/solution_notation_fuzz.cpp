@@ -9,6 +9,7 @@
 #include "problem/position.h"
 #include "problem/solution_notation.h"
 #include "text/cp932.h"
+#include "text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace yaxo;
@@ -23,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* rule = rules[data[0] & 3];
   std::strcpy(recordEndMarker, (data[0] & 4) != 0 ? CP932("／詰将棋終了") : "");
 
-  std::FILE* f = std::tmpfile();
+  // Read from memory: no file is written per input.
+  std::FILE* f = text::OpenMemoryFile(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (f == nullptr) std::abort();
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::rewind(f);
   BeginCollectionFile();
   ParseSolution(f, rule);
   std::fclose(f);

@@ -1,0 +1,75 @@
+// A path served from memory reads as a file of the same bytes would, and
+// only while it is served.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "test_files.h"
+#include "text/convert.h"
+#include "text/text_file.h"
+
+namespace {
+
+using namespace yaxo;
+
+const char Collection[] =
+    "詰将棋：一\n"
+    "ＳＳタイトル：読めない\n"
+    "攻方：33角\n"
+    "受方：11玉\n"
+    "作意：\n"
+    "22角成(44) まで\n"
+    "／詰将棋終了\n"
+    "詰将棋：二\r\n"
+    "ＳＳタイトル：読める\r\n"
+    "攻方：33角 13歩\r\n"
+    "受方：11玉 22金\r\n"
+    "攻方持駒：金\r\n"
+    "作意：\r\n"
+    "22角成(33) 同玉(11) 23金打 まで\r\n"
+    "／詰将棋終了\r\n";
+
+// The title and move count of the first two loads of a collection at path.
+std::string TwoLoads(const char* path) {
+  ResetReader();
+  std::string seen;
+  for (int call = 0; call < 2; ++call) {
+    LoadNextProblem(path);
+    seen += std::string(problem.title) + " " + std::to_string(problem.moveCount) + ";";
+  }
+  ResetReader();
+  ResetProblem();
+  return seen;
+}
+
+TEST(MemoryFileTest, ACollectionReadsAsFromTheFile) {
+  const std::string bytes = text::Utf8ToCp932(Collection);
+  test::TempFile file(bytes, ".ykz");
+  const std::string fromFile = TwoLoads(file.path().c_str());
+  EXPECT_EQ(fromFile, text::Utf8ToCp932("読める 3;読める 3;"));
+  text::ServeFromMemory("served.ykz", bytes.data(), bytes.size());
+  EXPECT_EQ(TwoLoads("served.ykz"), fromFile);
+  // An empty one holds no problem.
+  text::ServeFromMemory("served.ykz", nullptr, 0);
+  EXPECT_EQ(TwoLoads("served.ykz"), " 0; 0;");
+  text::ServeFromMemory(nullptr, nullptr, 0);
+}
+
+TEST(MemoryFileTest, OnlyTheServedPathOnlyWhileServed) {
+  const char bytes[] = "abc";
+  text::ServeFromMemory("served.txt", bytes, 3);
+  EXPECT_EQ(text::OpenTextFile("other.txt", "r"), nullptr);
+  std::FILE* f = text::OpenTextFile("served.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char line[8];
+  EXPECT_TRUE(text::ReadLine(f, line, sizeof line));
+  EXPECT_STREQ(line, "abc");
+  std::fclose(f);
+  text::ServeFromMemory(nullptr, nullptr, 0);
+  EXPECT_EQ(text::OpenTextFile("served.txt", "r"), nullptr);
+}
+
+}  // namespace
