@@ -22,8 +22,6 @@ bool lastPieceCutInText = false;
 // token is the tail of a token that the cut split.
 bool pieceBeginsInToken = false;
 
-bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
-
 // A piece of the full 256 bytes whose text (up to a NUL) is all of them and
 // ends in no blank.
 bool CutInText(std::size_t length) {

@@ -24,6 +24,10 @@ struct LineMark {
   bool cutInText;  // the piece before the mark was cut inside a word
 };
 
+// What separates the tokens of a solution line: a blank, the line's end, or
+// the NUL that ends its text.
+inline bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
+
 // Starts the bookkeeping for a file just opened. The file is then read only
 // through these functions: they keep a window of it in memory.
 void BeginCollectionFile();

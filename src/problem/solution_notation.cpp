@@ -55,10 +55,10 @@ template <typename Visit>
 bool ForEachToken(const char* line, Visit visit) {
   const char* p = line;
   for (;;) {
-    while (*p == ' ' || *p == '\n') ++p;
+    while (*p != '\0' && IsTokenBlank(*p)) ++p;
     if (*p == '\0') return true;
     const char* start = p;
-    while (*p != '\0' && *p != ' ' && *p != '\n') ++p;
+    while (!IsTokenBlank(*p)) ++p;
     if (!visit(start, static_cast<std::size_t>(p - start))) return false;
   }
 }
