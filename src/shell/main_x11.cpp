@@ -170,7 +170,7 @@ void Input(X11Host& host, XEvent& event) {
   else
     return;
   HostPause pause(host);
-  HandleSaverEvent(input, settings.escOnly != 0, host, pause);
+  HandleSaverEvent(input, settings.escOnly, host, pause);
 }
 
 int ResourceDpi(Display* display) {

@@ -103,7 +103,7 @@ class WindowPause final : public SaverPause {
 LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const SaverEvent& event) {
   Win32WindowHost host(window);
   WindowPause pause(window);
-  if (HandleSaverEvent(event, settings.escOnly != 0, host, pause)) return 0;
+  if (HandleSaverEvent(event, settings.escOnly, host, pause)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
