@@ -62,6 +62,7 @@ struct Record {
   LineMark found[ScannedCount];  // the first line that begins with each keyword
   bool has[ScannedCount];
   LineMark end;  // the end line, or the file's end when there is none
+  bool headerInside;  // a header line between the start and the end line
   char title[TextValueLength + 1];
   char rule[TextValueLength + 1];
   char condition[TextValueLength + 1];
@@ -96,8 +97,21 @@ void BuildEndMarker(const char* header) {
 
 bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
-// Reads the record from its start to its end line (or the file's end) once,
-// marking the first line of each scanned keyword.
+// Before the end line, the first "ルール：" and "条件：" lines are read until
+// both values are set; a later line of a value still empty takes its place.
+void ReadRuleOrCondition(Record& record) {
+  if (record.rule[0] != '\0' && record.condition[0] != '\0') return;
+  if (text::StartsWith(lineBuffer, RuleKeyword)) {
+    ReadTextValue(lineBuffer, RuleKeyword, record.rule);
+  } else if (text::StartsWith(lineBuffer, ConditionKeyword)) {
+    ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
+  }
+}
+
+// Reads the record from its start to its end line (or the file's end) once:
+// marks the first line of each scanned keyword, reads the rule and the
+// condition (for titled records too: the rule decides who moves first in a
+// self-mate), and notes a header line inside.
 void IndexRecord(Record& record) {
   for (;;) {
     LineMark here;
@@ -110,6 +124,8 @@ void IndexRecord(Record& record) {
         record.has[k] = true;
       }
     if (IsEndLine()) return;
+    ReadRuleOrCondition(record);
+    record.headerInside = record.headerInside || IsHeaderLine(lineBuffer);
   }
 }
 
@@ -122,18 +138,6 @@ bool ScanRecord(const Record& record, const std::array<char, N>& keyword) {
   while (ScannedKeywords[k] != keyword.data()) ++k;
   if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
   return ReadCollectionLine(collectionFile) && record.has[k];
-}
-
-void ReadRuleAndCondition(Record& record) {
-  if (!SeekCollectionLine(collectionFile, record.start)) return;
-  while ((record.rule[0] == '\0' || record.condition[0] == '\0') && ReadCollectionLine(collectionFile) &&
-         !IsEndLine()) {
-    if (text::StartsWith(lineBuffer, RuleKeyword)) {
-      ReadTextValue(lineBuffer, RuleKeyword, record.rule);
-    } else if (text::StartsWith(lineBuffer, ConditionKeyword)) {
-      ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
-    }
-  }
 }
 
 bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
@@ -182,8 +186,10 @@ void CompleteDefenderHand() {
   if (std::memcmp(position.defenderHand, FullSet, sizeof FullSet) != 0) return;
   int tally[16];
   for (int t = 0; t < 16; ++t) tally[t] = position.attackerHand[t];
+  // Most squares are empty: counting only the pieces keeps the tally off one counter's chain.
   for (int file = 1; file <= 9; ++file)
-    for (int rank = 1; rank <= 9; ++rank) ++tally[position.board[file * 10 + rank] & TypeMask];
+    for (int rank = 1; rank <= 9; ++rank)
+      if (const PieceCode piece = position.board[file * 10 + rank]; piece != 0) ++tally[piece & TypeMask];
   for (int t = 1; t <= 7; ++t) {
     const int rest = position.defenderHand[t] - tally[t];
     // More pieces than a set holds: the defender simply holds none.
@@ -206,7 +212,9 @@ void MakeTitle(const Record& record) {
 // the file where it was.
 void DescribeRecordEnd(const Record& record) {
   LineMark here;
-  if (!MarkCollectionLine(collectionFile, here) || !SeekCollectionLine(collectionFile, record.start)) return;
+  if (!MarkCollectionLine(collectionFile, here)) return;
+  // Without a header inside, the end line is the one line to read again.
+  if (!SeekCollectionLine(collectionFile, record.headerInside ? record.start : record.end)) return;
   bool ended = false;
   while (!ended && ReadCollectionLine(collectionFile)) {
     if (IsEndLine()) {
@@ -251,8 +259,6 @@ bool ReadNextRecord() {
   IndexRecord(record);
   if (ScanRecord(record, TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
   if (record.title[0] == '\0' && ScanRecord(record, NameKeyword)) ReadTextValue(lineBuffer, NameKeyword, record.title);
-  // Read for titled records too: the rule decides who moves first in a self-mate.
-  ReadRuleAndCondition(record);
   Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
   if (ScanRecord(record, AttackerKeyword)) ReadPlacements(lineBuffer + 6, 0);
