@@ -19,7 +19,7 @@ namespace {
 
 struct RecordInfo {
   long headerLine = 0;
-  std::string title;  // UTF-8
+  std::string title;  // CP932, converted when printed
   std::string why;    // empty when it loads
   std::vector<std::string> notes;
   bool loaded = false;
@@ -85,6 +85,12 @@ const char* ReasonText(RejectReason reason) {
   return "rejected";
 }
 
+std::string Cp932Line(const char* cp932) {
+  std::string s = cp932;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
 void OnReport(const ReaderReport& r) {
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
   if (r.event == ReportEvent::ReadError) listing.readError = true;
@@ -99,14 +105,14 @@ void OnReport(const ReaderReport& r) {
   }
   if (!listing.haveCurrent) return;
   RecordInfo& record = listing.current;
-  const std::string line = std::to_string(r.line);
+  const auto line = [&r] { return std::to_string(r.line); };
   switch (r.event) {
     case ReportEvent::RecordTexts:
-      record.title = Utf8(r.text);
+      record.title = Cp932Line(r.text);
       break;
     case ReportEvent::HeaderInRecord:
       record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
-                             line + " is read as part of this record)");
+                             line() + " is read as part of this record)");
       break;
     case ReportEvent::NoEndLine:
       record.notes.push_back("the end line is missing: the record runs to the end of the file");
@@ -115,7 +121,7 @@ void OnReport(const ReaderReport& r) {
       record.why = "no 作意： line";
       break;
     case ReportEvent::NoSolutionEnd:
-      record.why = r.line != 0 ? "no まで before the end line (line " + line + ")" : "no まで before the end of the file";
+      record.why = r.line != 0 ? "no まで before the end line (line " + line() + ")" : "no まで before the end of the file";
       break;
     case ReportEvent::NoneAfterEndLine:
       record.notes.push_back(
@@ -130,17 +136,17 @@ void OnReport(const ReaderReport& r) {
       break;
     case ReportEvent::TokenRejected:
       if (r.reason == RejectReason::SplitByCut) {
-        record.why = "line " + line + " is longer than 256 bytes; the token at the cut was split";
+        record.why = "line " + line() + " is longer than 256 bytes; the token at the cut was split";
       } else if (r.reason == RejectReason::FileEnded) {
-        record.why = std::string("line ") + line + ": " + ReasonText(r.reason);
+        record.why = "line " + line() + ": " + ReasonText(r.reason);
       } else {
-        record.why = "line " + line + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
+        record.why = "line " + line() + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
       }
       break;
     case ReportEvent::RecordLoaded:
       record.loaded = true;
       record.moveCount = problem.moveCount;
-      record.title = Utf8(problem.title);
+      record.title = Cp932Line(problem.title);
       record.why.clear();
       break;
     default:
@@ -149,16 +155,17 @@ void OnReport(const ReaderReport& r) {
 }
 
 void PrintRecord(const RecordInfo& record) {
-  const std::string title = record.title.empty() ? "(untitled)" : record.title;
+  std::string out = "line " + std::to_string(record.headerLine) + ": ";
+  out += record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
   if (record.loaded) {
-    std::printf("line %ld: %s: loads, %d move%s", record.headerLine, title.c_str(), record.moveCount,
-                record.moveCount == 1 ? "" : "s");
+    out += ": loads, " + std::to_string(record.moveCount) + (record.moveCount == 1 ? " move" : " moves");
   } else {
-    std::printf("line %ld: %s: does not load: %s", record.headerLine, title.c_str(),
-                record.why.empty() ? "its solution fails" : record.why.c_str());
+    out += ": does not load: ";
+    out += record.why.empty() ? "its solution fails" : record.why;
   }
-  for (const std::string& note : record.notes) std::printf("; %s", note.c_str());
-  std::printf("\n");
+  for (const std::string& note : record.notes) out += "; " + note;
+  out += '\n';
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 
 long nextLine = 1;     // number of the line the next piece belongs to
 long bufferLine = 0;   // number of the line in lineBuffer
+std::size_t bufferFilled = sizeof lineBuffer;  // lineBuffer is zero from here on
 bool seekFailed = false;
 text::BufferedReader reader;
 // The last piece read was cut in the middle of a word: its 256 bytes of text
@@ -65,8 +66,10 @@ bool ReadCollectionLine(std::FILE* file) {
     return false;
   }
   const std::size_t length = ReaderOf(file).ReadPiece(lineBuffer, LineBufferSize);
-  // Zero-filled after the piece, as the parsers expect of the buffer.
-  std::memset(lineBuffer + length, 0, sizeof lineBuffer - length);
+  // Zero-filled after the piece, as the parsers expect of the buffer: only
+  // what the piece before left beyond this one needs clearing.
+  if (bufferFilled > length) std::memset(lineBuffer + length, 0, bufferFilled - length);
+  bufferFilled = length;
   if (length == 0) return false;
   bufferLine = nextLine;
   // A piece holds a LF only as its last byte, even when its text holds NUL bytes.

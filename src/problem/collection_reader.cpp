@@ -1,5 +1,6 @@
 #include "problem/collection_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -91,8 +92,11 @@ void BuildEndMarker(const char* header) {
   std::size_t length = static_cast<std::size_t>(end - header);
   const std::size_t room = sizeof recordEndMarker - 1 - 2 - 4;
   if (length > room) length = room;
-  std::snprintf(recordEndMarker, sizeof recordEndMarker, "%s%.*s%s", CP932("／"), static_cast<int>(length), header,
-                CP932("終了"));
+  char* out = recordEndMarker;
+  out = std::copy_n(CP932("／"), 2, out);
+  out = std::copy_n(header, length, out);
+  out = std::copy_n(CP932("終了"), 4, out);
+  *out = '\0';
 }
 
 bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }

@@ -88,14 +88,25 @@ constexpr NameCode NameCodes[] = {
     {CP932_ARRAY("Ｇ"), 8},
 };
 
+// A lead byte's row: 0x81..0x9F, then 0xE0..0xFC.
+constexpr int LeadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F; }
+
+// The code of each name by lead row and trail byte, 0 for no name: the
+// reader asks for every entry of every placement and hand line.
+constexpr auto NameCodeByBytes = [] {
+  std::array<std::uint8_t, 60 * 256> table{};
+  for (const NameCode& n : NameCodes)
+    table[LeadRow(static_cast<unsigned char>(n.name[0])) * 256 + static_cast<unsigned char>(n.name[1])] = n.code;
+  return table;
+}();
+
 }  // namespace
 
 int RecognisePieceName(const char* text) {
   // Most bytes tried here are digits, blanks or marks, which begin no name.
-  if (!text::IsLeadByte(static_cast<unsigned char>(text[0]))) return 0;
-  for (const NameCode& n : NameCodes)
-    if (text[0] == n.name[0] && text[1] == n.name[1]) return n.code;
-  return 0;
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (!text::IsLeadByte(lead)) return 0;
+  return NameCodeByBytes[LeadRow(lead) * 256 + static_cast<unsigned char>(text[1])];
 }
 
 MoveOutcome ApplyMove(Move& move) {
