@@ -98,8 +98,14 @@ void OnReport(const ReaderReport& r) {
   if (listing.fileEnded) return;
   if (r.event == ReportEvent::RecordHeader) {
     FlushRecord();
-    listing.current = RecordInfo{};
-    listing.current.headerLine = r.line;
+    // Cleared, not replaced: its strings keep their room for the next record.
+    RecordInfo& next = listing.current;
+    next.title.clear();
+    next.why.clear();
+    next.notes.clear();
+    next.loaded = false;
+    next.moveCount = 0;
+    next.headerLine = r.line;
     listing.haveCurrent = true;
     return;
   }
@@ -155,15 +161,23 @@ void OnReport(const ReaderReport& r) {
 }
 
 void PrintRecord(const RecordInfo& record) {
-  std::string out = "line " + std::to_string(record.headerLine) + ": ";
+  static std::string out;  // keeps its room from line to line
+  out = "line ";
+  out += std::to_string(record.headerLine);
+  out += ": ";
   out += record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
   if (record.loaded) {
-    out += ": loads, " + std::to_string(record.moveCount) + (record.moveCount == 1 ? " move" : " moves");
+    out += ": loads, ";
+    out += std::to_string(record.moveCount);
+    out += record.moveCount == 1 ? " move" : " moves";
   } else {
     out += ": does not load: ";
     out += record.why.empty() ? "its solution fails" : record.why;
   }
-  for (const std::string& note : record.notes) out += "; " + note;
+  for (const std::string& note : record.notes) {
+    out += "; ";
+    out += note;
+  }
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -50,13 +51,31 @@ bool IsHeaderLine(const char* line) {
          text::StartsWith(line, HeaderWorkKeyword);
 }
 
-// The keywords that ScanRecord looks for: one pass over a record finds the
-// first line of each, so that each scan is one seek and one line.
+// The keywords of the fields: one pass over a record finds the first line of
+// each and keeps a copy of it (the solution's, the last, is read again from
+// its mark, since its moves follow it).
 const char* const ScannedKeywords[] = {TitleKeyword.data(),        NameKeyword.data(),
                                        AttackerKeyword.data(),     DefenderKeyword.data(),
                                        AttackerHandKeyword.data(), DefenderHandKeyword.data(),
                                        SolutionKeyword.data()};
 constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
+
+// The first character of each keyword above and of an end line ("／…"):
+// most lines of a record begin with none of them and need no comparison.
+constexpr const std::array<char, 3>* KeywordStarts[] = {
+    &CP932_ARRAY("詰"), &CP932_ARRAY("作"), &CP932_ARRAY("Ｓ"), &CP932_ARRAY("攻"), &CP932_ARRAY("受"),
+    &CP932_ARRAY("ル"), &CP932_ARRAY("条"), &CP932_ARRAY("／")};
+
+bool MayBeginWithKeyword(const char* line) {
+  for (const std::array<char, 3>* start : KeywordStarts)
+    if (line[0] == (*start)[0] && line[1] == (*start)[1]) return true;
+  return false;
+}
+
+constexpr int SolutionField = ScannedCount - 1;
+
+// The copies of the fields' first lines, as lineBuffer held them.
+char fieldLines[SolutionField][LineBufferSize];
 
 struct Record {
   LineMark start;  // just after the header line
@@ -118,14 +137,17 @@ void ReadRuleOrCondition(Record& record) {
 // self-mate), and notes a header line inside.
 void IndexRecord(Record& record) {
   for (;;) {
-    LineMark here;
-    if (!MarkCollectionLine(collectionFile, here)) return;
-    record.end = here;
+    // The mark goes straight into record.end: a copy of it per line would
+    // read back a store still in flight.
+    if (!MarkCollectionLine(collectionFile, record.end)) return;
+    const LineMark& here = record.end;
     if (!ReadCollectionLine(collectionFile)) return;
+    if (!MayBeginWithKeyword(lineBuffer)) continue;
     for (int k = 0; k < ScannedCount; ++k)
       if (!record.has[k] && text::StartsWith(lineBuffer, ScannedKeywords[k])) {
         record.found[k] = here;
         record.has[k] = true;
+        if (k != SolutionField) std::memcpy(fieldLines[k], lineBuffer, LineBufferSize);
       }
     if (IsEndLine()) return;
     ReadRuleOrCondition(record);
@@ -133,13 +155,24 @@ void IndexRecord(Record& record) {
   }
 }
 
-// As a read from the record's start to the first line that begins with
-// keyword (left in lineBuffer): false, and the reader after the end line,
-// when the record has none.
 template <std::size_t N>
-bool ScanRecord(const Record& record, const std::array<char, N>& keyword) {
+int FieldIndex(const std::array<char, N>& keyword) {
   int k = 0;
   while (ScannedKeywords[k] != keyword.data()) ++k;
+  return k;
+}
+
+// The record's first line that begins with keyword, null when it has none.
+template <std::size_t N>
+const char* FieldLine(const Record& record, const std::array<char, N>& keyword) {
+  const int k = FieldIndex(keyword);
+  return record.has[k] ? fieldLines[k] : nullptr;
+}
+
+// Reads the "作意：" line again, so that the moves follow: false, and the
+// reader after the end line, when the record has none.
+bool ReadSolutionLine(const Record& record) {
+  const int k = SolutionField;
   if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
   return ReadCollectionLine(collectionFile) && record.has[k];
 }
@@ -188,14 +221,20 @@ void ReadHand(const char* p, std::uint8_t* hand) {
 void CompleteDefenderHand() {
   Position& position = problem.initial;
   if (std::memcmp(position.defenderHand, FullSet, sizeof FullSet) != 0) return;
-  int tally[16];
-  for (int t = 0; t < 16; ++t) tally[t] = position.attackerHand[t];
-  // Most squares are empty: counting only the pieces keeps the tally off one counter's chain.
-  for (int file = 1; file <= 9; ++file)
-    for (int rank = 1; rank <= 9; ++rank)
-      if (const PieceCode piece = position.board[file * 10 + rank]; piece != 0) ++tally[piece & TypeMask];
+  // Eight cells at a time, visiting only the ones that hold a piece: most are
+  // empty, and a cell that is no square holds OffBoard, whose type is 0.
+  int onBoard[16] = {};
+  for (int cell = 8; cell < 104; cell += 8) {
+    std::uint64_t types;
+    std::memcpy(&types, position.board + cell, sizeof types);
+    for (types &= 0x0F0F0F0F0F0F0F0Full; types != 0;) {
+      const int shift = std::countr_zero(types) & ~7;  // the lowest cell with a piece
+      ++onBoard[(types >> shift) & TypeMask];
+      types &= ~(std::uint64_t{0xFF} << shift);
+    }
+  }
   for (int t = 1; t <= 7; ++t) {
-    const int rest = position.defenderHand[t] - tally[t];
+    const int rest = position.defenderHand[t] - position.attackerHand[t] - onBoard[t];
     // More pieces than a set holds: the defender simply holds none.
     position.defenderHand[t] = static_cast<std::uint8_t>(rest > 0 ? rest : 0);
   }
@@ -261,22 +300,23 @@ bool ReadNextRecord() {
   Record record{};
   if (!MarkCollectionLine(collectionFile, record.start)) return false;
   IndexRecord(record);
-  if (ScanRecord(record, TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
-  if (record.title[0] == '\0' && ScanRecord(record, NameKeyword)) ReadTextValue(lineBuffer, NameKeyword, record.title);
+  if (const char* line = FieldLine(record, TitleKeyword)) ReadTextValue(line, TitleKeyword, record.title);
+  if (const char* line = FieldLine(record, NameKeyword); line != nullptr && record.title[0] == '\0')
+    ReadTextValue(line, NameKeyword, record.title);
   Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
-  if (ScanRecord(record, AttackerKeyword)) ReadPlacements(lineBuffer + 6, 0);
-  if (ScanRecord(record, DefenderKeyword)) ReadPlacements(lineBuffer + 6, DefenderBit);
-  if (ScanRecord(record, AttackerHandKeyword)) ReadHand(lineBuffer + 10, problem.initial.attackerHand);
-  if (ScanRecord(record, DefenderHandKeyword)) {
+  if (const char* line = FieldLine(record, AttackerKeyword)) ReadPlacements(line + 6, 0);
+  if (const char* line = FieldLine(record, DefenderKeyword)) ReadPlacements(line + 6, DefenderBit);
+  if (const char* line = FieldLine(record, AttackerHandKeyword)) ReadHand(line + 10, problem.initial.attackerHand);
+  if (const char* line = FieldLine(record, DefenderHandKeyword)) {
     std::memset(problem.initial.defenderHand, 0, sizeof problem.initial.defenderHand);
-    ReadHand(lineBuffer + 10, problem.initial.defenderHand);
+    ReadHand(line + 10, problem.initial.defenderHand);
     problem.initial.flags = DefenderHandShown;
   }
   CompleteDefenderHand();
 
   SolutionEnd solutionEnd = SolutionEnd::Found;
-  if (ScanRecord(record, SolutionKeyword)) {
+  if (ReadSolutionLine(record)) {
     solutionEnd = ParseSolution(collectionFile, record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);
