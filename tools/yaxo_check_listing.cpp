@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,10 +86,11 @@ const char* ReasonText(RejectReason reason) {
   return "rejected";
 }
 
-std::string Cp932Line(const char* cp932) {
-  std::string s = cp932;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
+// The text of a line without its line end, into s (which keeps its room).
+void AssignLine(std::string& s, const char* cp932) {
+  std::size_t length = std::strlen(cp932);
+  while (length > 0 && (cp932[length - 1] == '\n' || cp932[length - 1] == '\r')) --length;
+  s.assign(cp932, length);
 }
 
 void OnReport(const ReaderReport& r) {
@@ -114,7 +116,7 @@ void OnReport(const ReaderReport& r) {
   const auto line = [&r] { return std::to_string(r.line); };
   switch (r.event) {
     case ReportEvent::RecordTexts:
-      record.title = Cp932Line(r.text);
+      AssignLine(record.title, r.text);
       break;
     case ReportEvent::HeaderInRecord:
       record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
@@ -152,7 +154,7 @@ void OnReport(const ReaderReport& r) {
     case ReportEvent::RecordLoaded:
       record.loaded = true;
       record.moveCount = problem.moveCount;
-      record.title = Cp932Line(problem.title);
+      AssignLine(record.title, problem.title);
       record.why.clear();
       break;
     default:
@@ -160,15 +162,24 @@ void OnReport(const ReaderReport& r) {
   }
 }
 
+void AppendNumber(std::string& out, long n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 void PrintRecord(const RecordInfo& record) {
   static std::string out;  // keeps its room from line to line
   out = "line ";
-  out += std::to_string(record.headerLine);
+  AppendNumber(out, record.headerLine);
   out += ": ";
-  out += record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
+  if (record.title.empty()) {
+    out += "(untitled)";
+  } else {
+    text::AppendCp932AsUtf8(out, record.title);
+  }
   if (record.loaded) {
     out += ": loads, ";
-    out += std::to_string(record.moveCount);
+    AppendNumber(out, record.moveCount);
     out += record.moveCount == 1 ? " move" : " moves";
   } else {
     out += ": does not load: ";

@@ -45,44 +45,51 @@ constexpr const auto& AttackerHandKeyword = CP932_ARRAY("攻方持駒：");
 constexpr const auto& DefenderHandKeyword = CP932_ARRAY("受方持駒：");
 constexpr const auto& SolutionKeyword = CP932_ARRAY("作意：");
 
-// Tested in this order; "詰将棋作品：" does not begin with "詰将棋：".
-bool IsHeaderLine(const char* line) {
-  return text::StartsWith(line, HeaderKeyword) || text::StartsWith(line, WorkKeyword) ||
-         text::StartsWith(line, HeaderWorkKeyword);
+// The first character of a line (two bytes; a line's text is followed by
+// NUL bytes, so there are always two).
+constexpr unsigned FirstChar(const char* line) {
+  return static_cast<unsigned char>(line[0]) << 8 | static_cast<unsigned char>(line[1]);
 }
+
+struct Keyword {
+  const char* text;
+  std::size_t length;
+  unsigned first;  // FirstChar(text): most lines differ from a keyword there
+
+  template <std::size_t N>
+  constexpr Keyword(const std::array<char, N>& k) : text(k.data()), length(N - 1), first(FirstChar(k.data())) {}
+  bool Begins(const char* line, unsigned lineFirst) const {
+    return lineFirst == first && std::memcmp(line, text, length) == 0;
+  }
+};
 
 // The keywords of the fields: one pass over a record finds the first line of
 // each and keeps a copy of it (the solution's, the last, is read again from
 // its mark, since its moves follow it).
-const char* const ScannedKeywords[] = {TitleKeyword.data(),        NameKeyword.data(),
-                                       AttackerKeyword.data(),     DefenderKeyword.data(),
-                                       AttackerHandKeyword.data(), DefenderHandKeyword.data(),
-                                       SolutionKeyword.data()};
+constexpr Keyword ScannedKeywords[] = {TitleKeyword,        NameKeyword,         AttackerKeyword, DefenderKeyword,
+                                       AttackerHandKeyword, DefenderHandKeyword, SolutionKeyword};
 constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
-
-// The first character of each keyword above and of an end line ("／…"):
-// most lines of a record begin with none of them and need no comparison.
-constexpr const std::array<char, 3>* KeywordStarts[] = {
-    &CP932_ARRAY("詰"), &CP932_ARRAY("作"), &CP932_ARRAY("Ｓ"), &CP932_ARRAY("攻"), &CP932_ARRAY("受"),
-    &CP932_ARRAY("ル"), &CP932_ARRAY("条"), &CP932_ARRAY("／")};
-
-bool MayBeginWithKeyword(const char* line) {
-  for (const std::array<char, 3>* start : KeywordStarts)
-    if (line[0] == (*start)[0] && line[1] == (*start)[1]) return true;
-  return false;
-}
+constexpr Keyword HeaderKeywords[] = {HeaderKeyword, WorkKeyword, HeaderWorkKeyword};
+constexpr Keyword RuleLine = RuleKeyword, ConditionLine = ConditionKeyword;
+constexpr unsigned EndLineFirst = FirstChar(CP932("／"));
 
 constexpr int SolutionField = ScannedCount - 1;
 
-// The copies of the fields' first lines, as lineBuffer held them.
+// The copies of the fields' first lines, as lineBuffer held them, and of
+// the end line for the reports.
 char fieldLines[SolutionField][LineBufferSize];
+char endLineText[LineBufferSize];
 
 struct Record {
   LineMark start;  // just after the header line
   LineMark found[ScannedCount];  // the first line that begins with each keyword
   bool has[ScannedCount];
   LineMark end;  // the end line, or the file's end when there is none
+  LineMark afterEnd;  // just after the end line, or the file's end
+  LineMark afterSolutionLine;  // just after the first "作意：" line, where the moves begin
+  bool ended;  // the end line was found
   bool headerInside;  // a header line between the start and the end line
+  long endLineNumber;
   char title[TextValueLength + 1];
   char rule[TextValueLength + 1];
   char condition[TextValueLength + 1];
@@ -122,14 +129,24 @@ bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
 // Before the end line, the first "ルール：" and "条件：" lines are read until
 // both values are set; a later line of a value still empty takes its place.
-void ReadRuleOrCondition(Record& record) {
+void ReadRuleOrCondition(Record& record, unsigned first) {
   if (record.rule[0] != '\0' && record.condition[0] != '\0') return;
-  if (text::StartsWith(lineBuffer, RuleKeyword)) {
+  if (RuleLine.Begins(lineBuffer, first)) {
     ReadTextValue(lineBuffer, RuleKeyword, record.rule);
-  } else if (text::StartsWith(lineBuffer, ConditionKeyword)) {
+  } else if (ConditionLine.Begins(lineBuffer, first)) {
     ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
   }
 }
+
+// "詰将棋作品：" does not begin with "詰将棋："; lines are at least
+// LineBufferSize bytes, so a keyword's bytes can be compared whole.
+bool IsHeaderLine(const char* line, unsigned first) {
+  for (const Keyword& k : HeaderKeywords)
+    if (k.Begins(line, first)) return true;
+  return false;
+}
+
+bool IsHeaderLine(const char* line) { return IsHeaderLine(line, FirstChar(line)); }
 
 // Reads the record from its start to its end line (or the file's end) once:
 // marks the first line of each scanned keyword, reads the rule and the
@@ -140,25 +157,35 @@ void IndexRecord(Record& record) {
     // The mark goes straight into record.end: a copy of it per line would
     // read back a store still in flight.
     if (!MarkCollectionLine(collectionFile, record.end)) return;
-    const LineMark& here = record.end;
+    record.afterEnd = record.end;
     if (!ReadCollectionLine(collectionFile)) return;
-    if (!MayBeginWithKeyword(lineBuffer)) continue;
+    const unsigned first = FirstChar(lineBuffer);
     for (int k = 0; k < ScannedCount; ++k)
-      if (!record.has[k] && text::StartsWith(lineBuffer, ScannedKeywords[k])) {
-        record.found[k] = here;
+      if (!record.has[k] && ScannedKeywords[k].Begins(lineBuffer, first)) {
+        record.found[k] = record.end;
         record.has[k] = true;
-        if (k != SolutionField) std::memcpy(fieldLines[k], lineBuffer, LineBufferSize);
+        if (k != SolutionField) {
+          std::memcpy(fieldLines[k], lineBuffer, LineBufferSize);
+        } else {
+          MarkCollectionLine(collectionFile, record.afterSolutionLine);
+        }
       }
-    if (IsEndLine()) return;
-    ReadRuleOrCondition(record);
-    record.headerInside = record.headerInside || IsHeaderLine(lineBuffer);
+    if (first == EndLineFirst && IsEndLine()) {
+      record.ended = true;
+      record.endLineNumber = CollectionLineNumber();
+      MarkCollectionLine(collectionFile, record.afterEnd);
+      if (readerReportHook != nullptr) std::memcpy(endLineText, lineBuffer, LineBufferSize);
+      return;
+    }
+    ReadRuleOrCondition(record, first);
+    record.headerInside = record.headerInside || IsHeaderLine(lineBuffer, first);
   }
 }
 
 template <std::size_t N>
 int FieldIndex(const std::array<char, N>& keyword) {
   int k = 0;
-  while (ScannedKeywords[k] != keyword.data()) ++k;
+  while (ScannedKeywords[k].text != keyword.data()) ++k;
   return k;
 }
 
@@ -169,12 +196,12 @@ const char* FieldLine(const Record& record, const std::array<char, N>& keyword) 
   return record.has[k] ? fieldLines[k] : nullptr;
 }
 
-// Reads the "作意：" line again, so that the moves follow: false, and the
-// reader after the end line, when the record has none.
-bool ReadSolutionLine(const Record& record) {
-  const int k = SolutionField;
-  if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
-  return ReadCollectionLine(collectionFile) && record.has[k];
+// Goes to the moves after the "作意：" line: false, and the reader after the
+// end line, when the record has none.
+bool GoToSolution(const Record& record) {
+  if (record.has[SolutionField]) return SeekCollectionLine(collectionFile, record.afterSolutionLine);
+  if (SeekCollectionLine(collectionFile, record.end)) ReadCollectionLine(collectionFile);
+  return false;
 }
 
 bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
@@ -254,10 +281,17 @@ void MakeTitle(const Record& record) {
 // For reports only: header lines inside the record and how it ends. Leaves
 // the file where it was.
 void DescribeRecordEnd(const Record& record) {
+  if (!record.headerInside) {
+    if (record.ended) {
+      Report(ReportEvent::RecordEnd, record.endLineNumber, endLineText);
+    } else {
+      Report(ReportEvent::NoEndLine);
+    }
+    return;
+  }
   LineMark here;
   if (!MarkCollectionLine(collectionFile, here)) return;
-  // Without a header inside, the end line is the one line to read again.
-  if (!SeekCollectionLine(collectionFile, record.headerInside ? record.start : record.end)) return;
+  if (!SeekCollectionLine(collectionFile, record.start)) return;
   bool ended = false;
   while (!ended && ReadCollectionLine(collectionFile)) {
     if (IsEndLine()) {
@@ -316,13 +350,13 @@ bool ReadNextRecord() {
   CompleteDefenderHand();
 
   SolutionEnd solutionEnd = SolutionEnd::Found;
-  if (ReadSolutionLine(record)) {
+  if (GoToSolution(record)) {
     solutionEnd = ParseSolution(collectionFile, record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);
   }
-  while (!IsEndLine() && ReadCollectionLine(collectionFile)) {
-  }
+  // The next record's search begins after the end line, where the parse did not stop.
+  if (!IsEndLine()) SeekCollectionLine(collectionFile, record.afterEnd);
   if (solutionEnd == SolutionEnd::AtEndLine) GoOnAfterUnendedSolution();
   if (readerReportHook != nullptr) DescribeRecordEnd(record);
 

@@ -198,21 +198,24 @@ bool HoldsSolutionEnd(const char* line) {
 struct FirstPass {
   SolutionEnd end;
   std::int64_t count;  // the tokens before "まで"
+  long pieces;         // the pieces read
 };
 
 // First pass: the number of tokens before "まで". The record's end line can
 // never be a move, so counting stops there.
 FirstPass CountMoves(std::FILE* file) {
   std::int64_t count = 0;
+  long pieces = 0;
   bool found = false;
   while (!found) {
     if (!ReadCollectionLine(file)) {
       Report(ReportEvent::NoSolutionEnd);
-      return {SolutionEnd::AtFileEnd, 0};
+      return {SolutionEnd::AtFileEnd, 0, pieces};
     }
+    ++pieces;
     if (recordEndMarker[0] != '\0' && text::StartsWith(lineBuffer, recordEndMarker)) {
       Report(ReportEvent::NoSolutionEnd, CollectionLineNumber(), lineBuffer);
-      return {SolutionEnd::AtEndLine, 0};
+      return {SolutionEnd::AtEndLine, 0, pieces};
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
       if (IsSolutionEnd(token, length)) {
@@ -223,7 +226,7 @@ FirstPass CountMoves(std::FILE* file) {
       return true;
     });
   }
-  return {SolutionEnd::Found, count};
+  return {SolutionEnd::Found, count, pieces};
 }
 
 // What one token of the second pass did to the parse.
@@ -264,11 +267,12 @@ TokenStep TakeToken(std::FILE* file, const char* token, std::size_t length, std:
 
 // Second pass: every token up to "まで" becomes the next entry and is applied
 // at once; false when one failed (and was reported) or the file ended first.
-bool ParseMoves(std::FILE* file, PieceCode side) {
+// With lineRead, the section's first piece is already in lineBuffer.
+bool ParseMoves(std::FILE* file, PieceCode side, bool lineRead) {
   std::int32_t entry = 0;
   TokenStep step = TokenStep::Next;
-  while (step == TokenStep::Next) {
-    if (!ReadCollectionLine(file)) {
+  for (; step == TokenStep::Next; lineRead = false) {
+    if (!lineRead && !ReadCollectionLine(file)) {
       Report(ReportEvent::TokenRejected, CollectionLineNumber(), "", RejectReason::FileEnded);
       return false;
     }
@@ -300,7 +304,10 @@ SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
     return pass.end;
   }
   problem.moveCount = static_cast<std::int32_t>(count);
-  if (!SeekCollectionLine(file, sectionStart)) {
+  // A section of one piece is still in lineBuffer, with the reader just
+  // after it, as reading it again would leave both.
+  const bool onePiece = pass.pieces == 1;
+  if (!onePiece && !SeekCollectionLine(file, sectionStart)) {
     DropMoveList();
     return pass.end;
   }
@@ -310,7 +317,7 @@ SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
   const PieceCode side = oddStart ? DefenderBit : 0;
   std::memcpy(&currentPosition, &problem.initial, sizeof(Position));
 
-  if (!ParseMoves(file, side)) {
+  if (!ParseMoves(file, side, onePiece)) {
     DropMoveList();
     return pass.end;
   }

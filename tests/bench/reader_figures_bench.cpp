@@ -1,5 +1,5 @@
 // The reader's three figures on a generated collection of about 50 MB in
-// which one record in five fails: yaxo-check --json --calls 3000 per loaded
+// which about one record in five fails: yaxo-check --json --calls 3000 per loaded
 // problem, the whole listing (yaxo-check FILE) against `grep -c` for "まで" on
 // the same file, and the collection reader's fuzz target per input on its seeds.
 #include <benchmark/benchmark.h>
@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-constexpr int RecordCount = 142000;
+// The shape of the collection that the goals were set on: 113,389 records
+// in 50 MB, 92,678 of which load.
+constexpr int RecordCount = 113389;
+constexpr int LoadingCount = 92678;
 constexpr int CheckCalls = 3000;
 
 // Loads: a three-move solution. Fails: its first move leaves from an empty square.
@@ -30,6 +33,7 @@ const char LoadingRecordUtf8[] =
     "作者：ベンチマーク\n"
     "この行は読み飛ばされる。この行は読み飛ばされる。この行は読み飛ばされる。この行は読み飛ばされる。\n"
     "この行も読み飛ばされる。この行も読み飛ばされる。この行も読み飛ばされる。この行も読み飛ばされる。\n"
+    "解説：玉方の応手は一通り。角を捨てて玉を呼び、金を打って詰む。この行も読み飛ばされる。\n"
     "攻方：33角 13歩 99香 98桂 97銀\n"
     "受方：11玉 22金 31香 41桂 51銀 61金\n"
     "攻方持駒：金 銀2 歩3\n"
@@ -56,7 +60,10 @@ class CheckCollection {
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     char record[1024];
     for (int i = 1; i <= RecordCount; ++i) {
-      const std::string& format = i % 5 == 0 ? failing : loading;
+      // The failing records spread evenly over the file.
+      const bool fails = (static_cast<long long>(i) * (RecordCount - LoadingCount)) / RecordCount !=
+                         (static_cast<long long>(i - 1) * (RecordCount - LoadingCount)) / RecordCount;
+      const std::string& format = fails ? failing : loading;
       const int n = std::snprintf(record, sizeof record, format.c_str(), i, i);
       std::fwrite(record, 1, static_cast<std::size_t>(n), f);
     }
