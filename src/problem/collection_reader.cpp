@@ -23,10 +23,11 @@ namespace {
 // calls, so successive calls walk through it.
 std::FILE* collectionFile = nullptr;
 bool loadedOnce = false;
-// The line of the "まで" that the last look-ahead past a solution without one
-// found (0: none yet). An end line before it needs no look-ahead of its own,
-// which keeps the walk linear.
-long solutionEndAheadLine = 0;
+// Where the piece ends that holds the "まで" the last look-ahead past a
+// solution without one found (0: none yet). An end line that ends before it
+// needs no look-ahead of its own, which keeps the walk linear; byte offsets
+// keep that exact inside a physical line cut into many pieces.
+std::int64_t solutionEndAheadEnd = 0;
 
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
@@ -75,8 +76,7 @@ constexpr unsigned EndLineFirst = FirstChar(CP932("／"));
 
 constexpr int SolutionField = ScannedCount - 1;
 
-// The copies of the fields' first lines, as lineBuffer held them, and of
-// the end line for the reports.
+// The copies of the fields' first lines, and of the end line for the reports.
 char fieldLines[SolutionField][LineBufferSize];
 char endLineText[LineBufferSize];
 
@@ -165,7 +165,8 @@ void IndexRecord(Record& record) {
         record.found[k] = record.end;
         record.has[k] = true;
         if (k != SolutionField) {
-          std::memcpy(fieldLines[k], lineBuffer, LineBufferSize);
+          // Its text up to the NUL that ends it: no reader of a field looks past that.
+          std::memcpy(fieldLines[k], lineBuffer, std::strlen(lineBuffer) + 1);
         } else {
           MarkCollectionLine(collectionFile, record.afterSolutionLine);
         }
@@ -174,7 +175,7 @@ void IndexRecord(Record& record) {
       record.ended = true;
       record.endLineNumber = CollectionLineNumber();
       MarkCollectionLine(collectionFile, record.afterEnd);
-      if (readerReportHook != nullptr) std::memcpy(endLineText, lineBuffer, LineBufferSize);
+      if (readerReportHook != nullptr) std::memcpy(endLineText, lineBuffer, std::strlen(lineBuffer) + 1);
       return;
     }
     ReadRuleOrCondition(record, first);
@@ -311,14 +312,15 @@ void DescribeRecordEnd(const Record& record) {
 // on at the end of the file, and the records after this one are not read
 // (their placements would otherwise change the king names).
 void GoOnAfterUnendedSolution() {
-  if (CollectionLineNumber() < solutionEndAheadLine) return;
   LineMark afterEndLine;
   if (!MarkCollectionLine(collectionFile, afterEndLine)) return;
+  if (afterEndLine.position < solutionEndAheadEnd) return;
   if (!ReadOnToSolutionEnd(collectionFile)) {
     Report(ReportEvent::NoneAfterEndLine);
     return;
   }
-  solutionEndAheadLine = CollectionLineNumber();
+  LineMark afterSolutionEnd;
+  if (MarkCollectionLine(collectionFile, afterSolutionEnd)) solutionEndAheadEnd = afterSolutionEnd.position;
   SeekCollectionLine(collectionFile, afterEndLine);
 }
 
@@ -369,7 +371,7 @@ void CloseCollection() {
   if (collectionFile != nullptr) std::fclose(collectionFile);
   collectionFile = nullptr;
   recordEndMarker[0] = '\0';
-  solutionEndAheadLine = 0;
+  solutionEndAheadEnd = 0;
 }
 
 }  // namespace
