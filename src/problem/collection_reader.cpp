@@ -13,7 +13,6 @@
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/skip_blanks.h"
-#include "text/text_file.h"
 
 namespace yaxo {
 
@@ -21,7 +20,7 @@ namespace {
 
 // The reader's state for the whole run: the collection stays open between
 // calls, so successive calls walk through it.
-std::FILE* collectionFile = nullptr;
+bool collectionOpen = false;
 bool loadedOnce = false;
 // Where the piece ends that holds the "まで" the last look-ahead past a
 // solution without one found (0: none yet). An end line that ends before it
@@ -156,9 +155,9 @@ void IndexRecord(Record& record) {
   for (;;) {
     // The mark goes straight into record.end: a copy of it per line would
     // read back a store still in flight.
-    if (!MarkCollectionLine(collectionFile, record.end)) return;
+    if (!MarkCollectionLine(record.end)) return;
     record.afterEnd = record.end;
-    if (!ReadCollectionLine(collectionFile)) return;
+    if (!ReadCollectionLine()) return;
     const unsigned first = FirstChar(lineBuffer);
     for (int k = 0; k < ScannedCount; ++k)
       if (!record.has[k] && ScannedKeywords[k].Begins(lineBuffer, first)) {
@@ -168,13 +167,13 @@ void IndexRecord(Record& record) {
           // Its text up to the NUL that ends it: no reader of a field looks past that.
           std::memcpy(fieldLines[k], lineBuffer, std::strlen(lineBuffer) + 1);
         } else {
-          MarkCollectionLine(collectionFile, record.afterSolutionLine);
+          MarkCollectionLine(record.afterSolutionLine);
         }
       }
     if (first == EndLineFirst && IsEndLine()) {
       record.ended = true;
       record.endLineNumber = CollectionLineNumber();
-      MarkCollectionLine(collectionFile, record.afterEnd);
+      MarkCollectionLine(record.afterEnd);
       if (readerReportHook != nullptr) std::memcpy(endLineText, lineBuffer, std::strlen(lineBuffer) + 1);
       return;
     }
@@ -200,8 +199,8 @@ const char* FieldLine(const Record& record, const std::array<char, N>& keyword) 
 // Goes to the moves after the "作意：" line: false, and the reader after the
 // end line, when the record has none.
 bool GoToSolution(const Record& record) {
-  if (record.has[SolutionField]) return SeekCollectionLine(collectionFile, record.afterSolutionLine);
-  if (SeekCollectionLine(collectionFile, record.end)) ReadCollectionLine(collectionFile);
+  if (record.has[SolutionField]) return SeekCollectionLine(record.afterSolutionLine);
+  if (SeekCollectionLine(record.end)) ReadCollectionLine();
   return false;
 }
 
@@ -291,10 +290,10 @@ void DescribeRecordEnd(const Record& record) {
     return;
   }
   LineMark here;
-  if (!MarkCollectionLine(collectionFile, here)) return;
-  if (!SeekCollectionLine(collectionFile, record.start)) return;
+  if (!MarkCollectionLine(here)) return;
+  if (!SeekCollectionLine(record.start)) return;
   bool ended = false;
-  while (!ended && ReadCollectionLine(collectionFile)) {
+  while (!ended && ReadCollectionLine()) {
     if (IsEndLine()) {
       Report(ReportEvent::RecordEnd, CollectionLineNumber(), lineBuffer);
       ended = true;
@@ -303,7 +302,7 @@ void DescribeRecordEnd(const Record& record) {
     }
   }
   if (!ended) Report(ReportEvent::NoEndLine);
-  SeekCollectionLine(collectionFile, here);
+  SeekCollectionLine(here);
 }
 
 // After a solution that met its end line before "まで", with the file just
@@ -313,28 +312,28 @@ void DescribeRecordEnd(const Record& record) {
 // (their placements would otherwise change the king names).
 void GoOnAfterUnendedSolution() {
   LineMark afterEndLine;
-  if (!MarkCollectionLine(collectionFile, afterEndLine)) return;
+  if (!MarkCollectionLine(afterEndLine)) return;
   if (afterEndLine.position < solutionEndAheadEnd) return;
-  if (!ReadOnToSolutionEnd(collectionFile)) {
+  if (!ReadOnToSolutionEnd()) {
     Report(ReportEvent::NoneAfterEndLine);
     return;
   }
   LineMark afterSolutionEnd;
-  if (MarkCollectionLine(collectionFile, afterSolutionEnd)) solutionEndAheadEnd = afterSolutionEnd.position;
-  SeekCollectionLine(collectionFile, afterEndLine);
+  if (MarkCollectionLine(afterSolutionEnd)) solutionEndAheadEnd = afterSolutionEnd.position;
+  SeekCollectionLine(afterEndLine);
 }
 
 // Steps through one record from the header search to its end line; true
 // when its solution was parsed and applied.
 bool ReadNextRecord() {
   do {
-    if (!ReadCollectionLine(collectionFile)) return false;
+    if (!ReadCollectionLine()) return false;
   } while (!IsHeaderLine(lineBuffer));
   BuildEndMarker(lineBuffer);
   Report(ReportEvent::RecordHeader, CollectionLineNumber(), lineBuffer);
 
   Record record{};
-  if (!MarkCollectionLine(collectionFile, record.start)) return false;
+  if (!MarkCollectionLine(record.start)) return false;
   IndexRecord(record);
   if (const char* line = FieldLine(record, TitleKeyword)) ReadTextValue(line, TitleKeyword, record.title);
   if (const char* line = FieldLine(record, NameKeyword); line != nullptr && record.title[0] == '\0')
@@ -353,12 +352,12 @@ bool ReadNextRecord() {
 
   SolutionEnd solutionEnd = SolutionEnd::Found;
   if (GoToSolution(record)) {
-    solutionEnd = ParseSolution(collectionFile, record.rule);
+    solutionEnd = ParseSolution(record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);
   }
   // The next record's search begins after the end line, where the parse did not stop.
-  if (!IsEndLine()) SeekCollectionLine(collectionFile, record.afterEnd);
+  if (!IsEndLine()) SeekCollectionLine(record.afterEnd);
   if (solutionEnd == SolutionEnd::AtEndLine) GoOnAfterUnendedSolution();
   if (readerReportHook != nullptr) DescribeRecordEnd(record);
 
@@ -368,8 +367,8 @@ bool ReadNextRecord() {
 }
 
 void CloseCollection() {
-  if (collectionFile != nullptr) std::fclose(collectionFile);
-  collectionFile = nullptr;
+  CloseCollectionFile();
+  collectionOpen = false;
   recordEndMarker[0] = '\0';
   solutionEndAheadEnd = 0;
 }
@@ -378,15 +377,13 @@ void CloseCollection() {
 
 void LoadNextProblem(const char* collectionPath) {
   // A call that opens the file reads from the first line already.
-  bool fromFirstLine = collectionFile == nullptr;
+  bool fromFirstLine = !collectionOpen;
   for (;;) {
     ResetProblem();
     recordEndMarker[0] = '\0';
-    if (collectionFile == nullptr) {
-      if (collectionPath[0] == '\0') return;
-      collectionFile = text::OpenTextFile(collectionPath, "r");
-      if (collectionFile == nullptr) return;
-      BeginCollectionFile();
+    if (!collectionOpen) {
+      if (collectionPath[0] == '\0' || !OpenCollectionFile(collectionPath)) return;
+      collectionOpen = true;
     }
     if (ReadNextRecord()) {
       recordEndMarker[0] = '\0';
@@ -394,8 +391,8 @@ void LoadNextProblem(const char* collectionPath) {
       Report(ReportEvent::RecordLoaded);
       return;
     }
-    if (CollectionFileEnded(collectionFile)) {
-      if (CollectionReadFailed(collectionFile)) Report(ReportEvent::ReadError);
+    if (CollectionFileEnded()) {
+      if (CollectionReadFailed()) Report(ReportEvent::ReadError);
       Report(ReportEvent::FileEnd);
       CloseCollection();
       // Once something has loaded the collection repeats, but a pass from
@@ -412,7 +409,6 @@ void LoadNextProblem(const char* collectionPath) {
 void ResetReader() {
   CloseCollection();
   loadedOnce = false;
-  BeginCollectionFile();
 }
 
 }  // namespace yaxo
