@@ -4,6 +4,7 @@
 // the same file, and the collection reader's fuzz target per input on its seeds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -90,38 +91,45 @@ double RunSeconds(const std::string& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Wall times are the best of the iterations: the machine is shared, and the
+// best run is the one least disturbed by other work.
 void BM_CheckJsonPerLoadedProblem(benchmark::State& state) {
   const CheckCollection& c = TheCheckCollection();
   const std::string command = std::string(YAXO_CHECK_PATH) + " --json --calls " + std::to_string(CheckCalls) + " " + c.path();
-  double seconds = 0;
+  double best = 1e9;
   for (auto _ : state) {
     const double run = RunSeconds(command);
     if (run < 0) state.SkipWithError("yaxo-check failed");
-    seconds += run;
+    best = std::min(best, run);
   }
   // Each call loads one problem: the failing records it steps over count in its time.
-  state.counters["usPerLoadedProblem"] = seconds / static_cast<double>(state.iterations()) / CheckCalls * 1e6;
+  state.counters["usPerLoadedProblem"] = best / CheckCalls * 1e6;
   state.counters["fileMB"] = static_cast<double>(c.bytes()) / 1e6;
 }
-BENCHMARK(BM_CheckJsonPerLoadedProblem)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckJsonPerLoadedProblem)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_ListingAgainstGrep(benchmark::State& state) {
   const CheckCollection& c = TheCheckCollection();
   const std::string listing = std::string(YAXO_CHECK_PATH) + " " + c.path();
-  // LC_ALL=C: a count of bytes, as the reader sees the file.
+  // LC_ALL=C and the CP932 bytes of "まで": grep counts the lines that hold
+  // it, as the reader sees the file. Typed as it stands in a UTF-8 terminal,
+  // the command looks for the UTF-8 bytes (and finds none): the second figure.
   const std::string grep = "LC_ALL=C grep -c \"$(printf '\\202\\334\\202\\305')\" " + c.path();
-  double listingSeconds = 0, grepSeconds = 0;
+  const std::string grepAsTyped = "LC_ALL=C.UTF-8 grep -c \"まで\" " + c.path();
+  double listingBest = 1e9, grepBest = 1e9, grepAsTypedBest = 1e9;
   for (auto _ : state) {
-    const double run = RunSeconds(listing), count = RunSeconds(grep);
-    if (run < 0 || count < 0) state.SkipWithError("yaxo-check or grep failed");
-    listingSeconds += run;
-    grepSeconds += count;
+    const double run = RunSeconds(listing), count = RunSeconds(grep), typed = RunSeconds(grepAsTyped + " || true");
+    if (run < 0 || count < 0 || typed < 0) state.SkipWithError("yaxo-check or grep failed");
+    listingBest = std::min(listingBest, run);
+    grepBest = std::min(grepBest, count);
+    grepAsTypedBest = std::min(grepAsTypedBest, typed);
   }
-  state.counters["listingSeconds"] = listingSeconds / static_cast<double>(state.iterations());
-  state.counters["grepSeconds"] = grepSeconds / static_cast<double>(state.iterations());
-  state.counters["listingToGrep"] = listingSeconds / grepSeconds;
+  state.counters["listingSeconds"] = listingBest;
+  state.counters["grepSeconds"] = grepBest;
+  state.counters["listingToGrep"] = listingBest / grepBest;
+  state.counters["listingToGrepAsTyped"] = listingBest / grepAsTypedBest;
 }
-BENCHMARK(BM_ListingAgainstGrep)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingAgainstGrep)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
