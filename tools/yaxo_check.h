@@ -28,6 +28,10 @@ int DumpCalls(const char* path, long calls);
 // `--builtin`, as JSON or as a listing line.
 int DumpBuiltIn(bool json);
 
+// `--perft DEPTH [--sfen SFEN]`: the leaf count, one line; -1 (a usage
+// error, its reason printed) for a bad depth or SFEN.
+int RunPerft(const char* depth, const char* sfen);
+
 // The Problem as one JSON object (no line break).
 std::string ProblemJson(long call);
 std::string Hex(const char* bytes);
