@@ -210,4 +210,37 @@ std::string WriteSfen(const ShogiPosition& position) {
   return s;
 }
 
+namespace {
+
+void AppendUsiSquare(std::string& s, int cell) {
+  s += static_cast<char>('0' + FileOf(cell));
+  s += static_cast<char>('a' + RankOf(cell) - 1);
+}
+
+}  // namespace
+
+std::string UsiMove(const ShogiMove& move) {
+  std::string s;
+  if (move.from == 0) {
+    s += Letters[move.piece & TypeMask];
+    s += '*';
+  } else {
+    AppendUsiSquare(s, move.from);
+  }
+  AppendUsiSquare(s, move.to);
+  if (move.promote) s += '+';
+  return s;
+}
+
+bool ReadUsiMove(const ShogiPosition& position, const char* text, ShogiMove& move) {
+  MoveList list;
+  GenerateLegalMoves(position, list);
+  for (const ShogiMove& m : list)
+    if (UsiMove(m) == text) {
+      move = m;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace yaxo::rules

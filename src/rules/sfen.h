@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 
+#include "rules/move_generation.h"
 #include "rules/shogi_position.h"
 
 namespace yaxo::rules {
@@ -47,6 +48,11 @@ std::string DescribeSfenResult(const SfenResult& result);
 // The position as SFEN, hands in the usual order (rook, bishop, gold, silver,
 // knight, lance, pawn; sente's first).
 std::string WriteSfen(const ShogiPosition& position);
+
+// A move in USI's text: "7g7f", "8h2b+", "P*5e" (file digit, rank letter a-i).
+std::string UsiMove(const ShogiMove& move);
+// The legal move of position that text names; false when it names none.
+bool ReadUsiMove(const ShogiPosition& position, const char* text, ShogiMove& move);
 
 inline constexpr char StartSfen[] = "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1";
 
