@@ -242,7 +242,10 @@ bool TakeMoveToken(std::FILE* file, const char* token, std::size_t length, std::
   std::memcpy(text, token, length);
   text[length] = '\0';
   RejectReason reason = ParseToken(text, entry, side);
-  if (reason == RejectReason::NoReason) return true;
+  if (reason == RejectReason::NoReason) {
+    Report(ReportEvent::MoveRead, CollectionLineNumber(), text);
+    return true;
+  }
   // The half's own fault says little: a long line was cut into pieces.
   if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::SplitByCut;
   Report(ReportEvent::TokenRejected, CollectionLineNumber(), text, reason);
