@@ -35,6 +35,24 @@ TsumeFault NotStandard(PositionFault fault) {
   return TsumeFault::None;
 }
 
+// The reply a message names, whatever order the generator keeps: a king move
+// first, then a capture, then an interposition; nearer the first square first.
+bool BetterEscape(const ShogiPosition& p, const ShogiMove& a, const ShogiMove& b) {
+  const auto rank = [&](const ShogiMove& m) {
+    const int kind = (m.piece & TypeMask) == KingType ? 0 : p.cell[m.to] != Empty ? 1 : 2;
+    return kind * 10000 + SquareOf(m.to) * 100 + (m.from == 0 ? 0 : SquareOf(m.from));
+  };
+  return rank(a) < rank(b);
+}
+
+bool FindEscape(const ShogiPosition& p, ShogiMove& escape) {
+  MoveList replies;
+  GenerateEvasions(p, replies);
+  for (int i = 0; i < replies.count; ++i)
+    if (i == 0 || BetterEscape(p, replies.moves[i], escape)) escape = replies.moves[i];
+  return replies.count > 0;
+}
+
 }  // namespace
 
 std::string ProblemMoveText(const Move& move) {
@@ -79,7 +97,7 @@ TsumeVerdict VerifyTsume(const Position& initial, const Move* moves, std::int32_
   if (moveCount % 2 == 0)
     return MoveFaultAt(v, TsumeFault::EvenLength, moveCount, moves[moveCount],
                        "the solution has an even number of moves (" + std::to_string(moveCount) + ")");
-  if (FindLegalMove(p, v.escape))
+  if (FindEscape(p, v.escape))
     return MoveFaultAt(v, TsumeFault::NotMate, moveCount, moves[moveCount],
                        "the defender can still move " + MoveText(v.escape));
   v.moveNumber = moveCount;
