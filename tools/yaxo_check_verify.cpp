@@ -58,8 +58,8 @@ std::string JsonString(const std::string& utf8) {
   return out + "\"";
 }
 
-std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict,
-                        const std::string& why, const std::vector<std::string>& notes) {
+std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict, const std::string& why,
+                        const std::vector<std::string>& notes) {
   std::string out = "{";
   if (line > 0) AppendField(out, "line", std::to_string(line));
   AppendField(out, "title", JsonString(title));

@@ -12,8 +12,7 @@ TsumeVerdict Fault(TsumeVerdict v, TsumeFault fault, std::string reason) {
   return v;
 }
 
-TsumeVerdict MoveFaultAt(TsumeVerdict v, TsumeFault fault, std::int32_t number, const Move& move,
-                         std::string reason) {
+TsumeVerdict MoveFaultAt(TsumeVerdict v, TsumeFault fault, std::int32_t number, const Move& move, std::string reason) {
   v.moveNumber = number;
   v.moveText = ProblemMoveText(move);
   return Fault(std::move(v), fault, std::move(reason));
@@ -67,8 +66,7 @@ TsumeVerdict VerifyTsume(const Position& initial, const Move* moves, std::int32_
   v.moveCount = moveCount;
   if (rule != nullptr && rule[0] != '\0') return Fault(v, TsumeFault::OtherRule, rule);
   const PositionFault standard = ProblemStandardness(initial, moves, moveCount);
-  if (NotStandard(standard) != TsumeFault::None)
-    return Fault(v, NotStandard(standard), PositionFaultText(standard));
+  if (NotStandard(standard) != TsumeFault::None) return Fault(v, NotStandard(standard), PositionFaultText(standard));
 
   // The defender can only interpose pieces that exist.
   Position start = initial;
@@ -108,34 +106,53 @@ TsumeVerdict VerifyTsume(const Position& initial, const Move* moves, std::int32_
 std::string DescribeTsumeVerdict(const TsumeVerdict& v) {
   const std::string move = "move " + std::to_string(v.moveNumber) + " (" + v.moveText + ")";
   switch (v.fault) {
-    case TsumeFault::None: return "mate confirmed";
-    case TsumeFault::OtherRule: return "not checked: a rule of its own (" + v.reason + ")";
+    case TsumeFault::None:
+      return "mate confirmed";
+    case TsumeFault::OtherRule:
+      return "not checked: a rule of its own (" + v.reason + ")";
     case TsumeFault::FairyPieces:
-    case TsumeFault::RebirthSquares: return "not checked: " + v.reason;
-    case TsumeFault::BadPosition: return "the starting position is not legal: " + v.reason;
+    case TsumeFault::RebirthSquares:
+      return "not checked: " + v.reason;
+    case TsumeFault::BadPosition:
+      return "the starting position is not legal: " + v.reason;
     case TsumeFault::NoDefenderKing:
-    case TsumeFault::EvenLength: return v.reason;
-    case TsumeFault::IllegalMove: return move + " is not legal: " + v.reason;
+    case TsumeFault::EvenLength:
+      return v.reason;
+    case TsumeFault::IllegalMove:
+      return move + " is not legal: " + v.reason;
     case TsumeFault::NoCheck:
-    case TsumeFault::MateBeforeEnd: return move + " " + v.reason;
-    case TsumeFault::NotMate: return "after move " + std::to_string(v.moveNumber) + " " + v.reason;
+    case TsumeFault::MateBeforeEnd:
+      return move + " " + v.reason;
+    case TsumeFault::NotMate:
+      return "after move " + std::to_string(v.moveNumber) + " " + v.reason;
   }
   return "";
 }
 
 const char* TsumeFaultName(TsumeFault fault) {
   switch (fault) {
-    case TsumeFault::None: return "mate";
-    case TsumeFault::OtherRule: return "other rule";
-    case TsumeFault::FairyPieces: return "fairy pieces";
-    case TsumeFault::RebirthSquares: return "rebirth squares";
-    case TsumeFault::BadPosition: return "bad position";
-    case TsumeFault::NoDefenderKing: return "no defender king";
-    case TsumeFault::IllegalMove: return "illegal move";
-    case TsumeFault::NoCheck: return "no check";
-    case TsumeFault::MateBeforeEnd: return "mate before the end";
-    case TsumeFault::EvenLength: return "even number of moves";
-    case TsumeFault::NotMate: return "no mate";
+    case TsumeFault::None:
+      return "mate";
+    case TsumeFault::OtherRule:
+      return "other rule";
+    case TsumeFault::FairyPieces:
+      return "fairy pieces";
+    case TsumeFault::RebirthSquares:
+      return "rebirth squares";
+    case TsumeFault::BadPosition:
+      return "bad position";
+    case TsumeFault::NoDefenderKing:
+      return "no defender king";
+    case TsumeFault::IllegalMove:
+      return "illegal move";
+    case TsumeFault::NoCheck:
+      return "no check";
+    case TsumeFault::MateBeforeEnd:
+      return "mate before the end";
+    case TsumeFault::EvenLength:
+      return "even number of moves";
+    case TsumeFault::NotMate:
+      return "no mate";
   }
   return "";
 }

@@ -19,16 +19,16 @@ namespace yaxo::rules {
 // The first three say the record is not checked at all; None is a confirmed mate.
 enum class TsumeFault {
   None,
-  OtherRule,       // the record names a rule of its own (ばか詰, 自殺詰...): not a plain tsume
+  OtherRule,  // the record names a rule of its own (ばか詰, 自殺詰...): not a plain tsume
   FairyPieces,
   RebirthSquares,
-  BadPosition,     // the starting position breaks the rules of shogi: position
+  BadPosition,  // the starting position breaks the rules of shogi: position
   NoDefenderKing,
-  IllegalMove,     // moveNumber breaks moveFault
-  NoCheck,         // the attacker's moveNumber gives no check
-  MateBeforeEnd,   // moveNumber mates, yet more moves follow
+  IllegalMove,    // moveNumber breaks moveFault
+  NoCheck,        // the attacker's moveNumber gives no check
+  MateBeforeEnd,  // moveNumber mates, yet more moves follow
   EvenLength,
-  NotMate,         // after the last move the defender can still play escape
+  NotMate,  // after the last move the defender can still play escape
 };
 
 constexpr bool IsChecked(TsumeFault f) {

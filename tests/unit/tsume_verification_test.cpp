@@ -72,8 +72,7 @@ const Case Cases[] = {
      "after move 1 the defender can still move 12歩打"},
     {"the interposed pawn taken, nothing is left to interpose", "7lk/7p1/9/9/9/9/9/9/9 b Lp 1", "L*1e P*1c 1e1c",
      "mate confirmed"},
-    {"a gold that promotes is no standard piece", "4k4/9/4P4/9/9/9/9/9/9 b G 1", "G*5b+",
-     "not checked: fairy pieces"},
+    {"a gold that promotes is no standard piece", "4k4/9/4P4/9/9/9/9/9/9 b G 1", "G*5b+", "not checked: fairy pieces"},
     {"the attacker's own king may not be left in check", "4k4/9/4P4/9/9/9/9/4r4/4K4 b G 1", "G*5b",
      "move 1 (52金打) is not legal: leaves the king in check"},
 };
@@ -86,7 +85,8 @@ TEST(TsumeVerificationTest, RefusesADefenderInCheckBeforeTheFirstMove) {
   Solution s = Build("4k4/9/4P4/9/9/9/9/9/9 b G 1", "G*5b");
   s.initial.board[52] = Gold;
   s.initial.attackerHand[Gold] = 0;
-  EXPECT_EQ(Verdict(s), "the starting position is not legal: the defender's king on 51 is in check before the first move");
+  EXPECT_EQ(Verdict(s),
+            "the starting position is not legal: the defender's king on 51 is in check before the first move");
 }
 
 TEST(TsumeVerificationTest, LeavesOtherRulesAndFairyKingsUnchecked) {
