@@ -121,8 +121,10 @@ class Reader {
     long number = 0;
     const char* start = p_;
     while (IsDigit(*p_) && number <= 0x7FFFFFFF) number = number * 10 + (*p_++ - '0');
-    if (p_ == start || number == 0 || number > 0x7FFFFFFF || (*p_ != ' ' && *p_ != '\0'))
+    if (p_ == start || number == 0 || number > 0x7FFFFFFF || (*p_ != ' ' && *p_ != '\0')) {
+      p_ = start;
       return SfenFault::BadMoveNumber;
+    }
     out_.moveNumber = static_cast<int>(number);
     SkipSpaces();
     return *p_ == '\0' ? SfenFault::None : SfenFault::TrailingText;
