@@ -102,7 +102,8 @@ void BM_GenerateChecks(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(positions.size());
   state.counters["positions/s"] =
       benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GenerateChecks)->Unit(benchmark::kMillisecond);
 
@@ -130,7 +131,8 @@ void BM_GenerateEvasions(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(positions.size());
   state.counters["positions/s"] =
       benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GenerateEvasions)->Unit(benchmark::kMillisecond);
 
@@ -149,7 +151,8 @@ void BM_GenerateLegalMoves(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(positions.size());
   state.counters["positions/s"] =
       benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GenerateLegalMoves)->Unit(benchmark::kMillisecond);
 

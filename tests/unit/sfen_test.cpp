@@ -26,8 +26,9 @@ TEST(SfenTest, RoundTrips) {
 TEST(SfenTest, ReadsTheOpeningAndItsVariants) {
   const std::string start = WriteSfen(StartPosition());
   EXPECT_EQ(start, StartSfen);
-  for (const char* text : {"startpos", "  startpos ", "sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b -",
-                           "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1 "}) {
+  for (const char* text :
+       {"startpos", "  startpos ", "sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b -",
+        "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1 "}) {
     ShogiPosition position;
     ASSERT_EQ(ReadSfen(text, position).fault, SfenFault::None) << text;
     EXPECT_EQ(WriteSfen(position), start) << text;
@@ -49,22 +50,31 @@ TEST(SfenTest, BadTextsSayWhy) {
       {"", "empty SFEN"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNX b - 1",
        "a character that is no piece, count or '/' in the board at character 57"},
-      {"lnsgkgsnl/1r5b1/pppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", "a rank of more than nine squares at character 26"},
-      {"lnsgkgsnl/1r5b1/pppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", "a rank of fewer than nine squares at character 25"},
-      {"lnsgkgsnl/1r6b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", "a rank of more than nine squares at character 15"},
+      {"lnsgkgsnl/1r5b1/pppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+       "a rank of more than nine squares at character 26"},
+      {"lnsgkgsnl/1r5b1/pppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+       "a rank of fewer than nine squares at character 25"},
+      {"lnsgkgsnl/1r6b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+       "a rank of more than nine squares at character 15"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1 b - 1", "the board does not have nine ranks at character 48"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL/9 b - 1",
        "the board does not have nine ranks at character 58"},
-      {"lnsg+kgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1", "'+' before a piece that cannot promote at character 6"},
+      {"lnsg+kgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1",
+       "'+' before a piece that cannot promote at character 6"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL", "no side to move after the board at character 58"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL x - 1", "bad side to move (b or w) at character 59"},
-      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b", "no hands after the side to move ('-' for none) at character 60"},
-      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b K 1", "bad hands (such as 2P3p, or '-') at character 61"},
-      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b 0P 1", "bad hands (such as 2P3p, or '-') at character 62"},
-      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b 2 1", "bad hands (such as 2P3p, or '-') at character 62"},
+      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b",
+       "no hands after the side to move ('-' for none) at character 60"},
+      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b K 1",
+       "bad hands (such as 2P3p, or '-') at character 61"},
+      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b 0P 1",
+       "bad hands (such as 2P3p, or '-') at character 62"},
+      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b 2 1",
+       "bad hands (such as 2P3p, or '-') at character 62"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 0", "bad move number at character 63"},
       {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1x", "bad move number at character 63"},
-      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1 moves", "text after the move number at character 65"},
+      {"lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1 moves",
+       "text after the move number at character 65"},
       {"startpos moves 7g7f", "text after the move number at character 10"},
       {"4k4/9/9/9/9/9/9/9/9 b 19P 1", "no shogi position: more pieces of a kind than a set holds"},
       {"4k4/9/9/9/9/9/9/9/4K3K b - 1", "no shogi position: two kings of one side (on 59)"},
@@ -83,7 +93,8 @@ TEST(SfenTest, UsiMovesNameLegalMovesOnly) {
   const ShogiPosition start = StartPosition();
   ShogiMove m;
   ASSERT_TRUE(ReadUsiMove(start, "7g7f", m));
-  EXPECT_EQ(m, (ShogiMove{static_cast<std::uint8_t>(CellOf(7, 7)), static_cast<std::uint8_t>(CellOf(7, 6)), Pawn, false}));
+  EXPECT_EQ(m,
+            (ShogiMove{static_cast<std::uint8_t>(CellOf(7, 7)), static_cast<std::uint8_t>(CellOf(7, 6)), Pawn, false}));
   EXPECT_EQ(UsiMove(m), "7g7f");
   EXPECT_FALSE(ReadUsiMove(start, "7g7e", m));
   EXPECT_FALSE(ReadUsiMove(start, "P*5e", m));
