@@ -4,6 +4,12 @@
 //
 // Texts are CP932, like every text of the program (the piece names are the
 // problem layer's PieceNameTable): convert them at the edge that shows them.
+//
+// A solution is walked so: ProblemStandardness, TrimDefenderHandToRemainder
+// where the defender's hand holds more than exists, FromProblemPosition with
+// the attacker to move; then for each Move JudgeMove, GivesCheck for the
+// attacker's, MakeMove; at the end IsCheckmate, or FindLegalMove and MoveText
+// to name a reply the defender still has ("12玉").
 #pragma once
 
 #include <string>
