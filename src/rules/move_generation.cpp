@@ -20,7 +20,7 @@ struct PieceTables {
   // Empty, Wall and the other side's pieces spares the owner test.
   std::uint8_t sideStep[2][128];
   std::uint8_t sideSlide[2][128];
-  bool canLand[2][128];   // Empty or the other side's piece
+  bool canLand[2][128];  // Empty or the other side's piece
   bool own[2][128];
 };
 

@@ -70,8 +70,7 @@ MoveJudgement JudgeMove(const ShogiPosition& p, const Move& move) {
   const int from = move.from == 0 ? 0 : CellOf(move.from), to = CellOf(move.to);
   j.fault = from == 0 ? DropFault(p, move, to) : BoardMoveFault(p, move, from, to);
   if (j.fault != MoveFault::None) return j;
-  j.move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), move.piece,
-            move.pieceAfter != move.piece};
+  j.move = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), move.piece, move.pieceAfter != move.piece};
   MoveList legal;
   GenerateLegalMoves(p, legal);
   if (Contains(legal, j.move)) return j;
@@ -101,35 +100,49 @@ std::string DescribeMoveFault(const ShogiPosition& p, const Move& move, MoveFaul
   const std::string word = PieceWord(move.piece);
   const std::string from = SquareDigits(move.from), to = SquareDigits(move.to);
   switch (fault) {
-    case MoveFault::None: return "legal";
+    case MoveFault::None:
+      return "legal";
     case MoveFault::NotStandard:
       return move.rebirth != 0 ? "a rebirth square is not standard shogi" : "a fairy piece is not standard shogi";
-    case MoveFault::NotASquare: return "the move names no square of the board";
+    case MoveFault::NotASquare:
+      return "the move names no square of the board";
     case MoveFault::WrongSide:
-      return p.toMove == Sente ? "it is the attacker's turn, not the defender's" : "it is the defender's turn, not the attacker's";
-    case MoveFault::NotOnOrigin: return Cat({"there is no ", word, " of the mover's on ", from});
-    case MoveFault::NotInHand: return Cat({"no ", word, " in hand"});
-    case MoveFault::DropOnPiece: return Cat({"a piece cannot be dropped on ", to, ": it is not empty"});
-    case MoveFault::OwnPieceOnTarget: return Cat({to, " holds a piece of the mover's own"});
-    case MoveFault::CannotReach: return Cat({"the ", word, " on ", from, " cannot reach ", to});
-    case MoveFault::BadPieceAfter: return Cat({"the ", word, " cannot turn into another piece"});
+      return p.toMove == Sente ? "it is the attacker's turn, not the defender's"
+                               : "it is the defender's turn, not the attacker's";
+    case MoveFault::NotOnOrigin:
+      return Cat({"there is no ", word, " of the mover's on ", from});
+    case MoveFault::NotInHand:
+      return Cat({"no ", word, " in hand"});
+    case MoveFault::DropOnPiece:
+      return Cat({"a piece cannot be dropped on ", to, ": it is not empty"});
+    case MoveFault::OwnPieceOnTarget:
+      return Cat({to, " holds a piece of the mover's own"});
+    case MoveFault::CannotReach:
+      return Cat({"the ", word, " on ", from, " cannot reach ", to});
+    case MoveFault::BadPieceAfter:
+      return Cat({"the ", word, " cannot turn into another piece"});
     case MoveFault::CannotPromote:
       if (move.from == 0) return "a dropped piece cannot promote";
       if (!CanPromoteKind(move.piece)) return Cat({"a ", word, " cannot promote"});
       return Cat({"the ", word, " cannot promote from ", from, " to ", to, ": neither is in the promotion zone"});
-    case MoveFault::MustPromote: return Cat({"the ", word, " must promote on ", to, ": it could not move again"});
-    case MoveFault::DeadDrop: return Cat({"a ", word, " dropped on ", to, " could never move"});
+    case MoveFault::MustPromote:
+      return Cat({"the ", word, " must promote on ", to, ": it could not move again"});
+    case MoveFault::DeadDrop:
+      return Cat({"a ", word, " dropped on ", to, " could never move"});
     case MoveFault::TwoPawns:
       return Cat({CP932("二歩"), ": a pawn of the mover's already stands on file ", std::string(1, to[0])});
-    case MoveFault::LeavesKingInCheck: return "leaves the king in check";
-    case MoveFault::PawnDropMate: return Cat({CP932("打ち歩詰め"), ": a pawn drop may not mate"});
+    case MoveFault::LeavesKingInCheck:
+      return "leaves the king in check";
+    case MoveFault::PawnDropMate:
+      return Cat({CP932("打ち歩詰め"), ": a pawn drop may not mate"});
   }
   return "";
 }
 
 Move ToProblemMove(const ShogiPosition& p, const ShogiMove& m) {
-  return {m.piece, m.from == 0 ? Square{0} : SquareOf(m.from), SquareOf(m.to), m.from == 0 ? PieceCode{0} : p.cell[m.to],
-          PieceAfter(m), 0};
+  return {m.piece,        m.from == 0 ? Square{0} : SquareOf(m.from),
+          SquareOf(m.to), m.from == 0 ? PieceCode{0} : p.cell[m.to],
+          PieceAfter(m),  0};
 }
 
 std::string MoveText(const ShogiMove& m) {

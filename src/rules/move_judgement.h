@@ -4,6 +4,12 @@
 //
 // Texts are CP932, like every text of the program (the piece names are the
 // problem layer's PieceNameTable): convert them at the edge that shows them.
+//
+// A solution is walked so: ProblemStandardness, TrimDefenderHandToRemainder
+// where the defender's hand holds more than exists, FromProblemPosition with
+// the attacker to move; then for each Move JudgeMove, GivesCheck for the
+// attacker's, MakeMove; at the end IsCheckmate, or FindLegalMove and MoveText
+// to name a reply the defender still has ("12玉").
 #pragma once
 
 #include <string>
@@ -16,21 +22,21 @@ namespace yaxo::rules {
 
 enum class MoveFault {
   None,
-  NotStandard,        // a rebirth square, or a code that is no standard piece
-  NotASquare,         // from or to is no square of the board
-  WrongSide,          // the piece is not the side to move's
-  NotOnOrigin,        // the origin does not hold the piece
+  NotStandard,  // a rebirth square, or a code that is no standard piece
+  NotASquare,   // from or to is no square of the board
+  WrongSide,    // the piece is not the side to move's
+  NotOnOrigin,  // the origin does not hold the piece
   NotInHand,
-  DropOnPiece,        // a drop onto an occupied square
+  DropOnPiece,  // a drop onto an occupied square
   OwnPieceOnTarget,
-  CannotReach,        // the piece does not move that way, or something stands between
-  BadPieceAfter,      // pieceAfter is neither the piece nor the piece promoted
-  CannotPromote,      // a promotion outside the zone, of a gold, king or promoted piece, or on a drop
-  MustPromote,        // a pawn or lance to the last rank or a knight to the last two, unpromoted
-  DeadDrop,           // a drop where the piece could never move
-  TwoPawns,           // 二歩
+  CannotReach,    // the piece does not move that way, or something stands between
+  BadPieceAfter,  // pieceAfter is neither the piece nor the piece promoted
+  CannotPromote,  // a promotion outside the zone, of a gold, king or promoted piece, or on a drop
+  MustPromote,    // a pawn or lance to the last rank or a knight to the last two, unpromoted
+  DeadDrop,       // a drop where the piece could never move
+  TwoPawns,       // 二歩
   LeavesKingInCheck,
-  PawnDropMate,       // 打ち歩詰め
+  PawnDropMate,  // 打ち歩詰め
 };
 
 struct MoveJudgement {

@@ -121,8 +121,10 @@ class Reader {
     long number = 0;
     const char* start = p_;
     while (IsDigit(*p_) && number <= 0x7FFFFFFF) number = number * 10 + (*p_++ - '0');
-    if (p_ == start || number == 0 || number > 0x7FFFFFFF || (*p_ != ' ' && *p_ != '\0'))
+    if (p_ == start || number == 0 || number > 0x7FFFFFFF || (*p_ != ' ' && *p_ != '\0')) {
+      p_ = start;
       return SfenFault::BadMoveNumber;
+    }
     out_.moveNumber = static_cast<int>(number);
     SkipSpaces();
     return *p_ == '\0' ? SfenFault::None : SfenFault::TrailingText;
@@ -137,20 +139,34 @@ class Reader {
 // Each fault's words; the rank or the character is added after it.
 const char* FaultWords(SfenFault fault) {
   switch (fault) {
-    case SfenFault::None: return "good";
-    case SfenFault::Empty: return "empty SFEN";
-    case SfenFault::BadBoardChar: return "a character that is no piece, count or '/' in the board";
-    case SfenFault::BadPromotion: return "'+' before a piece that cannot promote";
-    case SfenFault::RankTooLong: return "a rank of more than nine squares";
-    case SfenFault::RankTooShort: return "a rank of fewer than nine squares";
-    case SfenFault::WrongRankCount: return "the board does not have nine ranks";
-    case SfenFault::NoSide: return "no side to move after the board";
-    case SfenFault::BadSide: return "bad side to move (b or w)";
-    case SfenFault::NoHands: return "no hands after the side to move ('-' for none)";
-    case SfenFault::BadHand: return "bad hands (such as 2P3p, or '-')";
-    case SfenFault::BadMoveNumber: return "bad move number";
-    case SfenFault::TrailingText: return "text after the move number";
-    case SfenFault::BadPosition: return "no shogi position";
+    case SfenFault::None:
+      return "good";
+    case SfenFault::Empty:
+      return "empty SFEN";
+    case SfenFault::BadBoardChar:
+      return "a character that is no piece, count or '/' in the board";
+    case SfenFault::BadPromotion:
+      return "'+' before a piece that cannot promote";
+    case SfenFault::RankTooLong:
+      return "a rank of more than nine squares";
+    case SfenFault::RankTooShort:
+      return "a rank of fewer than nine squares";
+    case SfenFault::WrongRankCount:
+      return "the board does not have nine ranks";
+    case SfenFault::NoSide:
+      return "no side to move after the board";
+    case SfenFault::BadSide:
+      return "bad side to move (b or w)";
+    case SfenFault::NoHands:
+      return "no hands after the side to move ('-' for none)";
+    case SfenFault::BadHand:
+      return "bad hands (such as 2P3p, or '-')";
+    case SfenFault::BadMoveNumber:
+      return "bad move number";
+    case SfenFault::TrailingText:
+      return "text after the move number";
+    case SfenFault::BadPosition:
+      return "no shogi position";
   }
   return "";
 }

@@ -18,24 +18,24 @@ namespace yaxo::rules {
 
 enum class SfenFault {
   None,
-  Empty,             // no text
-  BadBoardChar,      // a character that names no piece, count or rank break
-  BadPromotion,      // "+" not before a piece that promotes
-  RankTooLong,       // a rank of more than nine squares
+  Empty,         // no text
+  BadBoardChar,  // a character that names no piece, count or rank break
+  BadPromotion,  // "+" not before a piece that promotes
+  RankTooLong,   // a rank of more than nine squares
   RankTooShort,
-  WrongRankCount,    // not nine ranks
-  NoSide,            // the side field is missing
-  BadSide,           // neither "b" nor "w"
-  NoHands,           // the hands field is missing
-  BadHand,           // not "-", or a count without a piece, a king, a promoted piece, a count of 0
-  BadMoveNumber,     // not a positive number
-  TrailingText,      // more after the move number
-  BadPosition,       // read, but no shogi position: see SfenResult::position
+  WrongRankCount,  // not nine ranks
+  NoSide,          // the side field is missing
+  BadSide,         // neither "b" nor "w"
+  NoHands,         // the hands field is missing
+  BadHand,         // not "-", or a count without a piece, a king, a promoted piece, a count of 0
+  BadMoveNumber,   // not a positive number
+  TrailingText,    // more after the move number
+  BadPosition,     // read, but no shogi position: see SfenResult::position
 };
 
 struct SfenResult {
   SfenFault fault;
-  std::size_t offset;     // where in the text the fault was found
+  std::size_t offset;      // where in the text the fault was found
   PositionCheck position;  // for BadPosition
 };
 

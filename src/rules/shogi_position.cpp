@@ -17,15 +17,24 @@ bool IsStandardPiece(PieceCode c) {
 
 const char* PositionFaultText(PositionFault fault) {
   switch (fault) {
-    case PositionFault::None: return "standard";
-    case PositionFault::FairyPieces: return "fairy pieces";
-    case PositionFault::RebirthSquares: return "rebirth squares";
-    case PositionFault::TooManyPieces: return "more pieces of a kind than a set holds";
-    case PositionFault::KingInHand: return "a king in hand";
-    case PositionFault::TwoKings: return "two kings of one side";
-    case PositionFault::PieceCannotMove: return "a piece that can never move";
-    case PositionFault::TwoPawnsOnFile: return "two pawns of a side on one file";
-    case PositionFault::OpponentInCheck: return "the side not to move is in check";
+    case PositionFault::None:
+      return "standard";
+    case PositionFault::FairyPieces:
+      return "fairy pieces";
+    case PositionFault::RebirthSquares:
+      return "rebirth squares";
+    case PositionFault::TooManyPieces:
+      return "more pieces of a kind than a set holds";
+    case PositionFault::KingInHand:
+      return "a king in hand";
+    case PositionFault::TwoKings:
+      return "two kings of one side";
+    case PositionFault::PieceCannotMove:
+      return "a piece that can never move";
+    case PositionFault::TwoPawnsOnFile:
+      return "two pawns of a side on one file";
+    case PositionFault::OpponentInCheck:
+      return "the side not to move is in check";
   }
   return "";
 }

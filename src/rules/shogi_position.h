@@ -38,11 +38,11 @@ constexpr Square SquareOf(int cell) { return static_cast<Square>(FileOf(cell) * 
 constexpr bool IsRealSquare(Square s) { return s / 10 >= 1 && s / 10 <= 9 && s % 10 >= 1; }
 
 struct ShogiPosition {
-  PieceCode cell[CellCount];         // a PieceCode, Empty, or Wall off the board
-  std::uint8_t hand[2][HandTypes];   // [side][type]
+  PieceCode cell[CellCount];        // a PieceCode, Empty, or Wall off the board
+  std::uint8_t hand[2][HandTypes];  // [side][type]
   Side toMove;
-  std::uint8_t kingCell[2];          // 0 when the side has no king (a tsume attacker has none)
-  int moveNumber;                    // SFEN's move number: 1 at the start, one more each ply
+  std::uint8_t kingCell[2];  // 0 when the side has no king (a tsume attacker has none)
+  int moveNumber;            // SFEN's move number: 1 at the start, one more each ply
 };
 
 // Pieces of a type in a whole set (both sides), by type 1..8.
@@ -61,14 +61,15 @@ constexpr bool CanPromoteKind(PieceCode c) {
 // belongs to another game ("not checked"); the rest say it is no position at all.
 enum class PositionFault {
   None,
-  FairyPieces,       // a type other than the standard ones, on the board or in a hand, or a king slot named otherwise than 玉/王
-  RebirthSquares,    // a move of the solution puts its capture back on the board
-  TooManyPieces,     // more of a type on the board and in the hands than a set holds (19 pawns)
+  FairyPieces,  // a type other than the standard ones, on the board or in a hand, or a king slot named otherwise than
+                // 玉/王
+  RebirthSquares,  // a move of the solution puts its capture back on the board
+  TooManyPieces,   // more of a type on the board and in the hands than a set holds (19 pawns)
   KingInHand,
-  TwoKings,          // two kings of one side
-  PieceCannotMove,   // a pawn or lance on the last rank, a knight on the last two
-  TwoPawnsOnFile,    // two unpromoted pawns of a side on one file (二歩)
-  OpponentInCheck,   // the side that is not to move stands in check
+  TwoKings,         // two kings of one side
+  PieceCannotMove,  // a pawn or lance on the last rank, a knight on the last two
+  TwoPawnsOnFile,   // two unpromoted pawns of a side on one file (二歩)
+  OpponentInCheck,  // the side that is not to move stands in check
 };
 
 // Plain words for a fault, e.g. "fairy pieces" (ASCII).

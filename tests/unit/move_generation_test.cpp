@@ -219,13 +219,13 @@ TEST(MoveGenerationTest, CheckAndCheckmate) {
     bool inCheck, mate;
   };
   const Case cases[] = {
-      {"4k4/4G4/4P4/9/9/9/9/9/9 w - 1", true, true},               // a guarded gold on the king's head
-      {"4k4/4G4/9/9/9/9/9/9/9 w - 1", true, false},                // the king takes it
-      {"8k/6G1P/9/7N1/9/9/9/9/9 w - 1", true, true},               // the mate a pawn drop would have given
+      {"4k4/4G4/4P4/9/9/9/9/9/9 w - 1", true, true},  // a guarded gold on the king's head
+      {"4k4/4G4/9/9/9/9/9/9/9 w - 1", true, false},   // the king takes it
+      {"8k/6G1P/9/7N1/9/9/9/9/9 w - 1", true, true},  // the mate a pawn drop would have given
       {"4k4/9/9/9/9/9/9/9/4K4 b - 1", false, false},
-      {"4k4/9/9/9/9/9/9/9/9 b - 1", false, false},                 // no king: never in check
-      {"3+Rk4/9/4+B4/9/9/9/9/9/4K4 w - 1", true, false},           // the king takes the dragon
-      {"k8/2G6/1P7/9/9/9/9/9/9 w - 1", false, false},             // not in check: no mate
+      {"4k4/9/9/9/9/9/9/9/9 b - 1", false, false},        // no king: never in check
+      {"3+Rk4/9/4+B4/9/9/9/9/9/4K4 w - 1", true, false},  // the king takes the dragon
+      {"k8/2G6/1P7/9/9/9/9/9/9 w - 1", false, false},     // not in check: no mate
   };
   for (const Case& c : cases) {
     const ShogiPosition position = Read(c.sfen);
