@@ -236,12 +236,13 @@ void PrintSummary() {
   }
 }
 
-// Each call loads one record or ends at the end of the file.
+// The listing's walk; --verify verifies each record as it loads.
 int WalkCollection(const char* path, Walk walk) {
   if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
   listing.walk = walk;
   readerReportHook = OnReport;
+  // Each call loads one record or ends at the end of the file.
   while (!listing.fileEnded) {
     LoadNextProblem(settings.problemFile);
     if (problem.moveCount == 0) break;
