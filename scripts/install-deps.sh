@@ -10,7 +10,7 @@ packages=(
   wine wine64 xvfb x11-utils xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   libcairo2-dev libpango1.0-dev libx11-dev xrestop
-  dpkg-dev file man-db unzip libxml2-utils
+  dpkg-dev file man-db unzip libxml2-utils python3
   xscreensaver xscreensaver-data
 )
 

@@ -13,18 +13,23 @@ namespace {
 struct Options {
   bool json = false;
   bool builtin = false;
+  bool verify = false;
   long calls = 0;  // 0: not given
   const char* file = nullptr;
   const char* settingsFile = nullptr;   // --settings
   const char* defaultsOut = nullptr;    // --write-default-settings
+  const char* perftDepth = nullptr;     // --perft, read by RunPerft
+  const char* sfen = nullptr;           // --sfen
 };
 
 const char UsageText[] =
     "usage: yaxo-check FILE                   list the records, say which load and why the others fail\n"
     "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
+    "       yaxo-check --verify [--json] FILE | --builtin  is each solution a mate? one line per record\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
+    "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
     "       yaxo-check --version\n";
 
 // A positive whole number, blanks in front allowed as strtol allows them;
@@ -54,13 +59,18 @@ bool TakeValue(Options& options, const char* option, const char* value) {
 bool ReadCalls(Options& o, const char* v) { return ParseCount(v, o.calls); }
 bool ReadSettingsFile(Options& o, const char* v) { return (o.settingsFile = v) != nullptr; }
 bool ReadDefaultsOut(Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }
+bool ReadPerftDepth(Options& o, const char* v) { return (o.perftDepth = v) != nullptr; }
+bool ReadSfenText(Options& o, const char* v) { return (o.sfen = v) != nullptr; }
 
 const text::OptionRule<Options> OptionRules[] = {
     {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
+    {"--verify", false, [](Options& o, const char*, const char*) { return o.verify = true; }},
     {"--calls", true, TakeValue<ReadCalls>},
     {"--settings", true, TakeValue<ReadSettingsFile>},
     {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
+    {"--perft", true, TakeValue<ReadPerftDepth>},
+    {"--sfen", true, TakeValue<ReadSfenText>},
 };
 
 // An unknown option is refused; a single dash begins a file name.
@@ -82,11 +92,21 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 }
 
 int Run(const Options& options) {
+  if (options.perftDepth != nullptr || options.sfen != nullptr) {
+    if (options.perftDepth == nullptr || options.file != nullptr || options.builtin || options.json || options.verify ||
+        options.calls != 0 || options.settingsFile != nullptr || options.defaultsOut != nullptr)
+      return -1;
+    return RunPerft(options.perftDepth, options.sfen);
+  }
   if (options.settingsFile != nullptr || options.defaultsOut != nullptr) {
-    if (options.file != nullptr || options.builtin || options.json || options.calls != 0) return -1;
+    if (options.file != nullptr || options.builtin || options.json || options.verify || options.calls != 0) return -1;
     if (options.settingsFile != nullptr && options.defaultsOut != nullptr) return -1;
     return options.settingsFile != nullptr ? RunSettingsCheck(options.settingsFile)
                                            : RunWriteDefaultSettings(options.defaultsOut);
+  }
+  if (options.verify) {
+    if (options.calls != 0 || (options.builtin == (options.file != nullptr))) return -1;
+    return options.builtin ? VerifyBuiltIn(options.json) : VerifyCollection(options.file, options.json);
   }
   if (options.builtin) {
     if (options.file != nullptr || options.calls != 0) return -1;

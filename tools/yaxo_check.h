@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "rules/tsume_verification.h"
 
 namespace yaxo {
 struct Position;
@@ -16,6 +19,9 @@ namespace yaxo::check {
 inline constexpr int SomethingLoads = 0;
 inline constexpr int NothingLoads = 1;
 inline constexpr int CannotRead = 2;
+// and of --verify: every record loads and is a confirmed mate or not checked.
+inline constexpr int AllConfirmed = 0;
+inline constexpr int NotAllConfirmed = 1;
 
 // Sets the collection file for the reader; false (with a message naming the
 // file) when it cannot be read as one.
@@ -27,6 +33,29 @@ int ListCollection(const char* path);
 int DumpCalls(const char* path, long calls);
 // `--builtin`, as JSON or as a listing line.
 int DumpBuiltIn(bool json);
+
+// `--verify [--json] FILE`: the listing's walk, each record that loads
+// verified as a tsume; one line (or JSON object) a record, then a summary.
+int VerifyCollection(const char* path, bool json);
+// `--verify [--json] --builtin`.
+int VerifyBuiltIn(bool json);
+
+// The loaded Problem verified; moveTokens, when there is one a move, are the
+// record's own texts of its moves (CP932), named in the verdict.
+rules::TsumeVerdict VerifyLoadedProblem(const char* rule, const std::vector<std::string>& moveTokens);
+// What follows "TITLE: " in a --verify line, UTF-8: "mate confirmed, 3 moves"
+// and the note of a trimmed defender's hand.
+std::string VerdictText(const rules::TsumeVerdict& verdict);
+// A --verify JSON object (no line break); verdict null for a record that does
+// not load, whose reason is why; line 0 (the built-in problem) is left out. title is UTF-8.
+std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict,
+                        const std::string& why, const std::vector<std::string>& notes);
+// A JSON string of UTF-8 text, quotes included.
+std::string JsonString(const std::string& utf8);
+
+// `--perft DEPTH [--sfen SFEN]`: the leaf count, one line; -1 (a usage
+// error, its reason printed) for a bad depth or SFEN.
+int RunPerft(const char* depth, const char* sfen);
 
 // The Problem as one JSON object (no line break).
 std::string ProblemJson(long call);

@@ -10,6 +10,7 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/text_file.h"
@@ -25,15 +26,23 @@ struct RecordInfo {
   std::vector<std::string> notes;
   bool loaded = false;
   int moveCount = 0;
+  std::string rule;                     // CP932
+  std::vector<std::string> moveTokens;  // CP932, as the record writes them; --verify only
+  rules::TsumeVerdict verdict;          // --verify, for a record that loads
 };
+
+enum class Walk { List, Verify, VerifyJson };
 
 // Records are printed as the reader finishes them, so a listing of any
 // length needs the memory of one record.
 struct Listing {
+  Walk walk = Walk::List;
   RecordInfo current;
   bool haveCurrent = false;
   long records = 0;
   long loads = 0;
+  long mates = 0;
+  long notChecked = 0;
   bool fileEnded = false;
   bool readError = false;
 };
@@ -47,6 +56,9 @@ void FlushRecord() {
   PrintRecord(listing.current);
   ++listing.records;
   listing.loads += listing.current.loaded ? 1 : 0;
+  const rules::TsumeFault fault = listing.current.verdict.fault;
+  if (listing.current.loaded && !rules::IsChecked(fault)) ++listing.notChecked;
+  if (listing.current.loaded && fault == rules::TsumeFault::None) ++listing.mates;
   listing.haveCurrent = false;
 }
 
@@ -105,6 +117,9 @@ void OnReport(const ReaderReport& r) {
     next.title.clear();
     next.why.clear();
     next.notes.clear();
+    next.rule.clear();
+    next.moveTokens.clear();
+    next.verdict = rules::TsumeVerdict{};
     next.loaded = false;
     next.moveCount = 0;
     next.headerLine = r.line;
@@ -117,6 +132,10 @@ void OnReport(const ReaderReport& r) {
   switch (r.event) {
     case ReportEvent::RecordTexts:
       AssignLine(record.title, r.text);
+      record.rule = r.rule;
+      break;
+    case ReportEvent::MoveRead:
+      if (listing.walk != Walk::List) record.moveTokens.emplace_back(r.text);
       break;
     case ReportEvent::HeaderInRecord:
       record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
@@ -156,6 +175,7 @@ void OnReport(const ReaderReport& r) {
       record.moveCount = problem.moveCount;
       AssignLine(record.title, problem.title);
       record.why.clear();
+      if (listing.walk != Walk::List) record.verdict = VerifyLoadedProblem(record.rule.c_str(), record.moveTokens);
       break;
     default:
       break;
@@ -177,13 +197,24 @@ void PrintRecord(const RecordInfo& record) {
   } else {
     text::AppendCp932AsUtf8(out, record.title);
   }
-  if (record.loaded) {
+  const std::string why = record.why.empty() ? "its solution fails" : record.why;
+  if (listing.walk == Walk::VerifyJson) {
+    const std::string title = record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
+    std::printf("%s\n", VerdictJson(record.headerLine, title, record.loaded ? &record.verdict : nullptr, why,
+                                     record.notes)
+                            .c_str());
+    return;
+  }
+  if (record.loaded && listing.walk == Walk::Verify) {
+    out += ": ";
+    out += VerdictText(record.verdict);
+  } else if (record.loaded) {
     out += ": loads, ";
     AppendNumber(out, record.moveCount);
     out += record.moveCount == 1 ? " move" : " moves";
   } else {
     out += ": does not load: ";
-    out += record.why.empty() ? "its solution fails" : record.why;
+    out += why;
   }
   for (const std::string& note : record.notes) {
     out += "; ";
@@ -225,9 +256,29 @@ bool UseCollection(const char* path) {
   return true;
 }
 
-int ListCollection(const char* path) {
+namespace {
+
+void PrintSummary() {
+  const long faults = listing.loads - listing.mates - listing.notChecked;
+  const long notLoaded = listing.records - listing.loads;
+  if (listing.walk == Walk::List) {
+    std::printf("%ld record%s, %ld load%s\n", listing.records, listing.records == 1 ? "" : "s", listing.loads,
+                listing.loads == 1 ? "s" : "");
+  } else if (listing.walk == Walk::Verify) {
+    std::printf("%ld record%s: %ld mate%s confirmed, %ld fault%s, %ld not checked, %ld %s not load\n",
+                listing.records, listing.records == 1 ? "" : "s", listing.mates, listing.mates == 1 ? "" : "s",
+                faults, faults == 1 ? "" : "s", listing.notChecked, notLoaded, notLoaded == 1 ? "does" : "do");
+  } else {
+    std::printf("{\"records\": %ld, \"mates\": %ld, \"faults\": %ld, \"notChecked\": %ld, \"notLoaded\": %ld}\n",
+                listing.records, listing.mates, faults, listing.notChecked, notLoaded);
+  }
+}
+
+// The listing's walk; --verify verifies each record as it loads.
+int WalkCollection(const char* path, Walk walk) {
   if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
+  listing.walk = walk;
   readerReportHook = OnReport;
   // Each call loads one record or ends at the end of the file.
   while (!listing.fileEnded) {
@@ -243,9 +294,18 @@ int ListCollection(const char* path) {
     std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
     return CannotRead;
   }
-  std::printf("%ld record%s, %ld load%s\n", listing.records, listing.records == 1 ? "" : "s", listing.loads,
-              listing.loads == 1 ? "s" : "");
-  return listing.loads > 0 ? SomethingLoads : NothingLoads;
+  PrintSummary();
+  if (walk == Walk::List) return listing.loads > 0 ? SomethingLoads : NothingLoads;
+  const bool allConfirmed = listing.mates + listing.notChecked == listing.records;
+  return allConfirmed ? AllConfirmed : NotAllConfirmed;
+}
+
+}  // namespace
+
+int ListCollection(const char* path) { return WalkCollection(path, Walk::List); }
+
+int VerifyCollection(const char* path, bool json) {
+  return WalkCollection(path, json ? Walk::VerifyJson : Walk::Verify);
 }
 
 }  // namespace yaxo::check

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/cairo_canvas_x11.h"
 #include "display/layout.h"
@@ -21,6 +22,7 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/saver_files_posix.h"
@@ -37,12 +39,13 @@ namespace {
 const char UsageText[] =
     "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
     "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
-    "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
+    "                   [--settings yaxo.ini] [--dpi D] [--svg] [--verify] --output OUT\n"
     "       yaxo-render --version\n"
     "  Draws problem N (from 1) of the collection, or the built-in problem, after\n"
     "  M moves (0 = the start position). With --all-moves OUT is a pattern such as\n"
     "  move-%03d.png, or gets -000, -001, ... before its extension. OUT ending in\n"
-    "  .svg (or --svg) writes SVG, otherwise PNG.\n";
+    "  .svg (or --svg) writes SVG, otherwise PNG. With --verify only a solution\n"
+    "  that is a confirmed mate is drawn.\n";
 
 struct Options {
   const char* collection = nullptr;
@@ -56,6 +59,7 @@ struct Options {
   bool inverted = false;
   int dpi = 96;
   bool svg = false;
+  bool verify = false;
 };
 
 // The largest picture: Cairo's images go to 32767 pixels a side, but at
@@ -134,6 +138,7 @@ const text::OptionRule<Options> OptionRules[] = {
        return true;
      }},
     {"--svg", false, [](Options& o, const char*, const char*) { return o.svg = true; }},
+    {"--verify", false, [](Options& o, const char*, const char*) { return o.verify = true; }},
 };
 
 // A bare name is the collection, the last one wins; "-" alone is a name.
@@ -185,14 +190,36 @@ bool OutputName(const std::string& output, bool perMove, long move, std::string*
 
 int fileEnds = 0;
 
-void CountFileEnds(const ReaderReport& report) {
-  if (report.event == ReportEvent::FileEnd) ++fileEnds;
+// What --verify needs of the record being read: its rule and its moves as it writes them.
+struct RecordTexts {
+  std::string rule;
+  std::vector<std::string> moveTokens;
+};
+RecordTexts readRecord;
+
+void WatchReader(const ReaderReport& report) {
+  switch (report.event) {
+    case ReportEvent::FileEnd:
+      ++fileEnds;
+      break;
+    case ReportEvent::RecordHeader:
+      readRecord = RecordTexts{};
+      break;
+    case ReportEvent::RecordTexts:
+      readRecord.rule = report.rule;
+      break;
+    case ReportEvent::MoveRead:
+      readRecord.moveTokens.emplace_back(report.text);
+      break;
+    default:
+      break;
+  }
 }
 
 // Loads problem n of the collection; the reader wraps to the first record
 // at the end of the file, which a count of its file ends gives away.
 bool LoadProblemNumber(long n, long* available) {
-  readerReportHook = CountFileEnds;
+  readerReportHook = WatchReader;
   fileEnds = 0;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
@@ -364,10 +391,24 @@ int RenderMoves(const Options& o) {
   return 0;
 }
 
+// For publishing: whether the loaded problem is a confirmed mate; false with the fault on stderr.
+bool ConfirmedMate(const Options& o) {
+  if (!o.collection) readRecord = RecordTexts{};
+  rules::TsumeVerdict verdict =
+      rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount, readRecord.rule.c_str());
+  if (verdict.fault == rules::TsumeFault::None) return true;
+  if (verdict.moveNumber > 0 && readRecord.moveTokens.size() == static_cast<std::size_t>(problem.moveCount))
+    verdict.moveText = readRecord.moveTokens[static_cast<std::size_t>(verdict.moveNumber - 1)];
+  std::fprintf(stderr, "yaxo-render: problem %ld (%s) is not a confirmed mate: %s\n", o.problemNumber,
+               text::Cp932ToUtf8(problem.title).c_str(), text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict)).c_str());
+  return false;
+}
+
 int Render(const Options& o) {
   if (!NamedFilesReadable(o) || !UseNamedFiles(o)) return 1;
   SaveNormalColours();
   if (!LoadAskedProblem(o)) return 1;
+  if (o.verify && !ConfirmedMate(o)) return 1;
   SetWorkingColours(o.inverted);
   return RenderMoves(o);
 }

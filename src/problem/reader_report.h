@@ -21,6 +21,7 @@ enum class ReportEvent {
   EmptySolution,     // the solution is only "まで"
   AllocationFailed,  // the move list could not be allocated
   TokenRejected,     // line, text: the token; reason
+  MoveRead,          // line, text: a move token that was read and applied
   RecordLoaded,      // the Problem holds the record
 };
 

@@ -245,7 +245,10 @@ bool TakeMoveToken(const char* token, std::size_t length, std::int32_t entry, Pi
   std::memcpy(text, token, length);
   text[length] = '\0';
   RejectReason reason = ParseToken(text, entry, side);
-  if (reason == RejectReason::NoReason) return true;
+  if (reason == RejectReason::NoReason) {
+    Report(ReportEvent::MoveRead, CollectionLineNumber(), text);
+    return true;
+  }
   // The half's own fault says little: a long line was cut into pieces.
   if (readerReportHook != nullptr && TokenSplitByCut(token, length)) reason = RejectReason::SplitByCut;
   Report(ReportEvent::TokenRejected, CollectionLineNumber(), text, reason);

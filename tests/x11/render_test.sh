@@ -54,6 +54,15 @@ check "problem 2 is the third record (the second does not load)" run 0 "" --coll
 check "move 3 of a 3-move problem is its end" run 1 "move 4 is past the end: the problem has 3 moves" "$work/c.ykz" --problem 2 --move 4 --output "$work/c2.png"
 check "no problem 3" run 1 "no problem 3: $work/c.ykz holds 2 problems that load" "$work/c.ykz" --problem 3 --output "$work/c3.png"
 check "a missing collection" run 1 "cannot read the collection $work/nothing.ykz" "$work/nothing.ykz" --output "$work/n.png"
+# --verify draws only a confirmed mate: a fault, or a record of another game, is named and nothing is written.
+check "--verify draws a confirmed mate" run 0 "" --verify "$here/../data/verify_sound.ykz" --problem 3 --move 5 --output "$work/v.png"
+check "--verify draws the built-in problem" run 0 "" --verify --output "$work/vb.png"
+check "--verify refuses a solution that does not mate" run 1 \
+  "yaxo-render: problem 2 (王手でない) is not a confirmed mate: move 3 (52金打) gives no check" \
+  --verify "$here/../data/verify_faults.ykz" --problem 2 --output "$work/nv.png"
+check "--verify refuses a fairy record" run 1 "problem 1 (クイーンの詰) is not a confirmed mate: not checked: fairy pieces" \
+  --verify "$here/../data/fairy.ykz" --output "$work/nv.png"
+check "no picture of a refused record" test ! -e "$work/nv.png" -a -s "$work/v.png" -a -s "$work/vb.png"
 printf 'nothing here\r\n' > "$work/empty.ykz"
 check "a collection without problems" run 1 "holds no problem that loads" "$work/empty.ykz" --output "$work/n.png"
 check "a missing settings file" run 1 "cannot read the settings" --settings "$work/none.ini" --output "$work/n.png"

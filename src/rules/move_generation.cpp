@@ -1,0 +1,395 @@
+#include "rules/move_generation.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace yaxo::rules {
+namespace {
+
+// The eight line directions in pairs, so that the opposite of i is i ^ 1:
+// towards rank 1 and back, towards file 1 and back, and the two diagonals.
+constexpr int Dir[8] = {-10, +10, -1, +1, -11, +11, -9, +9};
+constexpr int Opposite(int i) { return i ^ 1; }
+// A knight's two jumps, by side.
+constexpr int KnightJump[2][2] = {{-21, -19}, {+19, +21}};
+
+struct PieceTables {
+  std::uint8_t step[128];   // the directions a piece steps one square in, as Dir bits
+  std::uint8_t slide[128];  // the directions it slides along
+  // The same, only for the pieces of one side: a lookup that is 0 for
+  // Empty, Wall and the other side's pieces spares the owner test.
+  std::uint8_t sideStep[2][128];
+  std::uint8_t sideSlide[2][128];
+  bool canLand[2][128];  // Empty or the other side's piece
+  bool own[2][128];
+};
+
+constexpr std::uint8_t Bits(std::initializer_list<int> deltas, bool flip) {
+  std::uint8_t bits = 0;
+  for (int d : deltas)
+    for (int i = 0; i < 8; ++i)
+      if (Dir[i] == (flip ? -d : d)) bits = static_cast<std::uint8_t>(bits | (1u << i));
+  return bits;
+}
+
+constexpr PieceTables MakeTables() {
+  PieceTables t{};
+  for (int side = 0; side < 2; ++side) {
+    const bool flip = side == Gote;
+    const PieceCode bit = side == Gote ? DefenderBit : 0;
+    const std::uint8_t gold = Bits({-10, -11, -9, -1, +1, +10}, flip);
+    const std::uint8_t orthogonal = Bits({-10, +10, -1, +1}, flip);
+    const std::uint8_t diagonal = Bits({-11, +11, -9, +9}, flip);
+    auto set = [&](int code, std::uint8_t step, std::uint8_t slide) {
+      t.step[code | bit] = step;
+      t.slide[code | bit] = slide;
+    };
+    set(Pawn, Bits({-10}, flip), 0);
+    set(Lance, 0, Bits({-10}, flip));
+    set(Knight, 0, 0);
+    set(Silver, Bits({-10, -11, -9, +11, +9}, flip), 0);
+    set(Gold, gold, 0);
+    set(Bishop, 0, diagonal);
+    set(Rook, 0, orthogonal);
+    set(King, orthogonal | diagonal, 0);
+    for (int code : {Pawn, Lance, Knight, Silver}) set(code | PromotedBit, gold, 0);
+    set(Bishop | PromotedBit, orthogonal, diagonal);
+    set(Rook | PromotedBit, diagonal, orthogonal);
+  }
+  for (int c = 0; c < 128; ++c) {
+    const bool piece = c != Empty && c != Wall && (c & 0x80) == 0 && (c & TypeMask) != 0 && c < Wall;
+    for (int side = 0; side < 2; ++side) {
+      const bool mine = piece && ((c & DefenderBit) != 0) == (side == Gote);
+      t.own[side][c] = mine;
+      t.canLand[side][c] = c == Empty || (piece && !mine);
+      t.sideStep[side][c] = mine ? t.step[c] : 0;
+      t.sideSlide[side][c] = mine ? t.slide[c] : 0;
+    }
+  }
+  return t;
+}
+
+constexpr PieceTables Tables = MakeTables();
+
+// Ranks counted from the far edge a side moves towards: 1 is its last rank.
+constexpr int Ahead(int cell, Side side) { return side == Sente ? RankOf(cell) : 10 - RankOf(cell); }
+
+bool MustPromote(PieceCode piece, int to, Side side) {
+  const int kind = piece & (TypeMask | PromotedBit);
+  const int ahead = Ahead(to, side);
+  return ((kind == Pawn || kind == Lance) && ahead == 1) || (kind == Knight && ahead <= 2);
+}
+
+// A drop where the piece could never move again is no move.
+bool DeadDrop(int type, int to, Side side) {
+  const int ahead = Ahead(to, side);
+  return ((type == Pawn || type == Lance) && ahead == 1) || (type == Knight && ahead <= 2);
+}
+
+// Whether a piece of side `by` attacks cell, with the cell `ignore` taken as
+// empty: a king that steps away along a slider's line is still on it otherwise.
+bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
+  const std::uint8_t* step = Tables.sideStep[by];
+  const std::uint8_t* slide = Tables.sideSlide[by];
+  for (int i = 0; i < 8; ++i) {
+    const int d = Dir[i];
+    const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
+    int s = cell + d;
+    PieceCode x = s == ignore ? Empty : p.cell[s];
+    if ((step[x] & towards) != 0) return true;
+    while (x == Empty) {
+      s += d;
+      x = s == ignore ? Empty : p.cell[s];
+    }
+    if ((slide[x] & towards) != 0) return true;
+  }
+  const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(by));
+  return p.cell[cell - KnightJump[by][0]] == knight || p.cell[cell - KnightJump[by][1]] == knight;
+}
+
+// The direction index from one cell to another on the same line, or -1.
+int LineDirection(int from, int to) {
+  const int df = FileOf(to) - FileOf(from), dr = RankOf(to) - RankOf(from);
+  if (df == 0 && dr == 0) return -1;
+  if (df != 0 && dr != 0 && std::abs(df) != std::abs(dr)) return -1;
+  const int delta = (dr > 0 ? 10 : dr < 0 ? -10 : 0) + (df > 0 ? 1 : df < 0 ? -1 : 0);
+  for (int i = 0; i < 8; ++i)
+    if (Dir[i] == delta) return i;
+  return -1;
+}
+
+class Generator {
+ public:
+  Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
+    out_.count = 0;
+    king_ = p.kingCell[us_];
+    if (king_ != 0) FindPinsAndCheckers();
+  }
+
+  void Generate() {
+    std::uint16_t pawnFiles = 0;
+    const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
+    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+      const PieceCode c = p_.cell[from];
+      if (!Tables.own[us_][c]) continue;
+      if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
+      if ((c & TypeMask) == KingType) {
+        KingMoves(from);
+      } else if (checkers_ < 2) {
+        PieceMoves(from, c);
+      }
+    }
+    if (checkers_ < 2) Drops(pawnFiles);
+  }
+
+ private:
+  void FindPinsAndCheckers() {
+    const std::uint8_t* theirStep = Tables.sideStep[them_];
+    const std::uint8_t* theirSlide = Tables.sideSlide[them_];
+    for (int i = 0; i < 8; ++i) {
+      const int d = Dir[i];
+      const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
+      int s = king_ + d;
+      PieceCode x = p_.cell[s];
+      if ((theirStep[x] & towards) != 0) {
+        AddChecker(s, 0);
+        continue;
+      }
+      while (x == Empty) x = p_.cell[s += d];
+      if ((theirSlide[x] & towards) != 0) {
+        AddChecker(s, d);
+      } else if (Tables.own[us_][x]) {
+        const int pinned = s;
+        do x = p_.cell[s += d];
+        while (x == Empty);
+        if ((theirSlide[x] & towards) != 0) {
+          pinCell_[pins_] = pinned;
+          pinDir_[pins_] = d;
+          ++pins_;
+        }
+      }
+    }
+    const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(them_));
+    for (int jump : KnightJump[them_])
+      if (p_.cell[king_ - jump] == knight) AddChecker(king_ - jump, 0);
+    if (checkers_ == 1) {
+      // A single check is answered on the checker's square or, against a
+      // slider, on the squares between.
+      for (int s = king_ + checkLine_;; s += checkLine_) {
+        target_[s] = true;
+        if (s == checker_ || checkLine_ == 0) break;
+      }
+      target_[checker_] = true;
+    }
+  }
+
+  void AddChecker(int cell, int line) {
+    ++checkers_;
+    checker_ = cell;
+    checkLine_ = line;
+  }
+
+  // 0, or the line a pinned piece must stay on.
+  int PinLine(int from) const {
+    for (int k = 0; k < pins_; ++k)
+      if (pinCell_[k] == from) return pinDir_[k];
+    return 0;
+  }
+
+  void Push(int from, int to, PieceCode piece, bool promote) {
+    out_.moves[out_.count++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), piece, promote};
+  }
+
+  void Add(int from, int to, PieceCode c) {
+    if (checkers_ == 1 && !target_[to]) return;
+    if (CanPromoteKind(c) && (Ahead(from, us_) <= 3 || Ahead(to, us_) <= 3)) Push(from, to, c, true);
+    if (!MustPromote(c, to, us_)) Push(from, to, c, false);
+  }
+
+  void PieceMoves(int from, PieceCode c) {
+    const int pin = PinLine(from);
+    const std::uint8_t step = Tables.step[c], slide = Tables.slide[c];
+    const bool* canLand = Tables.canLand[us_];
+    for (int i = 0; i < 8; ++i) {
+      const int d = Dir[i];
+      if (pin != 0 && d != pin && d != -pin) continue;
+      if ((step & (1u << i)) != 0) {
+        if (canLand[p_.cell[from + d]]) Add(from, from + d, c);
+      } else if ((slide & (1u << i)) != 0) {
+        int to = from + d;
+        for (; p_.cell[to] == Empty; to += d) Add(from, to, c);
+        if (canLand[p_.cell[to]]) Add(from, to, c);
+      }
+    }
+    if (c == (Knight | SideBit(us_)) && pin == 0)
+      for (int jump : KnightJump[us_])
+        if (canLand[p_.cell[from + jump]]) Add(from, from + jump, c);
+  }
+
+  void KingMoves(int from) {
+    const PieceCode king = p_.cell[from];
+    for (int d : Dir) {
+      const int to = from + d;
+      if (Tables.canLand[us_][p_.cell[to]] && !AttackedIgnoring(p_, to, them_, from)) Push(from, to, king, false);
+    }
+  }
+
+  void Drops(std::uint16_t pawnFiles) {
+    int types[7];
+    int n = 0;
+    for (int t = Rook; t >= Pawn; --t)
+      if (p_.hand[us_][t] != 0) types[n++] = t;
+    if (n == 0) return;
+    const PieceCode bit = SideBit(us_);
+    const int theirKing = p_.kingCell[them_];
+    const int pawnCheck = theirKing == 0 ? 0 : theirKing - Dir[us_ == Sente ? 0 : 1];
+    for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to) {
+      if (p_.cell[to] != Empty || (checkers_ == 1 && !target_[to])) continue;
+      for (int k = 0; k < n; ++k) {
+        const int t = types[k];
+        if (DeadDrop(t, to, us_)) continue;
+        if (t == Pawn) {
+          if ((pawnFiles & (1u << FileOf(to))) != 0) continue;
+          if (to == pawnCheck && PawnDropMates(to)) continue;
+        }
+        Push(0, to, static_cast<PieceCode>(t | bit), false);
+      }
+    }
+  }
+
+  // 打ち歩詰め: the pawn dropped on to checks; it is illegal when the opponent has no reply.
+  bool PawnDropMates(int to) const {
+    ShogiPosition next = p_;
+    MakeMove(next, {0, static_cast<std::uint8_t>(to), static_cast<PieceCode>(Pawn | SideBit(us_)), false});
+    return !HasLegalMove(next);
+  }
+
+  const ShogiPosition& p_;
+  MoveList& out_;
+  Side us_, them_;
+  int king_ = 0;
+  int checkers_ = 0;
+  int checker_ = 0;
+  int checkLine_ = 0;  // the checker's direction from the king when it slides from afar, else 0
+  int pins_ = 0;
+  int pinCell_[8] = {};
+  int pinDir_[8] = {};
+  bool target_[CellCount] = {};
+};
+
+}  // namespace
+
+bool Reaches(const ShogiPosition& p, int from, int to) {
+  const PieceCode c = p.cell[from];
+  if (c == Empty || c == Wall) return false;
+  const Side side = SideOf(c);
+  if (c == (Knight | SideBit(side))) return to - from == KnightJump[side][0] || to - from == KnightJump[side][1];
+  const int line = LineDirection(from, to);
+  if (line < 0) return false;
+  const int d = Dir[line];
+  if ((Tables.step[c] & (1u << line)) != 0) return from + d == to;
+  if ((Tables.slide[c] & (1u << line)) == 0) return false;
+  int s = from + d;
+  while (s != to && p.cell[s] == Empty) s += d;
+  return s == to;
+}
+
+bool IsAttacked(const ShogiPosition& position, int cell, Side by) { return AttackedIgnoring(position, cell, by, -1); }
+
+bool InCheck(const ShogiPosition& position) {
+  const int king = position.kingCell[position.toMove];
+  return king != 0 && IsAttacked(position, king, Opponent(position.toMove));
+}
+
+void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+
+// The legal generator already keeps to the checker's square and the squares
+// between when in check; the evasions are its moves there.
+void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+
+void GenerateChecks(const ShogiPosition& position, MoveList& list) {
+  list.count = 0;
+  if (position.kingCell[Opponent(position.toMove)] == 0) return;
+  MoveList all;
+  GenerateLegalMoves(position, all);
+  for (const ShogiMove& m : all)
+    if (GivesCheck(position, m)) list.moves[list.count++] = m;
+}
+
+bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {
+  MoveList list;
+  GenerateLegalMoves(position, list);
+  if (list.count == 0) return false;
+  move = list.moves[0];
+  return true;
+}
+
+bool HasLegalMove(const ShogiPosition& position) {
+  ShogiMove move;
+  return FindLegalMove(position, move);
+}
+
+bool IsCheckmate(const ShogiPosition& position) { return InCheck(position) && !HasLegalMove(position); }
+
+void MakeMove(ShogiPosition& p, const ShogiMove& m) {
+  const Side us = p.toMove;
+  if (m.from == 0) {
+    --p.hand[us][m.piece & TypeMask];
+    p.cell[m.to] = m.piece;
+  } else {
+    const int taken = p.cell[m.to] & TypeMask;
+    if (taken != 0 && taken < HandTypes) ++p.hand[us][taken];
+    p.cell[m.from] = Empty;
+    p.cell[m.to] = PieceAfter(m);
+    if ((m.piece & TypeMask) == KingType) p.kingCell[us] = m.to;
+  }
+  p.toMove = Opponent(us);
+  ++p.moveNumber;
+}
+
+bool GivesCheck(const ShogiPosition& p, const ShogiMove& m) {
+  const Side us = p.toMove;
+  const int king = p.kingCell[Opponent(us)];
+  if (king == 0) return false;
+  const PieceCode after = PieceAfter(m);
+  // Direct: the piece on its new square attacks the king; `from` is empty by then.
+  const int line = LineDirection(m.to, king);
+  if (line >= 0) {
+    const int d = Dir[line];
+    if ((Tables.step[after] & (1u << line)) != 0 && m.to + d == king) return true;
+    if ((Tables.slide[after] & (1u << line)) != 0) {
+      int s = m.to + d;
+      while (s != king && (p.cell[s] == Empty || s == m.from)) s += d;
+      if (s == king) return true;
+    }
+  }
+  if (after == (Knight | SideBit(us)) && (king - m.to == KnightJump[us][0] || king - m.to == KnightJump[us][1]))
+    return true;
+  // Discovered: `from` was the only piece between the king and a slider of ours.
+  if (m.from == 0) return false;
+  const int open = LineDirection(king, m.from);
+  if (open < 0 || LineDirection(king, m.to) == open) return false;
+  const int d = Dir[open];
+  int s = king + d;
+  while (p.cell[s] == Empty) s += d;
+  if (s != m.from) return false;
+  do s += d;
+  while (p.cell[s] == Empty);
+  return (Tables.sideSlide[us][p.cell[s]] & (1u << Opposite(open))) != 0;
+}
+
+std::uint64_t Perft(const ShogiPosition& position, int depth) {
+  if (depth <= 0) return 1;
+  MoveList list;
+  GenerateLegalMoves(position, list);
+  if (depth == 1) return static_cast<std::uint64_t>(list.count);
+  std::uint64_t leaves = 0;
+  for (const ShogiMove& m : list) {
+    ShogiPosition next = position;
+    MakeMove(next, m);
+    leaves += Perft(next, depth - 1);
+  }
+  return leaves;
+}
+
+}  // namespace yaxo::rules

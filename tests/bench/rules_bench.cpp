@@ -1,0 +1,159 @@
+// The rules engine: perft 5 from the opening (19,861,490 leaves; the goal is
+// 2 s or less, 10 M leaves/s), the same with every leaf move made, and the
+// check and evasion generators over a set of positions.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/move_generation.h"
+#include "rules/sfen.h"
+
+namespace {
+
+using namespace yaxo::rules;
+
+// Counts the last ply's moves without making them.
+void BM_PerftFromTheOpening(benchmark::State& state) {
+  const ShogiPosition start = StartPosition();
+  const int depth = static_cast<int>(state.range(0));
+  std::uint64_t leaves = 0;
+  for (auto _ : state) {
+    leaves = Perft(start, depth);
+    benchmark::DoNotOptimize(leaves);
+  }
+  if (depth == 5 && leaves != 19861490) state.SkipWithError("perft 5 is not 19,861,490");
+  state.counters["leaves"] = static_cast<double>(leaves);
+  state.counters["leaves/s"] =
+      benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PerftFromTheOpening)->Arg(5)->Unit(benchmark::kMillisecond);
+
+std::uint64_t PerftMakingLeaves(const ShogiPosition& position, int depth) {
+  if (depth == 0) return 1;
+  MoveList list;
+  GenerateLegalMoves(position, list);
+  std::uint64_t leaves = 0;
+  for (const ShogiMove& m : list) {
+    ShogiPosition next = position;
+    MakeMove(next, m);
+    leaves += PerftMakingLeaves(next, depth - 1);
+  }
+  return leaves;
+}
+
+void BM_PerftMakingEveryLeaf(benchmark::State& state) {
+  const ShogiPosition start = StartPosition();
+  std::uint64_t leaves = 0;
+  for (auto _ : state) {
+    leaves = PerftMakingLeaves(start, 5);
+    benchmark::DoNotOptimize(leaves);
+  }
+  state.counters["leaves/s"] =
+      benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PerftMakingEveryLeaf)->Unit(benchmark::kMillisecond);
+
+// Every position two plies from a few roots: the opening, a middle game, tsume
+// positions with hands, with and without the attacker's king.
+std::vector<ShogiPosition> SamplePositions() {
+  const char* const roots[] = {
+      StartSfen,
+      "ln1g1g1nl/1ks2r3/1pppp1bpp/p4pp2/9/P1P1P1PP1/1P1PSP2P/1BK1G2R1/LNSG3NL b s 1",
+      "l3k3l/1P5s1/p1p1p1p1p/9/2B1r4/9/P1P1S1P1P/7R1/L3K3L b GNPp 1",
+      "7nl/6gk1/6ppp/9/9/9/9/9/9 b RBG2S 1",
+      "8k/6G2/9/7N1/9/9/9/9/9 b P2r2b3g4s3n4l17p 1",
+      "4k4/9/4+P4/9/9/9/9/9/4K4 b P 1",
+  };
+  std::vector<ShogiPosition> positions;
+  for (const char* sfen : roots) {
+    ShogiPosition root;
+    ReadSfen(sfen, root);
+    MoveList first;
+    GenerateLegalMoves(root, first);
+    for (const ShogiMove& a : first) {
+      ShogiPosition one = root;
+      MakeMove(one, a);
+      MoveList second;
+      GenerateLegalMoves(one, second);
+      for (int i = 0; i < second.count; i += 7) {  // a sample, not all of them
+        positions.push_back(one);
+        MakeMove(positions.back(), second.moves[i]);
+      }
+    }
+  }
+  return positions;
+}
+
+// positions/s: positions whose checks were generated; moves/s: checks found.
+void BM_GenerateChecks(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  for (const ShogiPosition& p : SamplePositions())
+    if (p.kingCell[Opponent(p.toMove)] != 0 && !InCheck(p)) positions.push_back(p);
+  MoveList list;
+  std::int64_t moves = 0;
+  for (auto _ : state) {
+    moves = 0;
+    for (const ShogiPosition& p : positions) {
+      GenerateChecks(p, list);
+      moves += list.count;
+    }
+  }
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GenerateChecks)->Unit(benchmark::kMillisecond);
+
+// Positions in check, found one ply after a check of the sample.
+void BM_GenerateEvasions(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  MoveList checks;
+  for (const ShogiPosition& p : SamplePositions()) {
+    if (InCheck(p) || p.kingCell[Opponent(p.toMove)] == 0) continue;
+    GenerateChecks(p, checks);
+    for (const ShogiMove& m : checks) {
+      positions.push_back(p);
+      MakeMove(positions.back(), m);
+    }
+  }
+  MoveList list;
+  std::int64_t moves = 0;
+  for (auto _ : state) {
+    moves = 0;
+    for (const ShogiPosition& p : positions) {
+      GenerateEvasions(p, list);
+      moves += list.count;
+    }
+  }
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GenerateEvasions)->Unit(benchmark::kMillisecond);
+
+// The same sample through the whole generator, for comparison.
+void BM_GenerateLegalMoves(benchmark::State& state) {
+  const std::vector<ShogiPosition> positions = SamplePositions();
+  MoveList list;
+  std::int64_t moves = 0;
+  for (auto _ : state) {
+    moves = 0;
+    for (const ShogiPosition& p : positions) {
+      GenerateLegalMoves(p, list);
+      moves += list.count;
+    }
+  }
+  state.counters["positions"] = static_cast<double>(positions.size());
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_GenerateLegalMoves)->Unit(benchmark::kMillisecond);
+
+}  // namespace

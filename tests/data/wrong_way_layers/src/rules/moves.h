@@ -1,0 +1,3 @@
+#pragma once
+#include "problem/board.h"
+#include "settings/settings.h"
