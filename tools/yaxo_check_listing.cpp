@@ -106,6 +106,8 @@ void AssignLine(std::string& s, const char* cp932) {
 }
 
 void OnReport(const ReaderReport& r) {
+  // The move tokens matter to --verify only; the listing meets one a move.
+  if (r.event == ReportEvent::MoveRead && listing.walk == Walk::List) return;
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
   if (r.event == ReportEvent::ReadError) listing.readError = true;
   // After the first end of the file the reader wraps; that is no longer the listing.
@@ -117,9 +119,11 @@ void OnReport(const ReaderReport& r) {
     next.title.clear();
     next.why.clear();
     next.notes.clear();
-    next.rule.clear();
-    next.moveTokens.clear();
-    next.verdict = rules::TsumeVerdict{};
+    if (listing.walk != Walk::List) {
+      next.rule.clear();
+      next.moveTokens.clear();
+      next.verdict = rules::TsumeVerdict{};
+    }
     next.loaded = false;
     next.moveCount = 0;
     next.headerLine = r.line;
@@ -132,7 +136,7 @@ void OnReport(const ReaderReport& r) {
   switch (r.event) {
     case ReportEvent::RecordTexts:
       AssignLine(record.title, r.text);
-      record.rule = r.rule;
+      if (listing.walk != Walk::List) record.rule = r.rule;
       break;
     case ReportEvent::MoveRead:
       if (listing.walk != Walk::List) record.moveTokens.emplace_back(r.text);
