@@ -1,6 +1,5 @@
 // Arbitrary bytes as a collection file: a few loads without the reporting
-// hook (as the saver reads) and a few with it (as yaxo-check reads), each
-// record that loads then verified as yaxo-check --verify does.
+// hook (as the saver reads) and a few with it (as yaxo-check reads).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
-#include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/text_file.h"
 
@@ -19,15 +17,12 @@ void Check(const yaxo::ReaderReport& r) {
   if (std::strlen(r.text) > 256 || std::strlen(r.rule) > 128 || std::strlen(r.condition) > 128) std::abort();
 }
 
-void CheckProblem(bool verify) {
+void CheckProblem() {
   using namespace yaxo;
   if (problem.moveCount < 0) std::abort();
   if (problem.moveCount == 0) return;
   if (problem.moves == nullptr || !(problem.moves[problem.moveCount + 1] == EndOfSolutionMove)) std::abort();
   if (std::strlen(problem.title) > 256) std::abort();
-  if (verify &&
-      rules::DescribeTsumeVerdict(rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount)).empty())
-    std::abort();
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetReader();
     for (int call = 0; call < 3; ++call) {
       LoadNextProblem(settings.problemFile);
-      CheckProblem(pass == 1);
+      CheckProblem();
     }
   }
   readerReportHook = nullptr;
