@@ -85,17 +85,15 @@ std::vector<ShogiPosition> SamplePositions() {
   return positions;
 }
 
-// positions/s: positions whose checks were generated; moves/s: checks found.
-void BM_GenerateChecks(benchmark::State& state) {
-  std::vector<ShogiPosition> positions;
-  for (const ShogiPosition& p : SamplePositions())
-    if (p.kingCell[Opponent(p.toMove)] != 0 && !InCheck(p)) positions.push_back(p);
+// positions/s: positions whose moves were generated; moves/s: moves found.
+void MeasureGenerator(benchmark::State& state, const std::vector<ShogiPosition>& positions,
+                      void (*generate)(const ShogiPosition&, MoveList&)) {
   MoveList list;
   std::int64_t moves = 0;
   for (auto _ : state) {
     moves = 0;
     for (const ShogiPosition& p : positions) {
-      GenerateChecks(p, list);
+      generate(p, list);
       moves += list.count;
     }
   }
@@ -104,6 +102,14 @@ void BM_GenerateChecks(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["moves/s"] =
       benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// positions/s: positions whose checks were generated; moves/s: checks found.
+void BM_GenerateChecks(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  for (const ShogiPosition& p : SamplePositions())
+    if (p.kingCell[Opponent(p.toMove)] != 0 && !InCheck(p)) positions.push_back(p);
+  MeasureGenerator(state, positions, GenerateChecks);
 }
 BENCHMARK(BM_GenerateChecks)->Unit(benchmark::kMillisecond);
 
@@ -119,40 +125,13 @@ void BM_GenerateEvasions(benchmark::State& state) {
       MakeMove(positions.back(), m);
     }
   }
-  MoveList list;
-  std::int64_t moves = 0;
-  for (auto _ : state) {
-    moves = 0;
-    for (const ShogiPosition& p : positions) {
-      GenerateEvasions(p, list);
-      moves += list.count;
-    }
-  }
-  state.counters["positions"] = static_cast<double>(positions.size());
-  state.counters["positions/s"] =
-      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["moves/s"] =
-      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  MeasureGenerator(state, positions, GenerateEvasions);
 }
 BENCHMARK(BM_GenerateEvasions)->Unit(benchmark::kMillisecond);
 
 // The same sample through the whole generator, for comparison.
 void BM_GenerateLegalMoves(benchmark::State& state) {
-  const std::vector<ShogiPosition> positions = SamplePositions();
-  MoveList list;
-  std::int64_t moves = 0;
-  for (auto _ : state) {
-    moves = 0;
-    for (const ShogiPosition& p : positions) {
-      GenerateLegalMoves(p, list);
-      moves += list.count;
-    }
-  }
-  state.counters["positions"] = static_cast<double>(positions.size());
-  state.counters["positions/s"] =
-      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["moves/s"] =
-      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsIterationInvariantRate);
+  MeasureGenerator(state, SamplePositions(), GenerateLegalMoves);
 }
 BENCHMARK(BM_GenerateLegalMoves)->Unit(benchmark::kMillisecond);
 
