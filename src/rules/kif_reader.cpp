@@ -172,16 +172,26 @@ int Forward(const ShogiMove& m, Side side) {
 // names: by piece, destination, promotion and drop, then by the modifiers.
 bool ResolveMove(const ShogiPosition& position, const WrittenMove& w, ShogiMove& move, std::string& reason) {
   const Side side = position.toMove;
-  MoveList list;
-  GenerateLegalMoves(position, list);
-  ShogiMove found[MaxMoves];
+  // The candidates: every piece of the kind named that may go there, and the drop.
+  ShogiMove found[2 * BoardSize * BoardSize];
   int count = 0;
   bool anyBoardMove = false;
-  for (const ShogiMove& m : list) {
-    if (m.to != w.to || (m.piece & (TypeMask | PromotedBit)) != w.piece || m.promote != w.promote) continue;
-    if (w.drop && m.from != 0) continue;
-    found[count++] = m;
-    anyBoardMove = anyBoardMove || m.from != 0;
+  if (!w.drop) {
+    const PieceCode piece = static_cast<PieceCode>(w.piece | SideBit(side));
+    for (int file = 1; file <= 9; ++file)
+      for (int rank = 1; rank <= 9; ++rank) {
+        const int from = CellOf(file, rank);
+        if (position.cell[from] != piece) continue;
+        const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(w.to), piece, w.promote};
+        if (IsLegal(position, m)) {
+          found[count++] = m;
+          anyBoardMove = true;
+        }
+      }
+  }
+  if ((w.piece & PromotedBit) == 0 && w.piece != King && !w.promote) {
+    const ShogiMove m{0, static_cast<std::uint8_t>(w.to), static_cast<PieceCode>(w.piece | SideBit(side)), false};
+    if (IsLegal(position, m)) found[count++] = m;
   }
   // Without 打, a piece on the board that can go there moves; a drop only when none can.
   int kept = 0;
