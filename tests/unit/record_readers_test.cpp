@@ -468,7 +468,8 @@ TEST(RecordIsLegalTest, AgreesWithTheMoveGenerator) {
               continue;
             }
             for (int t = 1; t < HandTypes; ++t) {
-              const ShogiMove m{0, static_cast<std::uint8_t>(to), static_cast<PieceCode>(t | SideBit(p.toMove)), promote};
+              const ShogiMove m{0, static_cast<std::uint8_t>(to), static_cast<PieceCode>(t | SideBit(p.toMove)),
+                                promote};
               ASSERT_EQ(IsLegal(p, m), listed(m)) << WriteSfen(p) << " " << UsiMove(m);
               legal += IsLegal(p, m);
             }
