@@ -571,6 +571,7 @@ std::vector<RecordText> ReadKifRecords(std::string_view text) {
       r = KifRecord{};
     }
     if (!r.begun) {
+      if (RecordLimitReached(records, lines.number)) return records;
       r.begun = true;
       r.record.line = lines.number;
     }

@@ -393,6 +393,21 @@ TEST_F(RecordReadersTest, BinaryAndBrokenTextFailWithoutHarm) {
   EXPECT_TRUE(ReadRecords(RecordFormat::Kif, kif.substr(0, kif.size() - 1))[0].ok);
 }
 
+TEST_F(RecordReadersTest, ManyRecordsStopAtTheLimit) {
+  std::string sfen, csa;
+  for (std::size_t i = 0; i <= MaxRecordsPerFile; ++i) {
+    sfen += "startpos moves 7g7f\n";
+    csa += "PI\n+\n+7776FU\n/\n";
+  }
+  for (const auto& [format, text] : {std::pair{RecordFormat::Sfen, sfen}, std::pair{RecordFormat::Csa, csa}}) {
+    const std::vector<RecordText> records = ReadRecords(format, text);
+    ASSERT_EQ(records.size(), MaxRecordsPerFile + 1);
+    EXPECT_TRUE(records[MaxRecordsPerFile - 1].ok);
+    EXPECT_FALSE(records.back().ok);
+    EXPECT_EQ(records.back().faultReason, "more than 10000 records: the rest of the file is not read");
+  }
+}
+
 TEST(RecordFormatsTest, FormatOfName) {
   const struct {
     const char* name;
