@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,7 @@ namespace {
 
 struct RecordInfo {
   long headerLine = 0;
-  std::string title;  // UTF-8
+  std::string title;  // CP932, converted when printed
   std::string why;    // empty when it loads
   std::vector<std::string> notes;
   bool loaded = false;
@@ -85,6 +86,13 @@ const char* ReasonText(RejectReason reason) {
   return "rejected";
 }
 
+// The text of a line without its line end, into s (which keeps its room).
+void AssignLine(std::string& s, const char* cp932) {
+  std::size_t length = std::strlen(cp932);
+  while (length > 0 && (cp932[length - 1] == '\n' || cp932[length - 1] == '\r')) --length;
+  s.assign(cp932, length);
+}
+
 void OnReport(const ReaderReport& r) {
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
   if (r.event == ReportEvent::ReadError) listing.readError = true;
@@ -92,21 +100,27 @@ void OnReport(const ReaderReport& r) {
   if (listing.fileEnded) return;
   if (r.event == ReportEvent::RecordHeader) {
     FlushRecord();
-    listing.current = RecordInfo{};
-    listing.current.headerLine = r.line;
+    // Cleared, not replaced: its strings keep their room for the next record.
+    RecordInfo& next = listing.current;
+    next.title.clear();
+    next.why.clear();
+    next.notes.clear();
+    next.loaded = false;
+    next.moveCount = 0;
+    next.headerLine = r.line;
     listing.haveCurrent = true;
     return;
   }
   if (!listing.haveCurrent) return;
   RecordInfo& record = listing.current;
-  const std::string line = std::to_string(r.line);
+  const auto line = [&r] { return std::to_string(r.line); };
   switch (r.event) {
     case ReportEvent::RecordTexts:
-      record.title = Utf8(r.text);
+      AssignLine(record.title, r.text);
       break;
     case ReportEvent::HeaderInRecord:
       record.notes.push_back("the end line is missing, so the record runs on to the next one (its header on line " +
-                             line + " is read as part of this record)");
+                             line() + " is read as part of this record)");
       break;
     case ReportEvent::NoEndLine:
       record.notes.push_back("the end line is missing: the record runs to the end of the file");
@@ -115,7 +129,7 @@ void OnReport(const ReaderReport& r) {
       record.why = "no 作意： line";
       break;
     case ReportEvent::NoSolutionEnd:
-      record.why = r.line != 0 ? "no まで before the end line (line " + line + ")" : "no まで before the end of the file";
+      record.why = r.line != 0 ? "no まで before the end line (line " + line() + ")" : "no まで before the end of the file";
       break;
     case ReportEvent::NoneAfterEndLine:
       record.notes.push_back(
@@ -130,17 +144,17 @@ void OnReport(const ReaderReport& r) {
       break;
     case ReportEvent::TokenRejected:
       if (r.reason == RejectReason::SplitByCut) {
-        record.why = "line " + line + " is longer than 256 bytes; the token at the cut was split";
+        record.why = "line " + line() + " is longer than 256 bytes; the token at the cut was split";
       } else if (r.reason == RejectReason::FileEnded) {
-        record.why = std::string("line ") + line + ": " + ReasonText(r.reason);
+        record.why = "line " + line() + ": " + ReasonText(r.reason);
       } else {
-        record.why = "line " + line + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
+        record.why = "line " + line() + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
       }
       break;
     case ReportEvent::RecordLoaded:
       record.loaded = true;
       record.moveCount = problem.moveCount;
-      record.title = Utf8(problem.title);
+      AssignLine(record.title, problem.title);
       record.why.clear();
       break;
     default:
@@ -148,17 +162,35 @@ void OnReport(const ReaderReport& r) {
   }
 }
 
+void AppendNumber(std::string& out, long n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 void PrintRecord(const RecordInfo& record) {
-  const std::string title = record.title.empty() ? "(untitled)" : record.title;
-  if (record.loaded) {
-    std::printf("line %ld: %s: loads, %d move%s", record.headerLine, title.c_str(), record.moveCount,
-                record.moveCount == 1 ? "" : "s");
+  static std::string out;  // keeps its room from line to line
+  out = "line ";
+  AppendNumber(out, record.headerLine);
+  out += ": ";
+  if (record.title.empty()) {
+    out += "(untitled)";
   } else {
-    std::printf("line %ld: %s: does not load: %s", record.headerLine, title.c_str(),
-                record.why.empty() ? "its solution fails" : record.why.c_str());
+    text::AppendCp932AsUtf8(out, record.title);
   }
-  for (const std::string& note : record.notes) std::printf("; %s", note.c_str());
-  std::printf("\n");
+  if (record.loaded) {
+    out += ": loads, ";
+    AppendNumber(out, record.moveCount);
+    out += record.moveCount == 1 ? " move" : " moves";
+  } else {
+    out += ": does not load: ";
+    out += record.why.empty() ? "its solution fails" : record.why;
+  }
+  for (const std::string& note : record.notes) {
+    out += "; ";
+    out += note;
+  }
+  out += '\n';
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 }  // namespace

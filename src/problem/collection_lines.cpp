@@ -13,6 +13,7 @@ namespace {
 
 long nextLine = 1;     // number of the line the next piece belongs to
 long bufferLine = 0;   // number of the line in lineBuffer
+std::size_t bufferFilled = sizeof lineBuffer;  // lineBuffer is zero from here on
 bool seekFailed = false;
 text::BufferedReader reader;
 // The last piece read was cut in the middle of a word: its 256 bytes of text
@@ -29,17 +30,10 @@ bool CutInText(std::size_t length) {
          std::memchr(lineBuffer, '\0', LineBufferSize - 1) == nullptr;
 }
 
-// The reader of the file given: the first use after BeginCollectionFile reads
-// from the file's position on.
-text::BufferedReader& ReaderOf(std::FILE* file) {
-  if (reader.file() != file) reader.Attach(file);
-  return reader;
-}
-
 // Whether the next piece begins with text; the file's position stays.
-bool NextPieceBeginsInText(std::FILE* file) {
+bool NextPieceBeginsInText() {
   if (seekFailed) return false;
-  text::BufferedReader& r = ReaderOf(file);
+  text::BufferedReader& r = reader;
   const std::int64_t here = r.Tell();
   char next[2];
   const bool text = r.ReadLine(next, sizeof next) && !IsTokenBlank(next[0]);
@@ -47,26 +41,37 @@ bool NextPieceBeginsInText(std::FILE* file) {
   return text;
 }
 
-}  // namespace
-
-void BeginCollectionFile() {
+void ResetLines() {
   nextLine = 1;
   bufferLine = 0;
   seekFailed = false;
   lastPieceCutInText = false;
   pieceBeginsInToken = false;
   lineBuffer[0] = '\0';
-  reader.Attach(nullptr);
 }
 
-bool ReadCollectionLine(std::FILE* file) {
+}  // namespace
+
+bool OpenCollectionFile(const char* path) {
+  ResetLines();
+  return reader.Open(path);
+}
+
+void CloseCollectionFile() {
+  reader.Close();
+  ResetLines();
+}
+
+bool ReadCollectionLine() {
   if (seekFailed) {
     lineBuffer[0] = '\0';
     return false;
   }
-  const std::size_t length = ReaderOf(file).ReadPiece(lineBuffer, LineBufferSize);
-  // Zero-filled after the piece, as the parsers expect of the buffer.
-  std::memset(lineBuffer + length, 0, sizeof lineBuffer - length);
+  const std::size_t length = reader.ReadPiece(lineBuffer, LineBufferSize);
+  // Zero-filled after the piece, as the parsers expect of the buffer: only
+  // what the piece before left beyond this one needs clearing.
+  if (bufferFilled > length) std::memset(lineBuffer + length, 0, bufferFilled - length);
+  bufferFilled = length;
   if (length == 0) return false;
   bufferLine = nextLine;
   // A piece holds a LF only as its last byte, even when its text holds NUL bytes.
@@ -76,21 +81,21 @@ bool ReadCollectionLine(std::FILE* file) {
   return true;
 }
 
-bool CollectionFileEnded(std::FILE* file) { return seekFailed || ReaderOf(file).Ended(); }
+bool CollectionFileEnded() { return seekFailed || reader.Ended(); }
 
-bool CollectionReadFailed(std::FILE* file) { return seekFailed || ReaderOf(file).Failed(); }
+bool CollectionReadFailed() { return seekFailed || reader.Failed(); }
 
 long CollectionLineNumber() { return bufferLine; }
 
-bool MarkCollectionLine(std::FILE* file, LineMark& mark) {
+bool MarkCollectionLine(LineMark& mark) {
   mark.line = nextLine;
   mark.cutInText = lastPieceCutInText;
-  mark.position = ReaderOf(file).Tell();
+  mark.position = reader.Tell();
   return true;
 }
 
-bool SeekCollectionLine(std::FILE* file, const LineMark& mark) {
-  if (seekFailed || !ReaderOf(file).Seek(mark.position)) {
+bool SeekCollectionLine(const LineMark& mark) {
+  if (seekFailed || !reader.Seek(mark.position)) {
     seekFailed = true;
     return false;
   }
@@ -99,9 +104,9 @@ bool SeekCollectionLine(std::FILE* file, const LineMark& mark) {
   return true;
 }
 
-bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length) {
+bool TokenSplitByCut(const char* token, std::size_t length) {
   if (token == lineBuffer && pieceBeginsInToken) return true;
-  return token + length == lineBuffer + LineBufferSize - 1 && NextPieceBeginsInText(file);
+  return token + length == lineBuffer + LineBufferSize - 1 && NextPieceBeginsInText();
 }
 
 }  // namespace yaxo

@@ -5,8 +5,8 @@
 // each piece counts as a line of its own. A NUL byte ends the text of its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace yaxo {
 
@@ -28,24 +28,26 @@ struct LineMark {
 // the NUL that ends its text.
 inline bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 
-// Starts the bookkeeping for a file just opened. The file is then read only
-// through these functions: they keep a window of it in memory.
-void BeginCollectionFile();
+// Opens the collection at path (or the bytes served for it) and starts the
+// bookkeeping: the file is then read only through these functions, which
+// keep a window of it in memory. False when it cannot be opened.
+bool OpenCollectionFile(const char* path);
+void CloseCollectionFile();
 // Reads the next piece into lineBuffer. False at the end of the file, after a
 // read error, and after a failed seek: each of these ends the file for us.
-bool ReadCollectionLine(std::FILE* file);
+bool ReadCollectionLine();
 // True once ReadCollectionLine has returned false for one of those reasons.
-bool CollectionFileEnded(std::FILE* file);
+bool CollectionFileEnded();
 // True when the end came from a failed read or seek rather than the file's end.
-bool CollectionReadFailed(std::FILE* file);
+bool CollectionReadFailed();
 // Physical line number (from 1) of the text in lineBuffer.
 long CollectionLineNumber();
-bool MarkCollectionLine(std::FILE* file, LineMark& mark);
-bool SeekCollectionLine(std::FILE* file, const LineMark& mark);
+bool MarkCollectionLine(LineMark& mark);
+bool SeekCollectionLine(const LineMark& mark);
 
 // For the reasons of a failed record: whether the token [token, token +
 // length) of lineBuffer is one half of a token that a cut split. May look at
 // the next byte of the file; its position stays.
-bool TokenSplitByCut(std::FILE* file, const char* token, std::size_t length);
+bool TokenSplitByCut(const char* token, std::size_t length);
 
 }  // namespace yaxo

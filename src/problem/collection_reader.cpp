@@ -1,6 +1,8 @@
 #include "problem/collection_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -11,7 +13,6 @@
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/skip_blanks.h"
-#include "text/text_file.h"
 
 namespace yaxo {
 
@@ -19,12 +20,13 @@ namespace {
 
 // The reader's state for the whole run: the collection stays open between
 // calls, so successive calls walk through it.
-std::FILE* collectionFile = nullptr;
+bool collectionOpen = false;
 bool loadedOnce = false;
-// The line of the "まで" that the last look-ahead past a solution without one
-// found (0: none yet). An end line before it needs no look-ahead of its own,
-// which keeps the walk linear.
-long solutionEndAheadLine = 0;
+// Where the piece ends that holds the "まで" the last look-ahead past a
+// solution without one found (0: none yet). An end line that ends before it
+// needs no look-ahead of its own, which keeps the walk linear; byte offsets
+// keep that exact inside a physical line cut into many pieces.
+std::int64_t solutionEndAheadEnd = 0;
 
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
@@ -43,25 +45,50 @@ constexpr const auto& AttackerHandKeyword = CP932_ARRAY("攻方持駒：");
 constexpr const auto& DefenderHandKeyword = CP932_ARRAY("受方持駒：");
 constexpr const auto& SolutionKeyword = CP932_ARRAY("作意：");
 
-// Tested in this order; "詰将棋作品：" does not begin with "詰将棋：".
-bool IsHeaderLine(const char* line) {
-  return text::StartsWith(line, HeaderKeyword) || text::StartsWith(line, WorkKeyword) ||
-         text::StartsWith(line, HeaderWorkKeyword);
+// The first character of a line (two bytes; a line's text is followed by
+// NUL bytes, so there are always two).
+constexpr unsigned FirstChar(const char* line) {
+  return static_cast<unsigned char>(line[0]) << 8 | static_cast<unsigned char>(line[1]);
 }
 
-// The keywords that ScanRecord looks for: one pass over a record finds the
-// first line of each, so that each scan is one seek and one line.
-const char* const ScannedKeywords[] = {TitleKeyword.data(),        NameKeyword.data(),
-                                       AttackerKeyword.data(),     DefenderKeyword.data(),
-                                       AttackerHandKeyword.data(), DefenderHandKeyword.data(),
-                                       SolutionKeyword.data()};
+struct Keyword {
+  const char* text;
+  std::size_t length;
+  unsigned first;  // FirstChar(text): most lines differ from a keyword there
+
+  template <std::size_t N>
+  constexpr Keyword(const std::array<char, N>& k) : text(k.data()), length(N - 1), first(FirstChar(k.data())) {}
+  bool Begins(const char* line, unsigned lineFirst) const {
+    return lineFirst == first && std::memcmp(line, text, length) == 0;
+  }
+};
+
+// The keywords of the fields: one pass over a record finds the first line of
+// each and keeps a copy of it (the solution's, the last, is read again from
+// its mark, since its moves follow it).
+constexpr Keyword ScannedKeywords[] = {TitleKeyword,        NameKeyword,         AttackerKeyword, DefenderKeyword,
+                                       AttackerHandKeyword, DefenderHandKeyword, SolutionKeyword};
 constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
+constexpr Keyword HeaderKeywords[] = {HeaderKeyword, WorkKeyword, HeaderWorkKeyword};
+constexpr Keyword RuleLine = RuleKeyword, ConditionLine = ConditionKeyword;
+constexpr unsigned EndLineFirst = FirstChar(CP932("／"));
+
+constexpr int SolutionField = ScannedCount - 1;
+
+// The copies of the fields' first lines, and of the end line for the reports.
+char fieldLines[SolutionField][LineBufferSize];
+char endLineText[LineBufferSize];
 
 struct Record {
   LineMark start;  // just after the header line
   LineMark found[ScannedCount];  // the first line that begins with each keyword
   bool has[ScannedCount];
   LineMark end;  // the end line, or the file's end when there is none
+  LineMark afterEnd;  // just after the end line, or the file's end
+  LineMark afterSolutionLine;  // just after the first "作意：" line, where the moves begin
+  bool ended;  // the end line was found
+  bool headerInside;  // a header line between the start and the end line
+  long endLineNumber;
   char title[TextValueLength + 1];
   char rule[TextValueLength + 1];
   char condition[TextValueLength + 1];
@@ -90,50 +117,91 @@ void BuildEndMarker(const char* header) {
   std::size_t length = static_cast<std::size_t>(end - header);
   const std::size_t room = sizeof recordEndMarker - 1 - 2 - 4;
   if (length > room) length = room;
-  std::snprintf(recordEndMarker, sizeof recordEndMarker, "%s%.*s%s", CP932("／"), static_cast<int>(length), header,
-                CP932("終了"));
+  char* out = recordEndMarker;
+  out = std::copy_n(CP932("／"), 2, out);
+  out = std::copy_n(header, length, out);
+  out = std::copy_n(CP932("終了"), 4, out);
+  *out = '\0';
 }
 
 bool IsEndLine() { return text::StartsWith(lineBuffer, recordEndMarker); }
 
-// Reads the record from its start to its end line (or the file's end) once,
-// marking the first line of each scanned keyword.
+// Before the end line, the first "ルール：" and "条件：" lines are read until
+// both values are set; a later line of a value still empty takes its place.
+void ReadRuleOrCondition(Record& record, unsigned first) {
+  if (record.rule[0] != '\0' && record.condition[0] != '\0') return;
+  if (RuleLine.Begins(lineBuffer, first)) {
+    ReadTextValue(lineBuffer, RuleKeyword, record.rule);
+  } else if (ConditionLine.Begins(lineBuffer, first)) {
+    ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
+  }
+}
+
+// "詰将棋作品：" does not begin with "詰将棋："; lines are at least
+// LineBufferSize bytes, so a keyword's bytes can be compared whole.
+bool IsHeaderLine(const char* line, unsigned first) {
+  for (const Keyword& k : HeaderKeywords)
+    if (k.Begins(line, first)) return true;
+  return false;
+}
+
+bool IsHeaderLine(const char* line) { return IsHeaderLine(line, FirstChar(line)); }
+
+// Reads the record from its start to its end line (or the file's end) once:
+// marks the first line of each scanned keyword, reads the rule and the
+// condition (for titled records too: the rule decides who moves first in a
+// self-mate), and notes a header line inside.
 void IndexRecord(Record& record) {
   for (;;) {
-    LineMark here;
-    if (!MarkCollectionLine(collectionFile, here)) return;
-    record.end = here;
-    if (!ReadCollectionLine(collectionFile)) return;
+    // The mark goes straight into record.end: a copy of it per line would
+    // read back a store still in flight.
+    if (!MarkCollectionLine(record.end)) return;
+    record.afterEnd = record.end;
+    if (!ReadCollectionLine()) return;
+    const unsigned first = FirstChar(lineBuffer);
     for (int k = 0; k < ScannedCount; ++k)
-      if (!record.has[k] && text::StartsWith(lineBuffer, ScannedKeywords[k])) {
-        record.found[k] = here;
+      if (!record.has[k] && ScannedKeywords[k].Begins(lineBuffer, first)) {
+        record.found[k] = record.end;
         record.has[k] = true;
+        if (k != SolutionField) {
+          // Its text up to the NUL that ends it: no reader of a field looks past that.
+          std::memcpy(fieldLines[k], lineBuffer, std::strlen(lineBuffer) + 1);
+        } else {
+          MarkCollectionLine(record.afterSolutionLine);
+        }
       }
-    if (IsEndLine()) return;
-  }
-}
-
-// As a read from the record's start to the first line that begins with
-// keyword (left in lineBuffer): false, and the reader after the end line,
-// when the record has none.
-template <std::size_t N>
-bool ScanRecord(const Record& record, const std::array<char, N>& keyword) {
-  int k = 0;
-  while (ScannedKeywords[k] != keyword.data()) ++k;
-  if (!SeekCollectionLine(collectionFile, record.has[k] ? record.found[k] : record.end)) return false;
-  return ReadCollectionLine(collectionFile) && record.has[k];
-}
-
-void ReadRuleAndCondition(Record& record) {
-  if (!SeekCollectionLine(collectionFile, record.start)) return;
-  while ((record.rule[0] == '\0' || record.condition[0] == '\0') && ReadCollectionLine(collectionFile) &&
-         !IsEndLine()) {
-    if (text::StartsWith(lineBuffer, RuleKeyword)) {
-      ReadTextValue(lineBuffer, RuleKeyword, record.rule);
-    } else if (text::StartsWith(lineBuffer, ConditionKeyword)) {
-      ReadTextValue(lineBuffer, ConditionKeyword, record.condition);
+    if (first == EndLineFirst && IsEndLine()) {
+      record.ended = true;
+      record.endLineNumber = CollectionLineNumber();
+      MarkCollectionLine(record.afterEnd);
+      if (readerReportHook != nullptr) std::memcpy(endLineText, lineBuffer, std::strlen(lineBuffer) + 1);
+      return;
     }
+    ReadRuleOrCondition(record, first);
+    record.headerInside = record.headerInside || IsHeaderLine(lineBuffer, first);
   }
+}
+
+template <std::size_t N>
+int FieldIndex(const std::array<char, N>& keyword) {
+  int k = 0;
+  while (ScannedKeywords[k].text != keyword.data()) ++k;
+  return k;
+}
+
+// The record's first line that begins with keyword, null when it has none.
+template <std::size_t N>
+const char* FieldLine(const Record& record, const std::array<char, N>& keyword) {
+  const int k = FieldIndex(keyword);
+  return record.has[k] ? fieldLines[k] : nullptr;
+}
+
+// Goes to the moves after the "作意：" line: false, and the reader after the
+// end line, when the record has none.
+bool GoToSolution(const Record& record) {
+  if (record.has[SolutionField]) return SeekCollectionLine(record.afterSolutionLine);
+  if (SeekCollectionLine(record.end)) ReadCollectionLine();
+  return false;
 }
 
 bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
@@ -180,12 +248,20 @@ void ReadHand(const char* p, std::uint8_t* hand) {
 void CompleteDefenderHand() {
   Position& position = problem.initial;
   if (std::memcmp(position.defenderHand, FullSet, sizeof FullSet) != 0) return;
-  int tally[16];
-  for (int t = 0; t < 16; ++t) tally[t] = position.attackerHand[t];
-  for (int file = 1; file <= 9; ++file)
-    for (int rank = 1; rank <= 9; ++rank) ++tally[position.board[file * 10 + rank] & TypeMask];
+  // Eight cells at a time, visiting only the ones that hold a piece: most are
+  // empty, and a cell that is no square holds OffBoard, whose type is 0.
+  int onBoard[16] = {};
+  for (int cell = 8; cell < 104; cell += 8) {
+    std::uint64_t types;
+    std::memcpy(&types, position.board + cell, sizeof types);
+    for (types &= 0x0F0F0F0F0F0F0F0Full; types != 0;) {
+      const int shift = std::countr_zero(types) & ~7;  // the lowest cell with a piece
+      ++onBoard[(types >> shift) & TypeMask];
+      types &= ~(std::uint64_t{0xFF} << shift);
+    }
+  }
   for (int t = 1; t <= 7; ++t) {
-    const int rest = position.defenderHand[t] - tally[t];
+    const int rest = position.defenderHand[t] - position.attackerHand[t] - onBoard[t];
     // More pieces than a set holds: the defender simply holds none.
     position.defenderHand[t] = static_cast<std::uint8_t>(rest > 0 ? rest : 0);
   }
@@ -205,10 +281,19 @@ void MakeTitle(const Record& record) {
 // For reports only: header lines inside the record and how it ends. Leaves
 // the file where it was.
 void DescribeRecordEnd(const Record& record) {
+  if (!record.headerInside) {
+    if (record.ended) {
+      Report(ReportEvent::RecordEnd, record.endLineNumber, endLineText);
+    } else {
+      Report(ReportEvent::NoEndLine);
+    }
+    return;
+  }
   LineMark here;
-  if (!MarkCollectionLine(collectionFile, here) || !SeekCollectionLine(collectionFile, record.start)) return;
+  if (!MarkCollectionLine(here)) return;
+  if (!SeekCollectionLine(record.start)) return;
   bool ended = false;
-  while (!ended && ReadCollectionLine(collectionFile)) {
+  while (!ended && ReadCollectionLine()) {
     if (IsEndLine()) {
       Report(ReportEvent::RecordEnd, CollectionLineNumber(), lineBuffer);
       ended = true;
@@ -217,7 +302,7 @@ void DescribeRecordEnd(const Record& record) {
     }
   }
   if (!ended) Report(ReportEvent::NoEndLine);
-  SeekCollectionLine(collectionFile, here);
+  SeekCollectionLine(here);
 }
 
 // After a solution that met its end line before "まで", with the file just
@@ -226,53 +311,53 @@ void DescribeRecordEnd(const Record& record) {
 // on at the end of the file, and the records after this one are not read
 // (their placements would otherwise change the king names).
 void GoOnAfterUnendedSolution() {
-  if (CollectionLineNumber() < solutionEndAheadLine) return;
   LineMark afterEndLine;
-  if (!MarkCollectionLine(collectionFile, afterEndLine)) return;
-  if (!ReadOnToSolutionEnd(collectionFile)) {
+  if (!MarkCollectionLine(afterEndLine)) return;
+  if (afterEndLine.position < solutionEndAheadEnd) return;
+  if (!ReadOnToSolutionEnd()) {
     Report(ReportEvent::NoneAfterEndLine);
     return;
   }
-  solutionEndAheadLine = CollectionLineNumber();
-  SeekCollectionLine(collectionFile, afterEndLine);
+  LineMark afterSolutionEnd;
+  if (MarkCollectionLine(afterSolutionEnd)) solutionEndAheadEnd = afterSolutionEnd.position;
+  SeekCollectionLine(afterEndLine);
 }
 
 // Steps through one record from the header search to its end line; true
 // when its solution was parsed and applied.
 bool ReadNextRecord() {
   do {
-    if (!ReadCollectionLine(collectionFile)) return false;
+    if (!ReadCollectionLine()) return false;
   } while (!IsHeaderLine(lineBuffer));
   BuildEndMarker(lineBuffer);
   Report(ReportEvent::RecordHeader, CollectionLineNumber(), lineBuffer);
 
   Record record{};
-  if (!MarkCollectionLine(collectionFile, record.start)) return false;
+  if (!MarkCollectionLine(record.start)) return false;
   IndexRecord(record);
-  if (ScanRecord(record, TitleKeyword)) ReadTextValue(lineBuffer, TitleKeyword, record.title);
-  if (record.title[0] == '\0' && ScanRecord(record, NameKeyword)) ReadTextValue(lineBuffer, NameKeyword, record.title);
-  // Read for titled records too: the rule decides who moves first in a self-mate.
-  ReadRuleAndCondition(record);
+  if (const char* line = FieldLine(record, TitleKeyword)) ReadTextValue(line, TitleKeyword, record.title);
+  if (const char* line = FieldLine(record, NameKeyword); line != nullptr && record.title[0] == '\0')
+    ReadTextValue(line, NameKeyword, record.title);
   Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
-  if (ScanRecord(record, AttackerKeyword)) ReadPlacements(lineBuffer + 6, 0);
-  if (ScanRecord(record, DefenderKeyword)) ReadPlacements(lineBuffer + 6, DefenderBit);
-  if (ScanRecord(record, AttackerHandKeyword)) ReadHand(lineBuffer + 10, problem.initial.attackerHand);
-  if (ScanRecord(record, DefenderHandKeyword)) {
+  if (const char* line = FieldLine(record, AttackerKeyword)) ReadPlacements(line + 6, 0);
+  if (const char* line = FieldLine(record, DefenderKeyword)) ReadPlacements(line + 6, DefenderBit);
+  if (const char* line = FieldLine(record, AttackerHandKeyword)) ReadHand(line + 10, problem.initial.attackerHand);
+  if (const char* line = FieldLine(record, DefenderHandKeyword)) {
     std::memset(problem.initial.defenderHand, 0, sizeof problem.initial.defenderHand);
-    ReadHand(lineBuffer + 10, problem.initial.defenderHand);
+    ReadHand(line + 10, problem.initial.defenderHand);
     problem.initial.flags = DefenderHandShown;
   }
   CompleteDefenderHand();
 
   SolutionEnd solutionEnd = SolutionEnd::Found;
-  if (ScanRecord(record, SolutionKeyword)) {
-    solutionEnd = ParseSolution(collectionFile, record.rule);
+  if (GoToSolution(record)) {
+    solutionEnd = ParseSolution(record.rule);
   } else {
     Report(ReportEvent::NoSolutionLine);
   }
-  while (!IsEndLine() && ReadCollectionLine(collectionFile)) {
-  }
+  // The next record's search begins after the end line, where the parse did not stop.
+  if (!IsEndLine()) SeekCollectionLine(record.afterEnd);
   if (solutionEnd == SolutionEnd::AtEndLine) GoOnAfterUnendedSolution();
   if (readerReportHook != nullptr) DescribeRecordEnd(record);
 
@@ -282,25 +367,23 @@ bool ReadNextRecord() {
 }
 
 void CloseCollection() {
-  if (collectionFile != nullptr) std::fclose(collectionFile);
-  collectionFile = nullptr;
+  CloseCollectionFile();
+  collectionOpen = false;
   recordEndMarker[0] = '\0';
-  solutionEndAheadLine = 0;
+  solutionEndAheadEnd = 0;
 }
 
 }  // namespace
 
 void LoadNextProblem(const char* collectionPath) {
   // A call that opens the file reads from the first line already.
-  bool fromFirstLine = collectionFile == nullptr;
+  bool fromFirstLine = !collectionOpen;
   for (;;) {
     ResetProblem();
     recordEndMarker[0] = '\0';
-    if (collectionFile == nullptr) {
-      if (collectionPath[0] == '\0') return;
-      collectionFile = text::OpenTextFile(collectionPath, "r");
-      if (collectionFile == nullptr) return;
-      BeginCollectionFile();
+    if (!collectionOpen) {
+      if (collectionPath[0] == '\0' || !OpenCollectionFile(collectionPath)) return;
+      collectionOpen = true;
     }
     if (ReadNextRecord()) {
       recordEndMarker[0] = '\0';
@@ -308,8 +391,8 @@ void LoadNextProblem(const char* collectionPath) {
       Report(ReportEvent::RecordLoaded);
       return;
     }
-    if (CollectionFileEnded(collectionFile)) {
-      if (CollectionReadFailed(collectionFile)) Report(ReportEvent::ReadError);
+    if (CollectionFileEnded()) {
+      if (CollectionReadFailed()) Report(ReportEvent::ReadError);
       Report(ReportEvent::FileEnd);
       CloseCollection();
       // Once something has loaded the collection repeats, but a pass from
@@ -326,7 +409,6 @@ void LoadNextProblem(const char* collectionPath) {
 void ResetReader() {
   CloseCollection();
   loadedOnce = false;
-  BeginCollectionFile();
 }
 
 }  // namespace yaxo

@@ -1,5 +1,6 @@
 #include "problem/position.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,11 +47,6 @@ const char* const PieceNameTable[63] = {
     CP932("□"), CP932("□"), CP932("□"), CP932("□"), CP932("□"), CP932("□"), CP932("＊"),
 };
 
-const char* const KingSlotNames[13] = {
-    CP932("王"), CP932("玉"), CP932("Ｑ"), CP932("騎"), CP932("駱"), CP932("縞"), CP932("麒"),
-    CP932("鳳"), CP932("き"), CP932("伍"), CP932("梧"), CP932("夜"), CP932("Ｇ"),
-};
-
 MoveListAllocator moveListAllocator = [](std::size_t count, std::size_t size) { return std::calloc(count, size); };
 
 Move* AllocateMoveList(std::int64_t entries) {
@@ -70,18 +66,47 @@ void ResetProblem() {
   std::memset(problem.title, 0, sizeof problem.title);
 }
 
-// Every name is one double-byte character.
-using text::StartsWith;
+namespace {
+
+struct NameCode {
+  const std::array<char, 3>& name;
+  std::uint8_t code;
+};
+
+// The names that RecognisePieceName knows, each one double-byte character,
+// with the first code of PieceNameTable that carries it. The kings' names are
+// always among the king-slot names, which no other piece shares, so a name
+// stands for the same code whatever the kings are called now.
+constexpr NameCode NameCodes[] = {
+    {CP932_ARRAY("歩"), 0x01}, {CP932_ARRAY("香"), 0x02}, {CP932_ARRAY("桂"), 0x03}, {CP932_ARRAY("銀"), 0x04},
+    {CP932_ARRAY("金"), 0x05}, {CP932_ARRAY("角"), 0x06}, {CP932_ARRAY("飛"), 0x07}, {CP932_ARRAY("□"), 0x09},
+    {CP932_ARRAY("＊"), 0x0F}, {CP932_ARRAY("と"), 0x11}, {CP932_ARRAY("杏"), 0x12}, {CP932_ARRAY("圭"), 0x13},
+    {CP932_ARRAY("全"), 0x14}, {CP932_ARRAY("馬"), 0x16}, {CP932_ARRAY("龍"), 0x17}, {CP932_ARRAY("宝"), 0x18},
+    {CP932_ARRAY("王"), 8},    {CP932_ARRAY("玉"), 8},    {CP932_ARRAY("Ｑ"), 8},    {CP932_ARRAY("騎"), 8},
+    {CP932_ARRAY("駱"), 8},    {CP932_ARRAY("縞"), 8},    {CP932_ARRAY("麒"), 8},    {CP932_ARRAY("鳳"), 8},
+    {CP932_ARRAY("き"), 8},    {CP932_ARRAY("伍"), 8},    {CP932_ARRAY("梧"), 8},    {CP932_ARRAY("夜"), 8},
+    {CP932_ARRAY("Ｇ"), 8},
+};
+
+// A lead byte's row: 0x81..0x9F, then 0xE0..0xFC.
+constexpr int LeadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 0x1F; }
+
+// The code of each name by lead row and trail byte, 0 for no name: the
+// reader asks for every entry of every placement and hand line.
+constexpr auto NameCodeByBytes = [] {
+  std::array<std::uint8_t, 60 * 256> table{};
+  for (const NameCode& n : NameCodes)
+    table[LeadRow(static_cast<unsigned char>(n.name[0])) * 256 + static_cast<unsigned char>(n.name[1])] = n.code;
+  return table;
+}();
+
+}  // namespace
 
 int RecognisePieceName(const char* text) {
   // Most bytes tried here are digits, blanks or marks, which begin no name.
-  if (!text::IsLeadByte(static_cast<unsigned char>(text[0]))) return 0;
-  for (int code = 0x01; code <= 0x1F; ++code)
-    if (StartsWith(text, PieceNameTable[code - 1])) return code;
-  if (StartsWith(text, DefenderKingName)) return KingType;
-  for (const char* name : KingSlotNames)
-    if (StartsWith(text, name)) return KingType;
-  return 0;
+  const unsigned char lead = static_cast<unsigned char>(text[0]);
+  if (!text::IsLeadByte(lead)) return 0;
+  return NameCodeByBytes[LeadRow(lead) * 256 + static_cast<unsigned char>(text[1])];
 }
 
 MoveOutcome ApplyMove(Move& move) {

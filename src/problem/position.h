@@ -91,7 +91,6 @@ extern const std::uint8_t FullSet[16];
 extern const char* const PieceNameTable[63];
 extern char AttackerKingName[3];  // "王" at start; written by the board reader
 extern char DefenderKingName[3];  // "玉" at start
-extern const char* const KingSlotNames[13];
 
 inline const char* PieceName(PieceCode c) { return PieceNameTable[c - 1]; }
 

@@ -198,21 +198,24 @@ bool HoldsSolutionEnd(const char* line) {
 struct FirstPass {
   SolutionEnd end;
   std::int64_t count;  // the tokens before "まで"
+  long pieces;         // the pieces read
 };
 
 // First pass: the number of tokens before "まで". The record's end line can
 // never be a move, so counting stops there.
-FirstPass CountMoves(std::FILE* file) {
+FirstPass CountMoves() {
   std::int64_t count = 0;
+  long pieces = 0;
   bool found = false;
   while (!found) {
-    if (!ReadCollectionLine(file)) {
+    if (!ReadCollectionLine()) {
       Report(ReportEvent::NoSolutionEnd);
-      return {SolutionEnd::AtFileEnd, 0};
+      return {SolutionEnd::AtFileEnd, 0, pieces};
     }
+    ++pieces;
     if (recordEndMarker[0] != '\0' && text::StartsWith(lineBuffer, recordEndMarker)) {
       Report(ReportEvent::NoSolutionEnd, CollectionLineNumber(), lineBuffer);
-      return {SolutionEnd::AtEndLine, 0};
+      return {SolutionEnd::AtEndLine, 0, pieces};
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
       if (IsSolutionEnd(token, length)) {
@@ -223,7 +226,7 @@ FirstPass CountMoves(std::FILE* file) {
       return true;
     });
   }
-  return {SolutionEnd::Found, count};
+  return {SolutionEnd::Found, count, pieces};
 }
 
 // What one token of the second pass did to the parse.
@@ -237,19 +240,19 @@ bool OutOfStep(std::int32_t entry, const char* token, std::size_t length) {
 
 // Parses and applies one move token as the given entry; a rejected token is
 // reported with its reason.
-bool TakeMoveToken(std::FILE* file, const char* token, std::size_t length, std::int32_t entry, PieceCode& side) {
+bool TakeMoveToken(const char* token, std::size_t length, std::int32_t entry, PieceCode& side) {
   char text[LineBufferSize];
   std::memcpy(text, token, length);
   text[length] = '\0';
   RejectReason reason = ParseToken(text, entry, side);
   if (reason == RejectReason::NoReason) return true;
   // The half's own fault says little: a long line was cut into pieces.
-  if (readerReportHook != nullptr && TokenSplitByCut(file, token, length)) reason = RejectReason::SplitByCut;
+  if (readerReportHook != nullptr && TokenSplitByCut(token, length)) reason = RejectReason::SplitByCut;
   Report(ReportEvent::TokenRejected, CollectionLineNumber(), text, reason);
   return false;
 }
 
-TokenStep TakeToken(std::FILE* file, const char* token, std::size_t length, std::int32_t& entry, PieceCode& side) {
+TokenStep TakeToken(const char* token, std::size_t length, std::int32_t& entry, PieceCode& side) {
   ++entry;
   if (OutOfStep(entry, token, length)) {
     Report(ReportEvent::TokenRejected, CollectionLineNumber(), "", RejectReason::FileEnded);
@@ -259,21 +262,22 @@ TokenStep TakeToken(std::FILE* file, const char* token, std::size_t length, std:
     problem.moves[entry] = EndOfSolutionMove;
     return TokenStep::Ended;
   }
-  return TakeMoveToken(file, token, length, entry, side) ? TokenStep::Next : TokenStep::Failed;
+  return TakeMoveToken(token, length, entry, side) ? TokenStep::Next : TokenStep::Failed;
 }
 
 // Second pass: every token up to "まで" becomes the next entry and is applied
 // at once; false when one failed (and was reported) or the file ended first.
-bool ParseMoves(std::FILE* file, PieceCode side) {
+// With lineRead, the section's first piece is already in lineBuffer.
+bool ParseMoves(PieceCode side, bool lineRead) {
   std::int32_t entry = 0;
   TokenStep step = TokenStep::Next;
-  while (step == TokenStep::Next) {
-    if (!ReadCollectionLine(file)) {
+  for (; step == TokenStep::Next; lineRead = false) {
+    if (!lineRead && !ReadCollectionLine()) {
       Report(ReportEvent::TokenRejected, CollectionLineNumber(), "", RejectReason::FileEnded);
       return false;
     }
     ForEachToken(lineBuffer, [&](const char* token, std::size_t length) {
-      step = TakeToken(file, token, length, entry, side);
+      step = TakeToken(token, length, entry, side);
       return step == TokenStep::Next;
     });
   }
@@ -282,12 +286,12 @@ bool ParseMoves(std::FILE* file, PieceCode side) {
 
 }  // namespace
 
-SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
+SolutionEnd ParseSolution(const char* rule) {
   DropMoveList();
   LineMark sectionStart;
-  if (!MarkCollectionLine(file, sectionStart)) return SolutionEnd::AtFileEnd;
+  if (!MarkCollectionLine(sectionStart)) return SolutionEnd::AtFileEnd;
 
-  const FirstPass pass = CountMoves(file);
+  const FirstPass pass = CountMoves();
   if (pass.end != SolutionEnd::Found) return pass.end;
   const std::int64_t count = pass.count;
   if (count > INT32_MAX - 2) {
@@ -300,7 +304,10 @@ SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
     return pass.end;
   }
   problem.moveCount = static_cast<std::int32_t>(count);
-  if (!SeekCollectionLine(file, sectionStart)) {
+  // A section of one piece is still in lineBuffer, with the reader just
+  // after it, as reading it again would leave both.
+  const bool onePiece = pass.pieces == 1;
+  if (!onePiece && !SeekCollectionLine(sectionStart)) {
     DropMoveList();
     return pass.end;
   }
@@ -310,7 +317,7 @@ SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
   const PieceCode side = oddStart ? DefenderBit : 0;
   std::memcpy(&currentPosition, &problem.initial, sizeof(Position));
 
-  if (!ParseMoves(file, side)) {
+  if (!ParseMoves(side, onePiece)) {
     DropMoveList();
     return pass.end;
   }
@@ -318,9 +325,9 @@ SolutionEnd ParseSolution(std::FILE* file, const char* rule) {
   return pass.end;
 }
 
-bool ReadOnToSolutionEnd(std::FILE* file) {
+bool ReadOnToSolutionEnd() {
   while (!HoldsSolutionEnd(lineBuffer))
-    if (!ReadCollectionLine(file)) return false;
+    if (!ReadCollectionLine()) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "text/buffered_reader.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/decimal.h"
@@ -234,11 +235,10 @@ bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* s
 }
 
 bool ReadSettingsFile() {
-  std::FILE* file = text::OpenTextFile(settings.settingsFile, "r");
-  if (file == nullptr) return false;
+  text::BufferedReader file;
+  if (!file.Open(settings.settingsFile)) return false;
   char line[SettingsLinePiece + 1];
-  while (text::ReadLine(file, line, sizeof line)) ReadSettingsLine(line);
-  std::fclose(file);
+  while (file.ReadLine(line, sizeof line)) ReadSettingsLine(line);
   return true;
 }
 

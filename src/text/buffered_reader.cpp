@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/text_file.h"
+
 namespace yaxo::text {
 
 namespace {
@@ -24,15 +26,45 @@ std::int64_t TellFile(std::FILE* file) {
 
 }  // namespace
 
-void BufferedReader::Attach(std::FILE* file) {
-  file_ = file;
+void BufferedReader::Reset() {
+  if (ownsFile_ && file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  ownsFile_ = false;
+  memory_ = false;
+  data_ = window_.get();
   length_ = 0;
   next_ = 0;
   ended_ = false;
   failed_ = false;
   windowStart_ = 0;
+}
+
+void BufferedReader::Close() { Reset(); }
+
+bool BufferedReader::Open(const char* path) {
+  Reset();
+  const char* served = nullptr;
+  std::size_t size = 0;
+  if (ServedBytes(path, served, size)) {
+    memory_ = true;
+    data_ = served;
+    length_ = size;
+    return true;
+  }
+  std::FILE* file = OpenTextFile(path, "r");
+  if (file == nullptr) return false;
+  Attach(file);
+  ownsFile_ = true;
+  return true;
+}
+
+void BufferedReader::Attach(std::FILE* file) {
+  Reset();
+  file_ = file;
   if (file == nullptr) return;
-  if (!window_) window_ = std::make_unique<char[]>(WindowSize);
+  // Left uninitialised: only what a read brings in is ever looked at.
+  if (!window_) window_.reset(new char[WindowSize]);
+  data_ = window_.get();
   windowStart_ = TellFile(file);
   if (windowStart_ < 0) {
     windowStart_ = 0;
@@ -41,6 +73,7 @@ void BufferedReader::Attach(std::FILE* file) {
 }
 
 bool BufferedReader::Fill() {
+  if (memory_ && !failed_) ended_ = true;
   if (Ended() || file_ == nullptr) return false;
   if (length_ == WindowSize) {
     const std::size_t shift = length_ - KeptOnSlide;
@@ -67,7 +100,7 @@ std::size_t BufferedReader::ReadPiece(char* buffer, int size) {
   std::size_t length = 0;
   while (length < limit) {
     if (next_ == length_ && !Fill()) break;
-    const char* start = window_.get() + next_;
+    const char* start = data_ + next_;
     std::size_t span = length_ - next_;
     if (span > limit - length) span = limit - length;
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', span));
@@ -87,7 +120,7 @@ std::size_t BufferedReader::ReadPiece(char* buffer, int size) {
     length += n;
     next_ += n + 1;
     // A CR LF pair reads as one LF; a lone CR stays.
-    if ((next_ < length_ || Fill()) && window_[next_] == '\n') {
+    if ((next_ < length_ || Fill()) && data_[next_] == '\n') {
       ++next_;
       buffer[length++] = '\n';
       break;
@@ -99,13 +132,14 @@ std::size_t BufferedReader::ReadPiece(char* buffer, int size) {
 }
 
 bool BufferedReader::Seek(std::int64_t offset) {
-  if (file_ == nullptr || offset < 0) return false;
+  if (!IsOpen() || offset < 0) return false;
   ended_ = false;
   if (offset >= windowStart_ && offset <= windowStart_ + static_cast<std::int64_t>(length_)) {
     next_ = static_cast<std::size_t>(offset - windowStart_);
     return true;
   }
-  if (!SeekFile(file_, offset)) return false;
+  // Served bytes are all in the window: no offset lies beyond them.
+  if (memory_ || !SeekFile(file_, offset)) return false;
   windowStart_ = offset;
   length_ = 0;
   next_ = 0;

@@ -1,9 +1,11 @@
-// Line reading over a window of a file kept in memory.
+// Line reading over a window of a file kept in memory, or over bytes served
+// from memory in its place (ServeFromMemory: the fuzz targets and the tests).
 //
 // The window holds up to WindowSize bytes of the file: a seek back inside it
 // (the collection reader goes back to a record's start many times) reads no
 // byte again, and a line is found with memchr. Whatever the file's size, the
-// reader holds no more than the window.
+// reader holds no more than the window. Used by the collection reader and
+// the settings reader.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +22,19 @@ class BufferedReader {
   // the start of a record that crossed the window's edge stays in memory.
   static constexpr std::size_t KeptOnSlide = WindowSize / 4;
 
-  // Reads from the file's current position on; null detaches.
+  BufferedReader() = default;
+  BufferedReader(const BufferedReader&) = delete;
+  BufferedReader& operator=(const BufferedReader&) = delete;
+  ~BufferedReader() { Close(); }
+
+  // Opens path for reading as OpenTextFile does, or the bytes served for
+  // it; false when it cannot be opened (OpenFailureText says why).
+  bool Open(const char* path);
+  // Reads from the file's current position on; the file stays the caller's.
   void Attach(std::FILE* file);
-  std::FILE* file() const { return file_; }
+  // Closes what Open opened and detaches.
+  void Close();
+  bool IsOpen() const { return file_ != nullptr || memory_; }
 
   // As text::ReadLine: at most size - 1 bytes counted after the CR LF
   // translation, stopping after a LF, NUL-terminated; false when nothing was read.
@@ -40,12 +52,16 @@ class BufferedReader {
  private:
   // Reads more of the file after the window's end; false when nothing came.
   bool Fill();
+  void Reset();
 
   std::FILE* file_ = nullptr;
+  bool ownsFile_ = false;
+  bool memory_ = false;            // data_ is the served bytes themselves, all of them
   std::unique_ptr<char[]> window_;
-  std::int64_t windowStart_ = 0;  // the file offset of window_[0]
-  std::size_t length_ = 0;        // bytes of the file in the window
-  std::size_t next_ = 0;          // index of the next byte to read
+  const char* data_ = nullptr;     // the window's bytes: window_, or the served ones
+  std::int64_t windowStart_ = 0;   // the file offset of data_[0]
+  std::size_t length_ = 0;         // bytes of the file in the window
+  std::size_t next_ = 0;           // index of the next byte to read
   bool ended_ = false;
   bool failed_ = false;
 };

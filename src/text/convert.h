@@ -12,6 +12,8 @@ namespace yaxo::text {
 // U+FFFD (a lead byte takes the byte after it with it); on Windows, as the
 // system's code page 932 replaces it.
 std::string Cp932ToUtf8(std::string_view cp932);
+// The same, appended to out: for output built line by line.
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932);
 // Characters that CP932 lacks come out as "?".
 std::string Utf8ToCp932(std::string_view utf8);
 

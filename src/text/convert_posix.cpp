@@ -1,6 +1,10 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 #include "text/convert.h"
 #include "text/cp932.h"
 
@@ -74,8 +78,52 @@ std::string Convert(std::string_view in, iconv_t cd, std::string_view replacemen
 
 }  // namespace
 
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932) {
+  // CP932 has no shift states, so each character converts on its own, and a
+  // text repeats few characters: each is given to iconv once and remembered
+  // (a listing converts a title a record, an iconv call costs more than the
+  // rest of its line). Keyed by the byte, or by lead << 8 | trail.
+  struct Utf8Char {
+    std::uint8_t length;  // 0: not converted yet
+    char bytes[3];
+  };
+  static const std::unique_ptr<Utf8Char[]> known(new Utf8Char[0x10000]());
+  const std::size_t start = out.size();
+  // Three bytes at most for each byte in; one more for the whole entry that each character copies.
+  out.resize(start + cp932.size() * 3 + sizeof(Utf8Char));
+  char* o = out.data() + start;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const unsigned char c = static_cast<unsigned char>(cp932[i]);
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::size_t length = IsLeadByte(c) && i + 1 < cp932.size() ? 2 : 1;
+    Utf8Char& k = known[length == 2 ? c << 8 | static_cast<unsigned char>(cp932[i + 1]) : c];
+    if (k.length == 0) {
+      const std::string one = Convert(cp932.substr(i, length), Cp932ToUtf8Converter(), "\xEF\xBF\xBD", true);
+      if (one.empty() || one.size() > sizeof k.bytes) {
+        // Never met: a character of CP932 is one character of the BMP. Kept exact all the same.
+        out.resize(static_cast<std::size_t>(o - out.data()));
+        out += one;
+        AppendCp932AsUtf8(out, cp932.substr(i + length));
+        return;
+      }
+      std::memcpy(k.bytes, one.data(), one.size());
+      k.length = static_cast<std::uint8_t>(one.size());
+    }
+    std::memcpy(o, k.bytes, sizeof k.bytes);
+    o += k.length;
+    i += length;
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
-  return Convert(cp932, Cp932ToUtf8Converter(), "\xEF\xBF\xBD", true);
+  std::string out;
+  AppendCp932AsUtf8(out, cp932);
+  return out;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert(utf8, Utf8ToCp932Converter(), "?", false); }

@@ -32,6 +32,8 @@ std::wstring Cp932ToWide(std::string_view cp932) { return ToWide(cp932, 932); }
 
 std::string Cp932ToUtf8(std::string_view cp932) { return FromWide(ToWide(cp932, 932), CP_UTF8); }
 
+void AppendCp932AsUtf8(std::string& out, std::string_view cp932) { out += Cp932ToUtf8(cp932); }
+
 std::string Utf8ToCp932(std::string_view utf8) { return FromWide(ToWide(utf8, CP_UTF8), 932); }
 
 }  // namespace yaxo::text

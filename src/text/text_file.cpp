@@ -11,11 +11,9 @@ namespace {
 OpenFailure lastFailure = OpenFailure::Opened;
 int lastError = 0;
 
-#ifndef _WIN32
 const char* servedPath = nullptr;
 const char* servedData = nullptr;
 std::size_t servedSize = 0;
-#endif
 
 }  // namespace
 
@@ -27,23 +25,21 @@ std::FILE* OpenTextFile(const char* path, const char* mode) {
   lastFailure = OpenFailure::SystemError;
   lastError = EINVAL;
   if (binaryMode == nullptr || path == nullptr) return nullptr;
-#ifndef _WIN32
-  if (servedPath != nullptr && binaryMode[0] == 'r' && std::strcmp(path, servedPath) == 0) {
-    std::FILE* file = OpenMemoryFile(servedData, servedSize);
-    if (file != nullptr) lastFailure = OpenFailure::Opened;
-    return file;
-  }
-#endif
   return OpenRegularFile(path, binaryMode, lastFailure, lastError);
 }
 
-#ifndef _WIN32
 void ServeFromMemory(const char* path, const char* data, std::size_t size) {
   servedPath = path;
   servedData = data;
   servedSize = size;
 }
-#endif
+
+bool ServedBytes(const char* path, const char*& data, std::size_t& size) {
+  if (servedPath == nullptr || path == nullptr || std::strcmp(path, servedPath) != 0) return false;
+  data = servedData;
+  size = servedSize;
+  return true;
+}
 
 const char* OpenFailureText() {
   switch (lastFailure) {

@@ -28,14 +28,13 @@ bool ReadLine(std::FILE* file, char* buffer, int size);
 // Writes text with every LF written as CR LF; false when a write failed.
 bool WriteText(std::FILE* file, const char* text);
 
-#ifndef _WIN32
-// Serves one path from memory: until the next call, OpenTextFile(path, "r")
-// reads the size bytes at data (which must stay until then) instead of the
-// file, so that the fuzz targets and tests write no file. A null path ends it.
+// Serves one path from memory: until the next call, a BufferedReader opened
+// on path reads the size bytes at data (which must stay until then) instead
+// of the file, so that the fuzz targets and the tests write no file. A null
+// path ends it.
 void ServeFromMemory(const char* path, const char* data, std::size_t size);
-// A stream over size bytes of memory; null when none could be made.
-std::FILE* OpenMemoryFile(const char* data, std::size_t size);
-#endif
+// The bytes served for path, if it is the one served.
+bool ServedBytes(const char* path, const char*& data, std::size_t& size);
 
 // The platform half of OpenTextFile: binaryMode is "rb", "wb" or "ab".
 enum class OpenFailure { Opened, SystemError, Directory, NotRegular };

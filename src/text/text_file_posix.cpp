@@ -54,9 +54,4 @@ std::FILE* OpenRegularFile(const char* path, const char* binaryMode, OpenFailure
   return file;
 }
 
-std::FILE* OpenMemoryFile(const char* data, std::size_t size) {
-  static char none[1];
-  return fmemopen(size != 0 ? const_cast<char*>(data) : none, size, "rb");
-}
-
 }  // namespace yaxo::text

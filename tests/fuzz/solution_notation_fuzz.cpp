@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::strcpy(recordEndMarker, (data[0] & 4) != 0 ? CP932("／詰将棋終了") : "");
 
   // Read from memory: no file is written per input.
-  std::FILE* f = text::OpenMemoryFile(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (f == nullptr) std::abort();
-  BeginCollectionFile();
-  ParseSolution(f, rule);
-  std::fclose(f);
+  text::ServeFromMemory("section.ykz", reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (!OpenCollectionFile("section.ykz")) std::abort();
+  ParseSolution(rule);
+  CloseCollectionFile();
+  text::ServeFromMemory(nullptr, nullptr, 0);
   if (problem.moveCount < 0) std::abort();
   if (problem.moveCount > 0 && !(problem.moves[problem.moveCount + 1] == EndOfSolutionMove)) std::abort();
   recordEndMarker[0] = '\0';

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "test_files.h"
 #include "text/convert.h"
+#include "text/text_file.h"
 #include "text/cp932.h"
 
 namespace yaxo {
@@ -147,14 +148,22 @@ TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   EXPECT_EQ(problem.moves[1].piece, 0x21);
 }
 
-// A file written from UTF-8 text, LF line ends.
+// A collection served from memory, written as UTF-8 text with LF line ends
+// or given as its bytes: no file is written.
 class InlineCollection : public CollectionReaderTest {
  protected:
-  void Write(const std::string& utf8) {
-    file_ = std::make_unique<test::TempFile>(Utf8ToCp932(utf8), ".ykz");
-    Use(file_->path());
+  void TearDown() override {
+    CollectionReaderTest::TearDown();
+    text::ServeFromMemory(nullptr, nullptr, 0);
   }
-  std::unique_ptr<test::TempFile> file_;
+  void Write(const std::string& utf8) { Serve(Utf8ToCp932(utf8)); }
+  void Serve(const std::string& cp932) {
+    ResetReader();
+    bytes_ = cp932;
+    text::ServeFromMemory("inline.ykz", bytes_.data(), bytes_.size());
+    Use("inline.ykz");
+  }
+  std::string bytes_;
 };
 
 std::string Record(const std::string& fields, const std::string& solution = "12金打 まで") {
@@ -223,8 +232,7 @@ TEST_F(InlineCollection, LongLinesArriveInPieces) {
   const std::string pad255(255 - 8, 'a');
   const std::string cp932 = Utf8ToCp932("詰将棋：\n作品名：") + pad255 + "\r\n" + std::string(256, 'b') +
                             Utf8ToCp932("攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n");
-  file_ = std::make_unique<test::TempFile>(cp932, ".ykz");
-  Use(file_->path());
+  Serve(cp932);
   LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(std::strlen(problem.title), 128u);
@@ -234,8 +242,7 @@ TEST_F(InlineCollection, LongLinesArriveInPieces) {
 TEST_F(InlineCollection, ANulByteEndsTheTextOfItsLine) {
   std::string cp932 = Utf8ToCp932(Record("ＳＳタイトル：題X名\n攻方持駒：金"));
   cp932[cp932.find('X')] = '\0';
-  file_ = std::make_unique<test::TempFile>(cp932, ".ykz");
-  Use(file_->path());
+  Serve(cp932);
   EXPECT_EQ(Titles(1)[0], "題");
 }
 
@@ -248,11 +255,13 @@ TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
   }
 }
 
-TEST_F(InlineCollection, ACollectionChangedOnDiskEndsTheCall) {
-  Write(Record("攻方持駒：金"));
+// A real file: what happens when it changes on disk.
+TEST_F(CollectionReaderTest, ACollectionChangedOnDiskEndsTheCall) {
+  test::TempFile file(Utf8ToCp932(Record("攻方持駒：金")), ".ykz");
+  Use(file.path());
   LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
-  std::ofstream(file_->path(), std::ios::binary | std::ios::trunc) << Utf8ToCp932(Record("", "12金打 まで"));
+  std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << Utf8ToCp932(Record("", "12金打 まで"));
   LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
   LoadNextProblem(settings.problemFile);

@@ -4,6 +4,8 @@
 // trail byte behind that reads as a backslash or a letter.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <string>
 
 #include "text/convert.h"
@@ -36,6 +38,37 @@ TEST(ConvertPosix, EachBadCharacterBecomesOneReplacement) {
       {"good text on both sides", "\x88\x9F\x85\x5C\x82\xA0", std::string("亜") + Bad + "あ"},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.name;
+}
+
+// Every character that iconv knows, converted at once by iconv itself: the
+// same text must come out whether or not the characters were seen before.
+TEST(ConvertPosix, EveryCharacterConvertsAsIconvConvertsTheWholeText) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  auto convert = [cd](std::string in) {
+    char out[8];
+    char* inPtr = in.data();
+    char* outPtr = out;
+    std::size_t inLeft = in.size(), outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    return ok ? std::string(out, outPtr) : std::string();
+  };
+  std::string text, expected;
+  for (int first = 0x80; first <= 0xFF; ++first)
+    for (int second = first >= 0xA0 && first <= 0xDF ? 0 : 0x40; second <= 0xFC; ++second) {
+      std::string c(1, static_cast<char>(first));
+      if (second != 0) c += static_cast<char>(second);
+      const std::string utf8 = convert(c);
+      if (utf8.empty()) continue;
+      text += c + "a";
+      expected += utf8 + "a";
+      if (second == 0) break;
+    }
+  iconv_close(cd);
+  EXPECT_GT(expected.size(), 7000u * 4);
+  EXPECT_EQ(Cp932ToUtf8(text), expected);
+  EXPECT_EQ(Cp932ToUtf8(text), expected);
 }
 
 TEST(ConvertPosix, BadUtf8BecomesOneQuestionMarkPerSequence) {

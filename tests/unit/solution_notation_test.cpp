@@ -10,7 +10,6 @@
 #include "problem/move_list.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
-#include "test_files.h"
 #include "text/convert.h"
 #include "text/text_file.h"
 
@@ -40,14 +39,15 @@ void SetUpExample() {
 // Parses the UTF-8 text as a solution section; returns the text of the line
 // buffer afterwards, and in `next` the line that follows in the file.
 std::string Parse(const std::string& utf8, const std::string& rule = "", std::string* next = nullptr) {
-  test::TempFile file(Utf8ToCp932(utf8), ".ykz");
-  std::FILE* f = text::OpenTextFile(file.path().c_str(), "r");
-  EXPECT_NE(f, nullptr);
-  BeginCollectionFile();
-  ParseSolution(f, Utf8ToCp932(rule).c_str());
+  // Served from memory: no file is written.
+  const std::string bytes = Utf8ToCp932(utf8);
+  text::ServeFromMemory("section.ykz", bytes.data(), bytes.size());
+  EXPECT_TRUE(OpenCollectionFile("section.ykz"));
+  ParseSolution(Utf8ToCp932(rule).c_str());
   std::string last = lineBuffer;
-  if (next != nullptr) *next = ReadCollectionLine(f) ? lineBuffer : "";
-  std::fclose(f);
+  if (next != nullptr) *next = ReadCollectionLine() ? lineBuffer : "";
+  CloseCollectionFile();
+  text::ServeFromMemory(nullptr, nullptr, 0);
   return last;
 }
 
@@ -220,11 +220,12 @@ TEST_F(SolutionNotationTest, RuleWordsDoNotMatchAcrossCharacters) {
   Parse("23歩打 まで\n", "", nullptr);
   EXPECT_EQ(problem.moveCount, 0);
   SetUpExample();
-  test::TempFile file(Utf8ToCp932("23歩打 まで\n"), ".ykz");
-  std::FILE* f = text::OpenTextFile(file.path().c_str(), "r");
-  BeginCollectionFile();
-  ParseSolution(f, rule.c_str());
-  std::fclose(f);
+  const std::string bytes = Utf8ToCp932("23歩打 まで\n");
+  text::ServeFromMemory("section.ykz", bytes.data(), bytes.size());
+  ASSERT_TRUE(OpenCollectionFile("section.ykz"));
+  ParseSolution(rule.c_str());
+  CloseCollectionFile();
+  text::ServeFromMemory(nullptr, nullptr, 0);
   EXPECT_EQ(problem.moveCount, 0);
   SetUpExample();
   Parse("23歩打 まで\n", "自殺");
@@ -252,6 +253,30 @@ TEST_F(SolutionNotationTest, WithoutTheEndTokenNothingIsAllocated) {
   moveListAllocator = saved;
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(problem.moveCount, 0);
+}
+
+// The move list is allocated between the two passes: the moment to change
+// the bytes the second pass reads (served from memory, they are read where
+// they lie), as another program may change a file.
+std::string changingSection;
+
+TEST_F(SolutionNotationTest, ASectionThatChangesBetweenThePassesFailsTheParse) {
+  const MoveListAllocator saved = moveListAllocator;
+  moveListAllocator = [](std::size_t c, std::size_t s) -> void* {
+    // Same bytes, "まで" one token earlier: the second pass counts 2 moves, not 3.
+    const std::string changed = Utf8ToCp932("22角成(33)\n同玉(11) まで 23金打\n");
+    changed.copy(changingSection.data(), changed.size());  // in place: the reader holds these bytes
+    return std::calloc(c, s);
+  };
+  changingSection = Utf8ToCp932("22角成(33)\n同玉(11) 23金打 まで\n");
+  text::ServeFromMemory("section.ykz", changingSection.data(), changingSection.size());
+  ASSERT_TRUE(OpenCollectionFile("section.ykz"));
+  ParseSolution("");
+  CloseCollectionFile();
+  text::ServeFromMemory(nullptr, nullptr, 0);
+  moveListAllocator = saved;
+  EXPECT_EQ(problem.moveCount, 0);
+  EXPECT_EQ(problem.moves, nullptr);
 }
 
 TEST_F(SolutionNotationTest, AllocationFailureGivesNoProblem) {

@@ -2,12 +2,14 @@
 // only while it is served.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "test_files.h"
+#include "text/buffered_reader.h"
 #include "text/convert.h"
 #include "text/text_file.h"
 
@@ -59,17 +61,28 @@ TEST(MemoryFileTest, ACollectionReadsAsFromTheFile) {
 }
 
 TEST(MemoryFileTest, OnlyTheServedPathOnlyWhileServed) {
-  const char bytes[] = "abc";
-  text::ServeFromMemory("served.txt", bytes, 3);
-  EXPECT_EQ(text::OpenTextFile("other.txt", "r"), nullptr);
-  std::FILE* f = text::OpenTextFile("served.txt", "r");
-  ASSERT_NE(f, nullptr);
+  const char bytes[] = "abc\r\ndef";
+  text::ServeFromMemory("served.txt", bytes, sizeof bytes - 1);
+  text::BufferedReader reader;
+  EXPECT_FALSE(reader.Open("other.txt"));
+  ASSERT_TRUE(reader.Open("served.txt"));
   char line[8];
-  EXPECT_TRUE(text::ReadLine(f, line, sizeof line));
-  EXPECT_STREQ(line, "abc");
-  std::fclose(f);
+  ASSERT_TRUE(reader.ReadLine(line, sizeof line));
+  EXPECT_STREQ(line, "abc\n");
+  const std::int64_t second = reader.Tell();
+  ASSERT_TRUE(reader.ReadLine(line, sizeof line));
+  EXPECT_STREQ(line, "def");
+  EXPECT_FALSE(reader.ReadLine(line, sizeof line));
+  EXPECT_TRUE(reader.Ended());
+  EXPECT_FALSE(reader.Failed());
+  // Inside the bytes a seek goes anywhere; past them nowhere.
+  ASSERT_TRUE(reader.Seek(second));
+  ASSERT_TRUE(reader.ReadLine(line, sizeof line));
+  EXPECT_STREQ(line, "def");
+  EXPECT_FALSE(reader.Seek(sizeof bytes));
+  reader.Close();
   text::ServeFromMemory(nullptr, nullptr, 0);
-  EXPECT_EQ(text::OpenTextFile("served.txt", "r"), nullptr);
+  EXPECT_FALSE(reader.Open("served.txt"));
 }
 
 }  // namespace
