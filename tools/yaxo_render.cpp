@@ -21,6 +21,7 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/saver_files_posix.h"
@@ -196,7 +197,7 @@ bool LoadProblemNumber(long n, long* available) {
   fileEnds = 0;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     if (problem.moveCount == 0 || fileEnds > 0) break;
     *available = i;
   }
