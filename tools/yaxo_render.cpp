@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/cairo_canvas_x11.h"
 #include "display/layout.h"
@@ -27,6 +28,7 @@
 #include "shell/saver_files_posix.h"
 #include "text/convert.h"
 #include "text/decimal.h"
+#include "text/files.h"
 #include "text/option_table.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
@@ -36,11 +38,12 @@ namespace yaxo {
 namespace {
 
 const char UsageText[] =
-    "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
+    "usage: yaxo-render [--collection COLLECTION | COLLECTION] [--problem N] [--builtin]\n"
     "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
     "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
     "       yaxo-render --version\n"
-    "  Draws problem N (from 1) of the collection, or the built-in problem, after\n"
+    "  Draws problem N (from 1) of the collection (a .ykz, KIF, KI2, CSA or SFEN\n"
+    "  file, or a folder of them), or the built-in problem, after\n"
     "  M moves (0 = the start position). With --all-moves OUT is a pattern such as\n"
     "  move-%03d.png, or gets -000, -001, ... before its extension. OUT ending in\n"
     "  .svg (or --svg) writes SVG, otherwise PNG.\n";
@@ -270,6 +273,12 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
 
 // A named file that cannot be read is told before anything is drawn.
 bool CanRead(const char* what, const char* name) {
+  std::vector<std::string> none;
+  if (std::strcmp(what, "collection") == 0 && FolderExists(name)) {
+    if (ListFolder(name, [](const char*) { return false; }, none)) return true;
+    std::fprintf(stderr, "yaxo-render: cannot read the %s %s: the folder cannot be listed\n", what, name);
+    return false;
+  }
   FILE* f = text::OpenTextFile(name, "r");
   if (!f) {
     std::fprintf(stderr, "yaxo-render: cannot read the %s %s: %s\n", what, name, text::OpenFailureText());
