@@ -40,6 +40,7 @@ struct Listing {
   bool fileEnded = false;
   bool readError = false;
   std::string file;  // CP932: the folder's file being read
+  std::string path;  // UTF-8 or the system's code page, as given
 };
 
 Listing listing;
@@ -101,7 +102,11 @@ void AssignLine(std::string& s, const char* cp932) {
 void PrintFileLine(const char* what) {
   FlushRecord();
   std::string out;
-  text::AppendCp932AsUtf8(out, listing.file);
+  if (listing.file.empty()) {
+    out = listing.path;
+  } else {
+    text::AppendCp932AsUtf8(out, listing.file);
+  }
   out += ": ";
   out += what;
   out += '\n';
@@ -275,6 +280,7 @@ bool UseCollection(const char* path) {
 int ListCollection(const char* path) {
   if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
+  listing.path = path;
   readerReportHook = OnReport;
   // Each call loads one record or ends at the end of the file.
   while (!listing.fileEnded) {

@@ -472,46 +472,47 @@ std::string FileTitle(const char* path) {
   return text::TextAsCp932(std::string_view(leaf, length));
 }
 
-bool OpenRecordFile(const char* path, RecordFormat format, RecordReader readRecords) {
+enum class Opening { Opened, Unreadable, TooLarge };
+
+Opening OpenRecordFile(const char* path, RecordFormat format, RecordReader readRecords) {
   std::string bytes;
-  if (readRecords == nullptr || !ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return false;
-  if (bytes.size() > MaxRecordFileBytes) {
-    Report(ReportEvent::FileTooLarge);
-    return false;
-  }
+  if (readRecords == nullptr || !ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return Opening::Unreadable;
+  if (bytes.size() > MaxRecordFileBytes) return Opening::TooLarge;
   walk.records = readRecords(format, text::TextAsCp932(bytes));
   walk.nextRecord = 0;
   walk.fileTitle = FileTitle(path);
   walk.recordFile = true;
-  return true;
+  return Opening::Opened;
 }
 
 // Opens a collection file by its name's format: a record file for the record
 // readers, anything else as a .ykz, from its CP932 conversion when it is UTF-8.
-bool OpenFile(const char* path, RecordReader readRecords) {
+Opening OpenFile(const char* path, RecordReader readRecords) {
   RecordFormat format = RecordFormat::Ykz;
-  if (FormatOfName(path, format) && format != RecordFormat::Ykz) return OpenRecordFile(path, format, readRecords);
-  if (ReadUtf8Collection(path, walk.text)) return OpenCollectionBytes(walk.text.data(), walk.text.size());
-  walk.text = std::string();
-  return OpenCollectionFile(path);
+  Opening opening = Opening::Opened;
+  if (FormatOfName(path, format) && format != RecordFormat::Ykz) {
+    opening = OpenRecordFile(path, format, readRecords);
+  } else if (ReadUtf8Collection(path, walk.text)) {
+    OpenCollectionBytes(walk.text.data(), walk.text.size());
+  } else {
+    walk.text = std::string();
+    if (!OpenCollectionFile(path)) opening = Opening::Unreadable;
+  }
+  if (opening == Opening::TooLarge) Report(ReportEvent::FileTooLarge);
+  walk.fileOpen = opening == Opening::Opened;
+  return opening;
 }
 
 // Opens the walk's next file; false at the end of the pass. A file of the
 // folder that cannot be opened is passed over.
 bool OpenNextFile(const char* collectionPath, RecordReader readRecords) {
-  if (!walk.folder) {
-    if (walk.next++ > 0) return false;
-    walk.fileOpen = OpenFile(collectionPath, readRecords);
-    return walk.fileOpen;
-  }
+  if (!walk.folder) return walk.next++ == 0 && OpenFile(collectionPath, readRecords) == Opening::Opened;
   while (walk.next < walk.names.size()) {
     const std::string& name = walk.names[walk.next++];
     Report(ReportEvent::FileStart, 0, text::TextAsCp932(name).c_str());
-    if (OpenFile(PathInFolder(collectionPath, name).c_str(), readRecords)) {
-      walk.fileOpen = true;
-      return true;
-    }
-    Report(ReportEvent::FileUnreadable);
+    const Opening opening = OpenFile(PathInFolder(collectionPath, name).c_str(), readRecords);
+    if (opening == Opening::Opened) return true;
+    if (opening == Opening::Unreadable) Report(ReportEvent::FileUnreadable);
   }
   return false;
 }

@@ -12,7 +12,7 @@ enum class ReportEvent {
   FileEnd,           // the header search met the end of the file (of a folder: its last file)
   FileStart,         // text: the name of the folder's file that is read next
   FileUnreadable,    // the folder's file just started cannot be opened or read
-  FileTooLarge,      // a record file larger than the readers take
+  FileTooLarge,      // a record file larger than the readers take (MaxRecordFileBytes)
   RecordFault,       // a KIF, KI2, CSA or SFEN record fails: line (0: none), text: the token; why
   RecordHeader,      // line: the header line; text: that line
   RecordTexts,       // text: title value; rule, condition: the record's texts

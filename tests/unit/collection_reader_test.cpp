@@ -191,6 +191,17 @@ TEST_F(InlineCollection, AUtf8CollectionLoads) {
   }
 }
 
+TEST_F(InlineCollection, ARecordFileTooLargeForTheReadersGivesNothing) {
+  bytes_.assign(MaxRecordFileBytes + 1, '\n');
+  text::ServeFromMemory("big.kif", bytes_.data(), bytes_.size());
+  Use("big.kif");
+  readerReportHook = Collect;
+  reports.clear();
+  EXPECT_EQ(Titles(1)[0], "-");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0].event, ReportEvent::FileTooLarge);
+}
+
 TEST_F(InlineCollection, PlacementsAndHandLists) {
   Write(Record("攻方：　20歩 23歩\n攻方：45歩\n受方：11玉21桂 31香x 41歩\n攻方持駒：歩10香 金と銀\n受方持駒：歩100銀"));
   LoadNextProblem(settings.problemFile, rules::ReadRecords);
