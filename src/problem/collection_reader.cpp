@@ -390,8 +390,17 @@ bool ReadFileStart(const char* path, std::size_t limit, std::string& bytes) {
   }
   std::FILE* file = text::OpenTextFile(path, "r");
   if (file == nullptr) return false;
-  bytes.resize(limit);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  // In pieces that double from 4 KiB: a record file of a few kilobytes must
+  // not cost the clearing of the whole limit.
+  bytes.clear();
+  for (std::size_t piece = 4096; bytes.size() < limit; piece *= 2) {
+    const std::size_t start = bytes.size();
+    const std::size_t want = piece < limit - start ? piece : limit - start;
+    bytes.resize(start + want);
+    const std::size_t got = std::fread(bytes.data() + start, 1, want, file);
+    bytes.resize(start + got);
+    if (got < want) break;
+  }
   const bool read = std::ferror(file) == 0;
   std::fclose(file);
   return read;
