@@ -54,6 +54,10 @@ check "problem 2 is the third record (the second does not load)" run 0 "" --coll
 check "move 3 of a 3-move problem is its end" run 1 "move 4 is past the end: the problem has 3 moves" "$work/c.ykz" --problem 2 --move 4 --output "$work/c2.png"
 check "no problem 3" run 1 "no problem 3: $work/c.ykz holds 2 problems that load" "$work/c.ykz" --problem 3 --output "$work/c3.png"
 check "a missing collection" run 1 "cannot read the collection $work/nothing.ykz" "$work/nothing.ykz" --output "$work/n.png"
+# A folder's problems are numbered across its files: B.sfen, a.ykz, b.kif, c.csa.
+folder="$here/../data/mixed_folder"
+check "problem 4 of a folder is its CSA file's" run 0 "" "$folder" --problem 4 --move 1 --output "$work/f4.png"
+check "no problem 5 in the folder" run 1 "no problem 5: $folder holds 4 problems that load" "$folder" --problem 5 --output "$work/f5.png"
 printf 'nothing here\r\n' > "$work/empty.ykz"
 check "a collection without problems" run 1 "holds no problem that loads" "$work/empty.ykz" --output "$work/n.png"
 check "a missing settings file" run 1 "cannot read the settings" --settings "$work/none.ini" --output "$work/n.png"
