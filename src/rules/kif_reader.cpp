@@ -495,7 +495,6 @@ void ReadKifMove(KifRecord& r, std::string_view content, int line) {
   std::size_t n = 0;
   while (n < content.size() && content[n] >= '0' && content[n] <= '9') ++n;
   std::string_view rest = TrimBlanks(content.substr(n));
-  r.moved = true;
   if (IsTerminator(rest)) {
     r.lineEnded = true;
     return;
@@ -515,7 +514,6 @@ void ReadKifMove(KifRecord& r, std::string_view content, int line) {
 
 // "▲７六歩　△３四歩　▲２二角成": a token begins at each mark.
 void ReadKi2Moves(KifRecord& r, std::string_view content, int line) {
-  r.moved = true;
   if (!StartRecord(r, line, content)) return;
   while (!r.failed && !(content = TrimBlanks(content)).empty()) {
     std::size_t end = 2;
@@ -549,10 +547,17 @@ void FinishKif(KifRecord& r, std::vector<RecordText>& records, int line) {
   records.push_back(std::move(r.record));
 }
 
-// Whether a line of this kind, after the moves, opens the next record.
-bool OpensRecord(LineKind kind) {
-  return kind == LineKind::Header || kind == LineKind::BoardTop || kind == LineKind::BoardEdge ||
-         kind == LineKind::Side;
+// Whether a line of this kind, after the moves, opens the next record: a
+// board diagram, or a header that begins a record (other headers after the
+// moves, as a writer may add them, are read as part of the record before).
+bool OpensRecord(LineKind kind, std::string_view key) {
+  if (kind == LineKind::BoardTop || kind == LineKind::BoardEdge || kind == LineKind::Side) return true;
+  if (kind != LineKind::Header) return false;
+  key = TrimBlanks(key);
+  for (std::string_view opening :
+       {CP932_VIEW("開始日時"), CP932_VIEW("手合割"), CP932_VIEW("表題"), CP932_VIEW("作品名")})
+    if (key == opening) return true;
+  return SideOfKey(key) >= 0 && key == CP932_VIEW("の持駒");
 }
 
 }  // namespace
@@ -566,14 +571,16 @@ std::vector<RecordText> ReadKifRecords(std::string_view text) {
     std::string_view key, value;
     const LineKind kind = KindOf(content, key, value);
     if (kind == LineKind::Blank || kind == LineKind::Comment) continue;
-    if ((r.moved || r.lineEnded) && OpensRecord(kind)) {
+    if ((r.moved || r.lineEnded) && OpensRecord(kind, key)) {
       FinishKif(r, records, lines.number);
       r = KifRecord{};
     }
     if (!r.begun) {
+      if (RecordLimitReached(records, lines.number)) return records;
       r.begun = true;
       r.record.line = lines.number;
     }
+    if (kind == LineKind::KifMove || kind == LineKind::Ki2Moves) r.moved = true;
     if (r.failed || r.lineEnded) continue;
     if (content.find('\0') != std::string_view::npos) {
       r.Fail(lines.number, "", "a NUL byte: this is no text");
@@ -600,7 +607,7 @@ std::vector<RecordText> ReadKifRecords(std::string_view text) {
         r.firstSide = content == CP932_VIEW("後手番") || content == CP932_VIEW("上手番") ? Gote : Sente;
         break;
       case LineKind::Header:
-        if (!r.started) ReadHeader(r, key, value, lines.number);
+        if (!r.moved) ReadHeader(r, key, value, lines.number);
         break;
       case LineKind::KifMove:
         ReadKifMove(r, content, lines.number);

@@ -236,6 +236,16 @@ void FailRecord(RecordText& record, int line, std::string_view token, std::strin
   record.faultReason = std::move(reason);
 }
 
+bool RecordLimitReached(std::vector<RecordText>& records, int line) {
+  if (records.size() < MaxRecordsPerFile) return false;
+  RecordText rest;
+  rest.line = line;
+  FailRecord(rest, line, "",
+             "more than " + std::to_string(MaxRecordsPerFile) + " records: the rest of the file is not read");
+  records.push_back(std::move(rest));
+  return true;
+}
+
 std::vector<RecordText> ReadRecords(RecordFormat format, std::string_view cp932Text) {
   std::vector<RecordText> records;
   switch (format) {

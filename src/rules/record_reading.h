@@ -75,6 +75,11 @@ void FinishRecord(const RecordPlay& play, RecordText& record);
 // Fails record: ok false, and where and why.
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason);
 
+// Before a record that begins on line: when the file has given
+// MaxRecordsPerFile records already, adds the record that says the rest is
+// not read and returns true.
+bool RecordLimitReached(std::vector<RecordText>& records, int line);
+
 // "77" for a cell, for reasons.
 std::string SquareText(int cell);
 

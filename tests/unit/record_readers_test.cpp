@@ -174,6 +174,16 @@ TEST_F(RecordReadersTest, GamesVariationsAndSeveralRecords) {
   EXPECT_EQ(both[1].line, 18);
   EXPECT_EQ(Cp932ToUtf8(both[1].title), "二");
   EXPECT_EQ(both[1].moves[0], (Move{Gold, 0, 52, 0, Gold, 0}));
+  // A record that fails does not take in the next one; a header after the
+  // moves that opens no record (作者) belongs to the record before it.
+  std::string bad = two;
+  bad.replace(bad.find("５二金打"), std::strlen("５二金打"), "５二金(61)");
+  const std::vector<RecordText> afterFailure =
+      ReadUtf8(RecordFormat::Kif, "表題：一\n" + bad + "作者：誰か\n表題：二\n" + two);
+  ASSERT_EQ(afterFailure.size(), 2u);
+  EXPECT_FALSE(afterFailure[0].ok);
+  EXPECT_TRUE(afterFailure[1].ok);
+  EXPECT_EQ(afterFailure[1].line, 19);
 }
 
 // Each kind of bad input fails its record with the line, the token and the reason.
@@ -391,6 +401,21 @@ TEST_F(RecordReadersTest, BinaryAndBrokenTextFailWithoutHarm) {
   for (std::size_t n = 0; n <= kif.size(); n += 7) ReadRecords(RecordFormat::Kif, kif.substr(0, n));
   for (std::size_t n = 0; n <= csa.size(); n += 5) ReadRecords(RecordFormat::Csa, csa.substr(0, n));
   EXPECT_TRUE(ReadRecords(RecordFormat::Kif, kif.substr(0, kif.size() - 1))[0].ok);
+}
+
+TEST_F(RecordReadersTest, ManyRecordsStopAtTheLimit) {
+  std::string sfen, csa;
+  for (std::size_t i = 0; i <= MaxRecordsPerFile; ++i) {
+    sfen += "startpos moves 7g7f\n";
+    csa += "PI\n+\n+7776FU\n/\n";
+  }
+  for (const auto& [format, text] : {std::pair{RecordFormat::Sfen, sfen}, std::pair{RecordFormat::Csa, csa}}) {
+    const std::vector<RecordText> records = ReadRecords(format, text);
+    ASSERT_EQ(records.size(), MaxRecordsPerFile + 1);
+    EXPECT_TRUE(records[MaxRecordsPerFile - 1].ok);
+    EXPECT_FALSE(records.back().ok);
+    EXPECT_EQ(records.back().faultReason, "more than 10000 records: the rest of the file is not read");
+  }
 }
 
 TEST(RecordFormatsTest, FormatOfName) {
