@@ -227,6 +227,11 @@ void OnChooseFont(HWND dialog, int command) {
 // The directory part of a CP932 path: up to its last backslash, stepping over
 // double-byte characters, whose trail byte may be 0x5C. A drive's root keeps
 // its backslash: "C:" alone would be the drive's current directory.
+// The collection files of every format, for the chooser's filter.
+constexpr char CollectionPatterns[] = "*.ykz;*.kif;*.kifu;*.ki2;*.ki2u;*.csa;*.sfen;*.usi";
+// The filter (from 1) on which 指定 takes the chosen file's folder.
+constexpr DWORD FolderFilter = 2;
+
 bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   const char* lastBackslash = text::FindLastChar(path, '\\');
   if (!lastBackslash) return false;
@@ -270,19 +275,31 @@ void AppendCollection(const char* chosenPath) {
 void OnChooseFile(HWND dialog, int command) {
   const bool append = command == IdAppendFile;
   char initialDirectory[MAX_PATH] = "";
-  if (!settings.problemFile[0] || !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory))
+  // A folder collection opens the chooser inside it, on the folder's filter.
+  const bool folder = !append && settings.problemFile[0] && FolderExists(settings.problemFile);
+  if (folder) {
+    CopyText(initialDirectory, sizeof initialDirectory, settings.problemFile);
+  } else if (!settings.problemFile[0] ||
+             !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory)) {
     FullPathName(".", initialDirectory, sizeof initialDirectory);
+  }
   char fileName[260] = "";
-  if (!append) CopyText(fileName, sizeof fileName, settings.problemFile);
+  if (!append && !folder) CopyText(fileName, sizeof fileName, settings.problemFile);
 
-  // Pairs of a shown name and a pattern, each NUL-terminated, then an empty pair.
-  const std::string filter = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0' +
-                             CP932("すべてのﾌｧｲﾙ (*.*)") + '\0' + "*.*" + '\0' + '\0';
+  // Pairs of a shown name and a pattern, each NUL-terminated, then an empty
+  // pair. 指定 also offers the whole folder: any file chosen on the folder's
+  // filter names its folder, since the dialog has no folder box of its own.
+  const std::string ykz = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0';
+  const std::string all = std::string(CP932("すべてのﾌｧｲﾙ (*.*)")) + '\0' + "*.*" + '\0';
+  const std::string files =
+      std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0';
+  const std::string folderType = std::string(CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)")) + '\0' + CollectionPatterns + '\0';
+  const std::string filter = append ? ykz + all + '\0' : files + folderType + ykz + all + '\0';
   OPENFILENAMEA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
   chooser.lpstrFilter = filter.c_str();
-  chooser.nFilterIndex = 1;
+  chooser.nFilterIndex = folder ? FolderFilter : 1;
   chooser.lpstrFile = fileName;
   chooser.nMaxFile = sizeof fileName;
   chooser.lpstrInitialDir = initialDirectory;
@@ -291,10 +308,15 @@ void OnChooseFile(HWND dialog, int command) {
   chooser.lpstrDefExt = "ykz";
   if (!GetOpenFileNameA(&chooser)) return;
 
-  if (append)
+  if (append) {
     AppendCollection(fileName);
-  else
+  } else if (chooser.nFilterIndex == FolderFilter) {
+    char chosenFolder[MAX_PATH];
+    if (PathDirectory(fileName, chosenFolder, sizeof chosenFolder))
+      CopyText(settings.problemFile, sizeof settings.problemFile, chosenFolder);
+  } else {
     CopyText(settings.problemFile, sizeof settings.problemFile, fileName);
+  }
 }
 
 bool OnCommand(HWND dialog, int command) {

@@ -47,7 +47,7 @@ struct LoadedProblem {
 LoadedProblem LoadYkzProblem() {
   ResetReader();
   ResetProblem();
-  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str());
+  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str(), rules::ReadRecords);
   LoadedProblem p{};
   EXPECT_EQ(problem.moveCount, 7);
   std::memcpy(&p.initial, &problem.initial, sizeof(Position));
@@ -431,6 +431,7 @@ TEST(RecordFormatsTest, FormatOfName) {
       {"x.kif.bak", false, RecordFormat::Ykz}, {"kif", false, RecordFormat::Ykz},
       {".kif", false, RecordFormat::Ykz},      {"dir.kif/x", false, RecordFormat::Ykz},
       {"x.txt", false, RecordFormat::Ykz},     {"x.", false, RecordFormat::Ykz},
+      {"棋譜/頭金.sfen", true, RecordFormat::Sfen},  // UTF-8, as names are on Linux
   };
   for (const auto& c : cases) {
     RecordFormat format = RecordFormat::Ykz;

@@ -63,6 +63,10 @@ check "--verify refuses a solution that does not mate" run 1 \
 check "--verify refuses a fairy record" run 1 "problem 1 (クイーンの詰) is not a confirmed mate: not checked: fairy pieces" \
   --verify "$here/../data/fairy.ykz" --output "$work/nv.png"
 check "no picture of a refused record" test ! -e "$work/nv.png" -a -s "$work/v.png" -a -s "$work/vb.png"
+# A folder's problems are numbered across its files: B.sfen, a.ykz, b.kif, c.csa.
+folder="$here/../data/mixed_folder"
+check "problem 4 of a folder is its CSA file's" run 0 "" "$folder" --problem 4 --move 1 --output "$work/f4.png"
+check "no problem 5 in the folder" run 1 "no problem 5: $folder holds 4 problems that load" "$folder" --problem 5 --output "$work/f5.png"
 printf 'nothing here\r\n' > "$work/empty.ykz"
 check "a collection without problems" run 1 "holds no problem that loads" "$work/empty.ykz" --output "$work/n.png"
 check "a missing settings file" run 1 "cannot read the settings" --settings "$work/none.ini" --output "$work/n.png"
