@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "problem/collection_reader.h"
+#include "problem/reader_report.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/skip_blanks.h"
@@ -224,6 +226,12 @@ YkzWriteResult AppendSolution(std::string& out, const Problem& problem, const Na
   return {YkzRefusal::None, 0};
 }
 
+bool collectionEnded = false;
+
+void NoteCollectionEnd(const ReaderReport& report) {
+  if (report.event == ReportEvent::FileEnd) collectionEnded = true;
+}
+
 }  // namespace
 
 const char* YkzRefusalText(YkzRefusal refusal) {
@@ -292,6 +300,24 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
   record += "\r\n";
   out += record;
   return {YkzRefusal::None, 0};
+}
+
+long WriteCollectionAsYkz(const char* path, std::string& out) {
+  const ReaderReportHook callersHook = readerReportHook;
+  readerReportHook = NoteCollectionEnd;
+  collectionEnded = false;
+  ResetReader();
+  long written = 0;
+  for (;;) {
+    LoadNextProblem(path);
+    // Past the end of the file the reader wraps to the first record again.
+    if (problem.moveCount == 0 || collectionEnded) break;
+    if (WriteYkzRecord(problem, written + 1, out).refusal == YkzRefusal::None) ++written;
+  }
+  ResetReader();
+  ResetProblem();
+  readerReportHook = callersHook;
+  return written;
 }
 
 }  // namespace yaxo

@@ -47,4 +47,10 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
                               const char* attackerKingName = AttackerKingName,
                               const char* defenderKingName = DefenderKingName);
 
+// Walks the collection at path once, from its first record (the collection
+// reader is reset before and after), and appends each record that loads and
+// that the writer takes to out, numbered from 1. Returns the records written.
+// For the CONFIG dialog's 追加 of a file of another format.
+long WriteCollectionAsYkz(const char* path, std::string& out);
+
 }  // namespace yaxo

@@ -156,9 +156,9 @@ std::string KifText(const ExportedProblem& problem, const char* title) {
   }
   Line(out, CP932("手合割：平手"));
   const ShogiPosition& p = problem.start;
-  Line(out, CP932("後手の持駒：") + HandText(p, Gote, problem.defenderHandIsRest));
+  Line(out, std::string(CP932("後手の持駒：")) + HandText(p, Gote, problem.defenderHandIsRest));
   AppendDiagram(out, p);
-  Line(out, CP932("先手の持駒：") + HandText(p, Sente, false));
+  Line(out, std::string(CP932("先手の持駒：")) + HandText(p, Sente, false));
   if (p.toMove == Gote) Line(out, CP932("後手番"));
   Line(out, CP932("手数----指手---------消費時間--"));
   ShogiPosition now = p;
@@ -171,15 +171,19 @@ std::string KifText(const ExportedProblem& problem, const char* title) {
   }
   if (IsCheckmate(now)) {
     AppendMoveLine(out, number + 1, CP932("詰み"));
-    Line(out, CP932("まで") + std::to_string(number) + CP932("手で詰み"));
+    Line(out, std::string(CP932("まで")) + std::to_string(number) + CP932("手で詰み"));
   }
   return out;
 }
 
 std::string SfenLine(const ExportedProblem& problem) {
-  std::string line = "sfen " + WriteSfen(problem.start);
+  std::string line = "sfen ";
+  line += WriteSfen(problem.start);
   if (!problem.moves.empty()) line += " moves";
-  for (const ShogiMove& m : problem.moves) line += " " + UsiMove(m);
+  for (const ShogiMove& m : problem.moves) {
+    line += ' ';
+    line += UsiMove(m);
+  }
   return line;
 }
 

@@ -837,6 +837,26 @@ E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
   run.End(CancelButton);
 }
 
+// Several files chosen at once, as the chooser takes them: quoted names in
+// its folder. Each is appended in the order chosen.
+E2E_SCENARIO(append_of_several_files_at_once_copies_each_in_turn) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "first\r\n");
+  e2e::WriteFileBytes(run.box.workDir + "a.ykz", "from a\r\n");
+  e2e::WriteFileBytes(run.box.workDir + "b.ykz", "from b\r\n");
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, "\"b.ykz\" \"a.ykz\"");
+  e2e::PumpFor(300);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == "first\r\nfrom b\r\nfrom a\r\n" || after == "first\r\nfrom a\r\nfrom b\r\n",
+             "the problem file after appending two files: %s", Shown(after).c_str());
+  run.End(CancelButton);
+}
+
 // The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
 // the controls, Esc is Cancel, Enter is OK.
 HWND Focus(const DialogRun& run) {

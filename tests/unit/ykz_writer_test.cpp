@@ -9,6 +9,7 @@
 #include "generated_problems.h"
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
+#include "problem/reader_report.h"
 #include "rules/shogi_position.h"
 #include "text/convert.h"
 #include "text/cp932.h"
@@ -64,7 +65,7 @@ const TitleCase Titles[] = {
 
 std::string ReadTitle(const TitleCase& t, const GeneratedProblem& g) {
   if (t.read != nullptr) return Utf8ToCp932(t.read);
-  return " " + std::to_string(g.moves.size() - 2) + CP932("手");
+  return std::string(" ") + std::to_string(g.moves.size() - 2) + CP932("手");
 }
 
 // Many random legal problems, one collection of them all: each record loads
@@ -213,6 +214,23 @@ TEST_F(YkzWriterTest, WritesAnUnshownHandThatIsNotTheRest) {
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(problem.initial.flags, DefenderHandShown);
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, g.initial.defenderHand, sizeof g.initial.defenderHand), 0);
+}
+
+// A collection converted whole: the records that load and that the writer
+// takes, once each (the reader's wrap is not followed), renumbered.
+TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
+  Serve(Utf8ToCp932("詰将棋：\nＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
+                    "詰将棋：\nＳＳタイトル：読めない\n作意：\n12金打 まで\n／詰将棋終了\n"
+                    "詰将棋：\nＳＳタイトル：妖精\n攻方：13歩\n受方：11玉 99＊\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
+                    "詰将棋：\nＳＳタイトル：二\n攻方：23歩\n受方：21玉\n攻方持駒：金\n作意：\n22金打 まで\n／詰将棋終了\n"));
+  std::string out = "before\r\n";
+  EXPECT_EQ(WriteCollectionAsYkz("written.ykz", out), 2);
+  const std::string text = Cp932ToUtf8(out);
+  EXPECT_EQ(text.find("before\r\n詰将棋：第1番\r\nＳＳタイトル：一\r\n"), 0u) << text;
+  EXPECT_NE(text.find("／詰将棋終了\r\n詰将棋：第2番\r\nＳＳタイトル：二\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("第3番"), std::string::npos) << text;
+  EXPECT_EQ(problem.moveCount, 0);
+  EXPECT_EQ(readerReportHook, nullptr);
 }
 
 }  // namespace
