@@ -112,7 +112,10 @@ std::string RecordFileName(long number, const char* title, const char* extension
     p += n;
   }
   while (!safe.empty() && safe.back() == '_') safe.pop_back();
-  if (!safe.empty()) name += "_" + FileNameText(safe);
+  if (!safe.empty()) {
+    name += '_';
+    name += FileNameText(safe);
+  }
   return name + extension;
 }
 
