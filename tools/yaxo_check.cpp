@@ -24,7 +24,7 @@ struct Options {
   const char* toKif = nullptr;          // --to-kif OUTDIR
   bool toSfen = false;
   bool utf8 = false;
-  std::vector<const char*> inputs;  // every file named; `file` is the first
+  std::vector<const char*> inputs;      // every file named; `file` is the first
 };
 
 const char UsageText[] =

@@ -14,10 +14,25 @@ constexpr const char* FileDigits[10] = {"",          CP932("１"), CP932("２"),
                                         CP932("５"), CP932("６"), CP932("７"), CP932("８"), CP932("９")};
 constexpr const char* RankNumerals[10] = {"",          CP932("一"), CP932("二"), CP932("三"), CP932("四"),
                                           CP932("五"), CP932("六"), CP932("七"), CP932("八"), CP932("九")};
-constexpr const char* CountNumerals[19] = {"",           "",           CP932("二"),   CP932("三"),   CP932("四"),
-                                           CP932("五"),   CP932("六"),   CP932("七"),   CP932("八"),   CP932("九"),
-                                           CP932("十"),   CP932("十一"), CP932("十二"), CP932("十三"), CP932("十四"),
-                                           CP932("十五"), CP932("十六"), CP932("十七"), CP932("十八")};
+constexpr const char* CountNumerals[19] = {"",
+                                           "",
+                                           CP932("二"),
+                                           CP932("三"),
+                                           CP932("四"),
+                                           CP932("五"),
+                                           CP932("六"),
+                                           CP932("七"),
+                                           CP932("八"),
+                                           CP932("九"),
+                                           CP932("十"),
+                                           CP932("十一"),
+                                           CP932("十二"),
+                                           CP932("十三"),
+                                           CP932("十四"),
+                                           CP932("十五"),
+                                           CP932("十六"),
+                                           CP932("十七"),
+                                           CP932("十八")};
 constexpr std::uint8_t HandOrder[] = {Rook, Bishop, Gold, Silver, Knight, Lance, Pawn};
 
 // The names of a moving piece in KIF's move lines: the promoted lance,

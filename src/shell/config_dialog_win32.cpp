@@ -330,7 +330,8 @@ void OnChooseFile(HWND dialog, int command) {
   chooser.nMaxFile = static_cast<DWORD>(fileName.size());
   chooser.lpstrInitialDir = initialDirectory;
   chooser.lpstrTitle = append ? CP932("棋譜ﾃﾞｰﾀの追加") : CP932("棋譜ﾌｧｲﾙの指定");
-  chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER : 0);
+  const DWORD appendFlags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+  chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? appendFlags : 0);
   chooser.lpstrDefExt = "ykz";
   if (!GetOpenFileNameA(&chooser)) return;
 

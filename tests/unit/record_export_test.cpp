@@ -28,7 +28,10 @@ test::GeneratedProblem WorkedExample() {
   g.initial.attackerHand[Gold] = 1;
   // Unshown and the whole set, as the built-in problem keeps it: the rest of it is meant.
   std::memcpy(g.initial.defenderHand, FullSet, sizeof FullSet);
-  g.moves = {Move{}, {0x06, 33, 22, 0x25, 0x16, 0}, {0x28, 11, 22, 0x16, 0x28, 0}, {0x05, 0, 23, 0, 0x05, 0},
+  g.moves = {Move{},
+             {0x06, 33, 22, 0x25, 0x16, 0},
+             {0x28, 11, 22, 0x16, 0x28, 0},
+             {0x05, 0, 23, 0, 0x05, 0},
              EndOfSolutionMove};
   g.title = CP932("例題");
   return g;
@@ -119,7 +122,11 @@ TEST(RecordExportTest, SaysWhyAProblemIsNotStandardShogi) {
       {"a rebirth square", [](test::GeneratedProblem& g) { g.moves[1].rebirth = 69; }, "rebirth"},
       {"a bishop that cannot reach", [](test::GeneratedProblem& g) { g.moves[1].from = 44; }, "move 1: "},
       {"two kings", [](test::GeneratedProblem& g) { g.initial.board[99] = King | DefenderBit; }, "king"},
-      {"no moves", [](test::GeneratedProblem& g) { g.moves = {Move{}, EndOfSolutionMove}; }, "no moves"},
+      {"no moves",
+       [](test::GeneratedProblem& g) {
+         g.moves = {Move{}, EndOfSolutionMove};
+       },
+       "no moves"},
   };
   for (const Case& c : cases) {
     test::GeneratedProblem g = WorkedExample();

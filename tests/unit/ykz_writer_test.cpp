@@ -59,8 +59,10 @@ const TitleCase Titles[] = {
     {"　 全角空白で始まり、空白で終わる  ", "全角空白で始まり、空白で終わる"},
     {"表\t題", "表\t題"},
     {"", nullptr},
-    {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四",
-     "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四"},
+    {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六"
+     "七八九十一二三四",
+     "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六"
+     "七八九十一二三四"},
 };
 
 std::string ReadTitle(const TitleCase& t, const GeneratedProblem& g) {
@@ -116,7 +118,9 @@ TEST_F(YkzWriterTest, TheBuiltInProblemReadsBackTheSame) {
 
 // The record of the reader's own example, as the writer lays it out.
 TEST_F(YkzWriterTest, WritesTheExampleRecord) {
-  Serve(Utf8ToCp932("詰将棋：\nＳＳタイトル：頭金の例\n攻方：13歩\n受方：11玉\n攻方持駒：金\n受方持駒：なし\n作意：\n12金打 まで\n／詰将棋終了\n"));
+  Serve(
+      Utf8ToCp932("詰将棋：\nＳＳタイトル：頭金の例\n攻方：13歩\n受方：11玉\n攻方持駒：金\n受方持駒：なし\n作意：\n12金"
+                  "打 まで\n／詰将棋終了\n"));
   Load();
   ASSERT_EQ(problem.moveCount, 1);
   std::string record;
@@ -128,7 +132,9 @@ TEST_F(YkzWriterTest, WritesTheExampleRecord) {
 
 // Problems the writer refuses, each a small change of one that it writes.
 TEST_F(YkzWriterTest, RefusesWhatWouldNotReadBackTheSame) {
-  Serve(Utf8ToCp932("詰将棋：\nＳＳタイトル：例\n攻方：33角\n受方：11玉 22金\n攻方持駒：金\n作意：\n22角成(33) 同玉(11) 23金打 まで\n／詰将棋終了\n"));
+  Serve(
+      Utf8ToCp932("詰将棋：\nＳＳタイトル：例\n攻方：33角\n受方：11玉 22金\n攻方持駒：金\n作意：\n22角成(33) 同玉(11) "
+                  "23金打 まで\n／詰将棋終了\n"));
   Load();
   ASSERT_EQ(problem.moveCount, 3);
   const GeneratedProblem base = test::CopyOfProblem(problem);
@@ -144,10 +150,14 @@ TEST_F(YkzWriterTest, RefusesWhatWouldNotReadBackTheSame) {
     std::int32_t move;
   };
   const Case cases[] = {
-      {"no moves", [](GeneratedProblem& g) { g.moves = {Move{}, EndOfSolutionMove}; }, YkzRefusal::NoMoves, 0},
+      {"no moves",
+       [](GeneratedProblem& g) {
+         g.moves = {Move{}, EndOfSolutionMove};
+       },
+       YkzRefusal::NoMoves, 0},
       {"＊ on the board", [](GeneratedProblem& g) { g.initial.board[99] = Star; }, YkzRefusal::FairyPiece, 0},
-      {"a promoted gold", [](GeneratedProblem& g) { g.initial.board[99] = Gold | PromotedBit; },
-       YkzRefusal::FairyPiece, 0},
+      {"a promoted gold", [](GeneratedProblem& g) { g.initial.board[99] = Gold | PromotedBit; }, YkzRefusal::FairyPiece,
+       0},
       {"a king in hand", [](GeneratedProblem& g) { g.initial.attackerHand[King] = 1; }, YkzRefusal::FairyPiece, 0},
       {"a rebirth square", [](GeneratedProblem& g) { g.moves[1].rebirth = 69; }, YkzRefusal::RebirthSquare, 1},
       {"a move off its origin", [](GeneratedProblem& g) { g.moves[1].from = 44; }, YkzRefusal::BadMove, 1},
@@ -160,13 +170,12 @@ TEST_F(YkzWriterTest, RefusesWhatWouldNotReadBackTheSame) {
        YkzRefusal::BadMove, 1},
       {"a capture of the mover's own piece noted", [](GeneratedProblem& g) { g.moves[1].captured = Gold; },
        YkzRefusal::BadMove, 1},
-      {"a title of 129 bytes",
-       [](GeneratedProblem& g) { g.title = std::string(129, 'a'); },
-       YkzRefusal::TitleTooLong, 0},
+      {"a title of 129 bytes", [](GeneratedProblem& g) { g.title = std::string(129, 'a'); }, YkzRefusal::TitleTooLong,
+       0},
       {"a line break in the title", [](GeneratedProblem& g) { g.title = "a\nb"; }, YkzRefusal::TitleBadText, 0},
       {"a lead byte without its trail", [](GeneratedProblem& g) { g.title = "ab\x88"; }, YkzRefusal::TitleBadText, 0},
-      {"100 pawns in hand", [](GeneratedProblem& g) { g.initial.attackerHand[Pawn] = 100; },
-       YkzRefusal::HandTooLarge, 0},
+      {"100 pawns in hand", [](GeneratedProblem& g) { g.initial.attackerHand[Pawn] = 100; }, YkzRefusal::HandTooLarge,
+       0},
       {"51 pieces of one side",
        [](GeneratedProblem& g) {
          for (int s = 41, n = 0; n < 51; ++s)
@@ -219,10 +228,11 @@ TEST_F(YkzWriterTest, WritesAnUnshownHandThatIsNotTheRest) {
 // A collection converted whole: the records that load and that the writer
 // takes, once each (the reader's wrap is not followed), renumbered.
 TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
-  Serve(Utf8ToCp932("詰将棋：\nＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
-                    "詰将棋：\nＳＳタイトル：読めない\n作意：\n12金打 まで\n／詰将棋終了\n"
-                    "詰将棋：\nＳＳタイトル：妖精\n攻方：13歩\n受方：11玉 99＊\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
-                    "詰将棋：\nＳＳタイトル：二\n攻方：23歩\n受方：21玉\n攻方持駒：金\n作意：\n22金打 まで\n／詰将棋終了\n"));
+  Serve(Utf8ToCp932(
+      "詰将棋：\nＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
+      "詰将棋：\nＳＳタイトル：読めない\n作意：\n12金打 まで\n／詰将棋終了\n"
+      "詰将棋：\nＳＳタイトル：妖精\n攻方：13歩\n受方：11玉 99＊\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
+      "詰将棋：\nＳＳタイトル：二\n攻方：23歩\n受方：21玉\n攻方持駒：金\n作意：\n22金打 まで\n／詰将棋終了\n"));
   std::string out = "before\r\n";
   EXPECT_EQ(WriteCollectionAsYkz("written.ykz", out), 2);
   const std::string text = Cp932ToUtf8(out);
