@@ -1,0 +1,73 @@
+// Records of the formats that other shogi programs write (KIF, KI2, CSA,
+// SFEN): which format a file name says, one record as read, and a record put
+// into the Problem on show. The readers themselves are in rules/record_readers.h:
+// KI2 and SFEN need the rules engine, which sits above this layer, so a
+// caller here (the collection reader) takes rules::ReadRecords as a
+// RecordReader argument from its caller.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "problem/position.h"
+
+namespace yaxo {
+
+enum class RecordFormat { Ykz, Kif, Ki2, Csa, Sfen };
+
+// By the file name's extension, in any case: .ykz; .kif and .kifu; .ki2 and
+// .ki2u; .csa; .sfen and .usi. False for any other name (no extension, a
+// name that is only an extension such as ".kif", another one).
+bool FormatOfName(const char* name, RecordFormat& format);
+
+// A record file larger than this is not read (the caller reports it as too
+// large, as a .ykz it cannot read): the readers take the whole text at once,
+// and a huge or binary file must not cost unbounded memory. Real files are a
+// few kilobytes; 16 MiB holds a collection of some 100,000 SFEN lines.
+inline constexpr std::size_t MaxRecordFileBytes = 16u << 20;
+
+// One record read from a file of KIF, KI2, CSA or SFEN.
+struct RecordText {
+  bool ok = false;
+  int line = 0;       // the record's first line in the file, from 1
+  std::string title;  // CP932, from 表題 or 作品名 or CSA's $TITLE/$EVENT; empty: the caller names it after the file
+  // The position before the first move, with the side that moves first as the
+  // attacker at the bottom. When gote (or 上手) moves first, the record is
+  // turned round: the board rotated by 180 degrees, sides and hands swapped,
+  // and the moves mapped the same way. The defender's hand is the record's,
+  // flags DefenderHandShown; where the record gives the defender the rest
+  // (KIF "残りすべて"/"残り全部" or no defender's hand at all, CSA "00AL"), it
+  // holds every piece that is neither on the board nor in the attacker's hand,
+  // flags 0, as a .ykz record without 受方持駒 does.
+  Position initial{};
+  bool turned = false;  // gote moved first and the record was turned round
+  // The main line, each Move as the ykz notation makes it (piece, from, to,
+  // captured, pieceAfter; rebirth 0), legal by the rules engine; not empty
+  // when ok. No entry 0 and no end marker.
+  std::vector<Move> moves;
+  // When !ok: where and why, as yaxo-check prints them ("line N, token
+  // "...": reason"). faultLine 0 means no line (an empty file); faultToken is
+  // CP932 and may be empty; faultReason is plain ASCII English.
+  int faultLine = 0;
+  std::string faultToken;
+  std::string faultReason;
+};
+
+// Reads every record of a file's text (already CP932, see text/encoding.h):
+// KIF and KI2 files may hold several records (a header or board diagram after
+// the moves opens the next one), CSA several games separated by "/", SFEN
+// files one record a line. Never fails as a whole: a bad record comes back
+// with ok false, and a text with no record at all gives one such record.
+using RecordReader = std::vector<RecordText> (*)(RecordFormat format, std::string_view cp932Text);
+
+// Puts an ok record into the Problem (ResetProblem first): initial, the move
+// list of moveCount + 2 entries (entry 0 all zero, the moves, the end
+// marker), the title (the record's, else fileTitle; cut to 256 bytes between
+// characters), and the king names 王 for the attacker and 玉 for the
+// defender. False, with no problem loaded, for a record that is not ok or a
+// move list that cannot be allocated.
+bool LoadRecordText(const RecordText& record, const char* fileTitle);
+
+}  // namespace yaxo

@@ -1,0 +1,84 @@
+#include "text/encoding.h"
+
+#include "text/convert.h"
+
+namespace yaxo::text {
+
+namespace {
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Valid UTF-8, and whether it holds a character of more than one byte. The
+// second byte's range rules out overlong forms, surrogates and code points
+// above U+10FFFF, as the standard's table of well-formed sequences does.
+bool ValidUtf8(std::string_view bytes, bool& multiByte) {
+  multiByte = false;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(extra) >= n) return false;  // cut short
+    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < low || second > high) return false;
+    for (int k = 2; k <= extra; ++k)
+      if (!IsContinuation(static_cast<unsigned char>(bytes[i + k]))) return false;
+    multiByte = true;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+// The sente and gote marks that UTF-8 records use and CP932 lacks, as the
+// triangles that CP932 records write for them.
+std::string WithCp932Marks(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8.compare(i, 3, "\xE2\x98\x97") == 0) {  // ☗
+      out += "\xE2\x96\xB2";                        // ▲
+      i += 2;
+    } else if (utf8.compare(i, 3, "\xE2\x98\x96") == 0) {  // ☖
+      out += "\xE2\x96\xB3";                               // △
+      i += 2;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == std::string_view(Utf8Bom, 3); }
+
+bool LooksLikeUtf8(std::string_view bytes) {
+  if (HasUtf8Bom(bytes)) return true;
+  bool multiByte = false;
+  return ValidUtf8(bytes, multiByte) && multiByte;
+}
+
+std::string TextAsCp932(std::string_view bytes) {
+  if (!LooksLikeUtf8(bytes)) return std::string(bytes);
+  if (HasUtf8Bom(bytes)) bytes.remove_prefix(3);
+  return Utf8ToCp932(WithCp932Marks(bytes));
+}
+
+}  // namespace yaxo::text

@@ -1,0 +1,423 @@
+#include "rules/record_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "problem/record_formats.h"
+#include "rules/sfen.h"
+#include "settings/settings.h"
+#include "test_files.h"
+#include "text/convert.h"
+#include "text/cp932.h"
+#include "text/encoding.h"
+
+namespace yaxo::rules {
+namespace {
+
+using text::Cp932ToUtf8;
+using text::Utf8ToCp932;
+
+std::vector<RecordText> ReadFixture(const std::string& name) {
+  RecordFormat format = RecordFormat::Ykz;
+  EXPECT_TRUE(FormatOfName(name.c_str(), format)) << name;
+  return ReadRecords(format, text::TextAsCp932(test::ReadFileBytes(test::DataPath("formats/" + name))));
+}
+
+std::vector<RecordText> ReadUtf8(RecordFormat format, const std::string& utf8) {
+  return ReadRecords(format, Utf8ToCp932(utf8));
+}
+
+std::string Describe(const RecordText& r) {
+  return "line " + std::to_string(r.faultLine) + ", token \"" + Cp932ToUtf8(r.faultToken) + "\": " + r.faultReason;
+}
+
+// The problem of tests/data/formats/problem.ykz, as the collection reader loads it.
+struct LoadedProblem {
+  Position initial;
+  std::vector<Move> moves;
+  std::string title;
+};
+
+LoadedProblem LoadYkzProblem() {
+  ResetReader();
+  ResetProblem();
+  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str());
+  LoadedProblem p{};
+  EXPECT_EQ(problem.moveCount, 7);
+  std::memcpy(&p.initial, &problem.initial, sizeof(Position));
+  p.moves.assign(problem.moves + 1, problem.moves + 1 + problem.moveCount);
+  p.title = problem.title;
+  ResetReader();
+  ResetProblem();
+  return p;
+}
+
+class RecordReadersTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ResetReader();
+    ResetProblem();
+    std::strcpy(AttackerKingName, CP932("王"));
+    std::strcpy(DefenderKingName, CP932("玉"));
+  }
+};
+
+// One problem written by hand in every format gives the Moves, the position
+// and the hands of the .ykz record, whichever side moves first.
+TEST_F(RecordReadersTest, EveryFormatGivesWhatTheYkzRecordGives) {
+  const LoadedProblem ykz = LoadYkzProblem();
+  struct Case {
+    const char* file;
+    std::size_t record;
+    bool restHand;  // the defender's hand was given as the rest: not shown
+    bool turned;
+  };
+  const Case cases[] = {
+      {"problem.kif", 0, false, false},      {"problem.kifu", 0, false, false},  {"problem_bom.kifu", 0, false, false},
+      {"problem_crlf.kif", 0, false, false}, {"problem.ki2", 0, false, false},   {"problem.csa", 0, true, false},
+      {"problems.sfen", 0, false, false},    {"problems.sfen", 2, false, false}, {"problems.sfen", 1, false, true},
+      {"gote_first.kif", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " record " + std::to_string(c.record));
+    const std::vector<RecordText> records = ReadFixture(c.file);
+    ASSERT_GT(records.size(), c.record);
+    const RecordText& r = records[c.record];
+    ASSERT_TRUE(r.ok) << Describe(r);
+    EXPECT_EQ(r.turned, c.turned);
+    EXPECT_EQ(r.initial.flags, c.restHand ? 0 : DefenderHandShown);
+    Position expected = ykz.initial;
+    expected.flags = r.initial.flags;
+    EXPECT_EQ(std::memcmp(&r.initial, &expected, sizeof(Position)), 0);
+    EXPECT_EQ(r.moves, ykz.moves);
+  }
+}
+
+TEST_F(RecordReadersTest, TitlesComeFromTheRecord) {
+  const struct {
+    const char* file;
+    const char* title;
+  } cases[] = {
+      {"problem.kif", "読み比べ"},  // 表題
+      {"problem.ki2", "読み比べ"},  // 作品名
+      {"problem.csa", "読み比べ"},  // $EVENT
+      {"gote_first.kif", "後手から"}, {"problems.sfen", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(ReadFixture(c.file)[0].title), c.title) << c.file;
+}
+
+TEST_F(RecordReadersTest, LoadRecordTextFillsTheProblem) {
+  const LoadedProblem ykz = LoadYkzProblem();
+  RecordText r = ReadFixture("problem.kif")[0];
+  ASSERT_TRUE(LoadRecordText(r, "problem.kif"));
+  EXPECT_EQ(problem.moveCount, 7);
+  EXPECT_EQ(problem.moves[0], Move{});
+  EXPECT_EQ(problem.moves[8], EndOfSolutionMove);
+  EXPECT_EQ(std::vector<Move>(problem.moves + 1, problem.moves + 8), ykz.moves);
+  EXPECT_STREQ(problem.title, ykz.title.c_str());
+  EXPECT_STREQ(AttackerKingName, CP932("王"));
+  EXPECT_STREQ(DefenderKingName, CP932("玉"));
+
+  // Without a title the file's name stands in; a long one is cut between characters.
+  r.title.clear();
+  ASSERT_TRUE(LoadRecordText(r, "problem.kif"));
+  EXPECT_STREQ(problem.title, "problem.kif");
+  r.title = std::string(255, 'x') + CP932("歩");
+  ASSERT_TRUE(LoadRecordText(r, ""));
+  EXPECT_EQ(std::strlen(problem.title), 255u);
+
+  RecordText failed;
+  EXPECT_FALSE(LoadRecordText(failed, "x"));
+  EXPECT_EQ(problem.moveCount, 0);
+}
+
+TEST_F(RecordReadersTest, GamesVariationsAndSeveralRecords) {
+  // KIF: the main line up to its terminator; the variation is not read.
+  const std::vector<RecordText> game = ReadFixture("game.kif");
+  ASSERT_EQ(game.size(), 1u);
+  ASSERT_TRUE(game[0].ok) << Describe(game[0]);
+  ASSERT_EQ(game[0].moves.size(), 4u);
+  EXPECT_EQ(game[0].moves[2], (Move{Bishop, 88, 22, Bishop | DefenderBit, Bishop | PromotedBit, 0}));
+  EXPECT_EQ(game[0].moves[3], (Move{Silver | DefenderBit, 31, 22, Bishop | PromotedBit, Silver | DefenderBit, 0}));
+
+  // CSA: two games; the handicap game that gote begins is turned round.
+  const std::vector<RecordText> games = ReadFixture("games.csa");
+  ASSERT_EQ(games.size(), 2u);
+  ASSERT_TRUE(games[0].ok) << Describe(games[0]);
+  ASSERT_TRUE(games[1].ok) << Describe(games[1]);
+  EXPECT_EQ(games[0].moves.size(), 3u);
+  EXPECT_EQ(games[1].line, 11);
+  EXPECT_TRUE(games[1].turned);
+  EXPECT_EQ(Cp932ToUtf8(games[1].title), "二枚落ち");
+  // -5142OU turned: gote's king from 51 to 42 is the attacker's from 59 to 68.
+  EXPECT_EQ(games[1].moves[0], (Move{King, 59, 68, 0, King, 0}));
+  // The handicap took gote's rook and bishop: turned, sente's 28 and 88 are empty.
+  EXPECT_EQ(games[1].initial.board[28], 0);
+  EXPECT_EQ(games[1].initial.board[88], 0);
+
+  // A KIF file of two problems, the second opened by its header after the first's moves.
+  const std::string two =
+      "後手の持駒：なし\n  ９ ８ ７ ６ ５ ４ ３ ２ １\n+---------------------------+\n"
+      "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|三\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|九\n"
+      "+---------------------------+\n先手の持駒：金\n   1 ５二金打\nまで1手で詰み\n";
+  const std::vector<RecordText> both = ReadUtf8(RecordFormat::Kif, "表題：一\n" + two + "表題：二\n" + two);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_TRUE(both[0].ok && both[1].ok);
+  EXPECT_EQ(both[1].line, 18);
+  EXPECT_EQ(Cp932ToUtf8(both[1].title), "二");
+  EXPECT_EQ(both[1].moves[0], (Move{Gold, 0, 52, 0, Gold, 0}));
+}
+
+// Each kind of bad input fails its record with the line, the token and the reason.
+TEST_F(RecordReadersTest, FailuresSayWhereAndWhy) {
+  const struct {
+    const char* file;
+    std::size_t record;
+    const char* description;
+  } cases[] = {
+      {"illegal_move.kif", 0, "line 17, token \"３三角成(88)\": no piece of the side to move on 88"},
+      {"short_board.kif", 0, "line 6, token \"１三香(19)\": a board diagram of 2 ranks"},
+      {"ambiguous.ki2", 0, "line 15, token \"▲５二金\": ambiguous: 2 pieces can make it"},
+      {"impossible.ki2", 0, "line 15, token \"▲５五金\": no such move: no piece can make it"},
+      {"wrong_side.csa", 0, "line 4, token \"-3334FU\": a move of the side not to move"},
+      {"bad.sfen", 0, "line 1, token \"8l/8k/9/6S2/9/9/9/9/B8 x GN 1\": bad side to move (b or w) at character 24"},
+      {"bad.sfen", 1, "line 2, token \"1b1a\": not a legal move"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<RecordText> records = ReadFixture(c.file);
+    ASSERT_GT(records.size(), c.record) << c.file;
+    EXPECT_FALSE(records[c.record].ok) << c.file;
+    EXPECT_EQ(Describe(records[c.record]), c.description) << c.file;
+  }
+}
+
+TEST_F(RecordReadersTest, InlineFailures) {
+  const struct {
+    RecordFormat format;
+    const char* text;
+    const char* description;
+  } cases[] = {
+      {RecordFormat::Kif, "手合割：平手\n   1 同　歩(77)\n",
+       "line 2, token \"同　歩(77)\": \"same\" in the first move, which follows no move"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ７六歩\n   2 ３四歩(33)\n   3 ７五歩(77)\n",
+       "line 4, token \"７五歩(77)\": no piece of the side to move on 77"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ７六金(77)\n",
+       "line 2, token \"７六金(77)\": the piece on 77 is another one"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ７七歩打\n", "line 2, token \"７七歩打\": no such piece in hand"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ７六歩(77)\n   2 これは指手ではない\n",
+       "line 3, token \"これは指手ではない\": no KIF move (a square, a piece, and its origin or a drop)"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ７六歩(77)\nこれは何\n", "line 3, token \"これは何\": no move line"},
+      {RecordFormat::Kif, "手合割：角角落ち\n", "line 1, token \"角角落ち\": a handicap that is not known"},
+      {RecordFormat::Kif, "先手の持駒：玉\n", "line 1, token \"玉\": no list of pieces in hand"},
+      {RecordFormat::Kif, "手合割：平手\n", "line 1, token \"\": no moves"},
+      {RecordFormat::Ki2, "手合割：平手\n▲７六歩　▲３四歩\n",
+       "line 2, token \"▲３四歩\": a move marked for the side not to move"},
+      {RecordFormat::Ki2, "手合割：平手\n▲７六歩　△３四\n",
+       "line 2, token \"△３四\": no KI2 move (a mark, a square, a piece and its modifiers)"},
+      {RecordFormat::Csa, "V2.2\n+\n+7776FU\n",
+       "line 2, token \"+\": no starting position (PI or P1-P9) before the moves"},
+      {RecordFormat::Csa, "PI\n+\n+7776KI\n", "line 3, token \"+7776KI\": the piece on 77 is another one"},
+      {RecordFormat::Csa, "PI\n+\n+7776F\n", "line 3, token \"+7776F\": no CSA move (such as +7776FU)"},
+      {RecordFormat::Csa, "P1-OU * \n", "line 1, token \"\": no side to move and no moves"},
+      {RecordFormat::Csa, "P1-OU\nP+00OU\n", "line 2, token \"00OU\": a piece that cannot be in hand"},
+      {RecordFormat::Csa, "P1+FU\n+\n", "line 2, token \"+\": no shogi position: a piece that can never move (on 91)"},
+      {RecordFormat::Csa, "PI\nQQ\n", "line 2, token \"QQ\": no CSA statement"},
+      {RecordFormat::Sfen, "sfen 4k4/9/9/9/9/9/9/9/9 b G 1 moves G*5z\n", "line 1, token \"G*5z\": no USI move"},
+      {RecordFormat::Sfen, "startpos\n", "line 1, token \"\": no moves"},
+      {RecordFormat::Sfen, "", "line 0, token \"\": no record in the file"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<RecordText> records = ReadUtf8(c.format, c.text);
+    ASSERT_FALSE(records.empty()) << c.text;
+    EXPECT_FALSE(records[0].ok) << c.text;
+    EXPECT_EQ(Describe(records[0]), c.description) << c.text;
+  }
+}
+
+// A KIF board diagram of an SFEN position, for the KI2 tables.
+std::string Diagram(const char* sfen) {
+  ShogiPosition p;
+  EXPECT_EQ(ReadSfen(sfen, p).fault, SfenFault::None) << sfen;
+  std::string s;
+  for (Side side : {Gote, Sente}) {
+    s += side == Gote ? CP932("後手の持駒：") : CP932("先手の持駒：");
+    for (int t = 1; t < HandTypes; ++t)
+      if (p.hand[side][t] != 0)
+        s += std::string(PieceName(static_cast<PieceCode>(t))) + std::to_string(p.hand[side][t]) + " ";
+    s += "\n";
+    if (side == Sente) break;
+    for (int rank = 1; rank <= 9; ++rank) {
+      s += "|";
+      for (int file = 9; file >= 1; --file) {
+        const PieceCode c = p.cell[CellOf(file, rank)];
+        if (c == Empty) {
+          s += std::string(" ") + CP932("・");
+        } else {
+          s += (c & DefenderBit) != 0 ? "v" : " ";
+          s += PieceName(static_cast<PieceCode>(c & ~DefenderBit));
+        }
+      }
+      s += "|\n";
+    }
+  }
+  if (p.toMove == Gote) s += std::string(CP932("後手番")) + "\n";
+  return s;
+}
+
+// KI2 moves are found by piece, destination, promotion and the modifiers,
+// from the mover's own side of the board.
+TEST_F(RecordReadersTest, Ki2ModifiersPickTheMove) {
+  constexpr int Fails = -1;
+  const struct {
+    const char* sfen;
+    const char* move;
+    int from;  // in the record's own orientation; 0 a drop
+    bool promote;
+  } cases[] = {
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５二金右", 43, false},
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５二金左", 63, false},
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５二金", Fails, false},
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５二金直", Fails, false},
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５三金右寄", 43, false},
+      {"4k4/9/3G1G3/9/9/9/9/9/9 b - 1", "▲５三金寄", Fails, false},
+      {"4k4/9/3GG4/9/9/9/9/9/9 b - 1", "▲５二金直", 53, false},
+      {"4k4/9/3GG4/9/9/9/9/9/9 b - 1", "▲５二金左", 63, false},
+      {"3S4k/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀上", 43, false},
+      {"3S4k/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀行", 43, false},
+      {"3S4k/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀引", 61, false},
+      {"3S4k/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀引成", 61, true},
+      {"3S4k/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀", Fails, false},
+      // Gote's right is the side of the higher files.
+      {"9/9/9/9/9/9/3g1g3/9/4K4 w - 1", "△５八金右", 67, false},
+      {"9/9/9/9/9/9/3g1g3/9/4K4 w - 1", "△５八金左", 47, false},
+      {"9/9/9/9/9/9/3g1g3/9/4K4 w - 1", "▽５八金左", 47, false},
+      // Without 打 a piece on the board moves; with it, one from the hand.
+      {"4k4/9/5G3/9/9/9/9/9/9 b G 1", "▲５二金", 43, false},
+      {"4k4/9/5G3/9/9/9/9/9/9 b G 1", "▲５二金打", 0, false},
+      {"4k4/9/9/9/9/9/9/9/9 b G 1", "▲５二金", 0, false},
+      // Promotion as written; none written is no promotion, so a forced one fails.
+      {"k8/9/9/9/9/9/9/9/9 b - 1", "▲５二銀", Fails, false},
+      {"k8/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀", 43, false},
+      {"k8/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀成", 43, true},
+      {"k8/9/5S3/9/9/9/9/9/9 b - 1", "▲５二銀不成", 43, false},
+      {"k8/9/5S3/9/9/9/9/9/9 b - 1", "▲５二全", Fails, false},
+      {"k8/4P4/9/9/9/9/9/9/9 b - 1", "▲５一歩", Fails, false},
+      {"k8/4P4/9/9/9/9/9/9/9 b - 1", "▲５一歩成", 52, true},
+      {"k8/9/5+S3/9/9/9/9/9/9 b - 1", "▲５二成銀", 43, false},
+      {"k8/9/5+S3/9/9/9/9/9/9 b - 1", "▲５二全", 43, false},
+      {"4k4/9/9/9/9/9/9/9/R7R b - 1", "▲５九龍", Fails, false},
+      {"4k4/9/9/9/9/9/9/9/R7R b - 1", "▲５九飛右", 19, false},
+      {"4k4/9/9/9/9/9/9/9/+R7+R b - 1", "▲５九竜左", 99, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sfen) + " " + c.move);
+    const std::vector<RecordText> records =
+        ReadRecords(RecordFormat::Ki2, Diagram(c.sfen) + Utf8ToCp932(c.move) + "\n");
+    ASSERT_EQ(records.size(), 1u);
+    const RecordText& r = records[0];
+    if (c.from == Fails) {
+      EXPECT_FALSE(r.ok);
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << Describe(r);
+    const Square from =
+        r.turned && c.from != 0 ? static_cast<Square>((10 - c.from / 10) * 10 + 10 - c.from % 10) : c.from;
+    EXPECT_EQ(r.moves[0].from, from);
+    EXPECT_EQ((r.moves[0].pieceAfter & PromotedBit) != 0 && (r.moves[0].piece & PromotedBit) == 0, c.promote);
+  }
+}
+
+TEST_F(RecordReadersTest, HandLines) {
+  const struct {
+    const char* line;
+    bool ok;
+    std::uint8_t counts[8];  // the attacker's hand by type
+  } cases[] = {
+      {"先手の持駒：金", true, {0, 0, 0, 0, 0, 1}},
+      {"先手の持駒：飛　角　金四　銀二　桂三　香　歩十八", true, {0, 18, 1, 3, 2, 4, 1, 1}},
+      {"先手の持駒：金 歩十一　", true, {0, 11, 0, 0, 0, 1}},
+      {"下手の持駒：金2 銀", true, {0, 0, 0, 0, 1, 2}},
+      {"先手の持駒：なし", false, {}},  // then the drop fails
+      {"先手の持駒：金 歩十 歩九", false, {}},
+      {"先手の持駒：金 と", false, {}},
+      {"先手の持駒：金x", false, {}},
+  };
+  std::string board = "後手の持駒：なし\n| ・ ・ ・ ・v玉 ・ ・ ・ ・|\n";
+  for (int rank = 2; rank <= 9; ++rank) board += "| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n";
+  for (const auto& c : cases) {
+    const std::vector<RecordText> records = ReadUtf8(RecordFormat::Kif, board + c.line + "\n   1 ５二金打\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].ok, c.ok) << c.line << ": " << Describe(records[0]);
+    if (!c.ok || !records[0].ok) continue;
+    EXPECT_EQ(std::memcmp(records[0].initial.attackerHand, c.counts, sizeof c.counts), 0) << c.line;
+  }
+}
+
+TEST_F(RecordReadersTest, TheRestOfTheSetGoesToTheDefender) {
+  // 残りすべて, 00AL and a diagram without the defender's hand all give the rest, not shown.
+  const std::string board = "|" + std::string(" ・ ・ ・ ・v玉 ・ ・ ・ ・|一\n") +
+                            "| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\n" + "| ・ ・ ・ ・ 歩 ・ ・ ・ ・|三\n" +
+                            "| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\n" + "| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\n" +
+                            "| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\n" + "| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\n" +
+                            "| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\n" + "| ・ ・ ・ ・ ・ ・ ・ ・ ・|九\n";
+  const std::vector<RecordText> records[] = {
+      ReadUtf8(RecordFormat::Kif, "後手の持駒：残りすべて\n" + board + "先手の持駒：金\n   1 ５二金打\n"),
+      ReadUtf8(RecordFormat::Kif, board + "先手の持駒：金\n   1 ５二金打\n"),
+      ReadUtf8(RecordFormat::Csa, "P1 *  *  *  * -OU\nP3 *  *  *  * +FU\nP+00KI\nP-00AL\n+\n+0052KI\n"),
+  };
+  for (const std::vector<RecordText>& r : records) {
+    ASSERT_TRUE(r[0].ok) << Describe(r[0]);
+    EXPECT_EQ(r[0].initial.flags, 0);
+    const std::uint8_t rest[8] = {0, 17, 4, 4, 4, 3, 2, 2};
+    EXPECT_EQ(std::memcmp(r[0].initial.defenderHand, rest, sizeof rest), 0);
+  }
+}
+
+TEST_F(RecordReadersTest, BinaryAndBrokenTextFailWithoutHarm) {
+  const std::vector<RecordText> binary = ReadFixture("binary.kif");
+  ASSERT_FALSE(binary.empty());
+  for (const RecordText& r : binary) EXPECT_FALSE(r.ok);
+  // Every prefix of a good record either loads or fails: nothing in between reads out of bounds.
+  const std::string kif = text::TextAsCp932(test::ReadFileBytes(test::DataPath("formats/problem.kif")));
+  const std::string csa = test::ReadFileBytes(test::DataPath("formats/problem.csa"));
+  for (std::size_t n = 0; n <= kif.size(); n += 7) ReadRecords(RecordFormat::Kif, kif.substr(0, n));
+  for (std::size_t n = 0; n <= csa.size(); n += 5) ReadRecords(RecordFormat::Csa, csa.substr(0, n));
+  EXPECT_TRUE(ReadRecords(RecordFormat::Kif, kif.substr(0, kif.size() - 1))[0].ok);
+}
+
+TEST(RecordFormatsTest, FormatOfName) {
+  const struct {
+    const char* name;
+    bool known;
+    RecordFormat format;
+  } cases[] = {
+      {"a.ykz", true, RecordFormat::Ykz},      {"dir/B.KIF", true, RecordFormat::Kif},
+      {"x.kifu", true, RecordFormat::Kif},     {"x.Ki2", true, RecordFormat::Ki2},
+      {"x.ki2u", true, RecordFormat::Ki2},     {"c:\\p\\x.csa", true, RecordFormat::Csa},
+      {"x.sfen", true, RecordFormat::Sfen},    {"x.usi", true, RecordFormat::Sfen},
+      {"x.kif.bak", false, RecordFormat::Ykz}, {"kif", false, RecordFormat::Ykz},
+      {".kif", false, RecordFormat::Ykz},      {"dir.kif/x", false, RecordFormat::Ykz},
+      {"x.txt", false, RecordFormat::Ykz},     {"x.", false, RecordFormat::Ykz},
+  };
+  for (const auto& c : cases) {
+    RecordFormat format = RecordFormat::Ykz;
+    EXPECT_EQ(FormatOfName(c.name, format), c.known) << c.name;
+    if (c.known) {
+      EXPECT_EQ(format, c.format) << c.name;
+    }
+  }
+  // A trail byte 0x5C is no path separator: 表 is 0x95 0x5C.
+  RecordFormat format = RecordFormat::Ykz;
+  EXPECT_TRUE(FormatOfName((std::string(CP932("表")) + ".csa").c_str(), format));
+  EXPECT_EQ(format, RecordFormat::Csa);
+}
+
+}  // namespace
+}  // namespace yaxo::rules
