@@ -10,6 +10,7 @@
 #include "problem/reader_report.h"
 #include "problem/ykz_writer.h"
 #include "rules/record_export.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/cp932_string.h"
@@ -71,7 +72,7 @@ long WalkRecords(const char* path, std::FILE* reports, Convert convert) {
   walk.reports = reports;
   readerReportHook = OnReport;
   while (!walk.fileEnded) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     // After the end of the file the reader wraps to the first record again.
     if (problem.moveCount == 0 || walk.fileEnded) break;
     walk.title = problem.title;

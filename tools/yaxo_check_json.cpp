@@ -6,6 +6,7 @@
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
 #include "problem/position.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "yaxo_check.h"
@@ -66,7 +67,7 @@ int DumpCalls(const char* path, long calls) {
   if (!UseCollection(path)) return CannotRead;
   bool loaded = false;
   for (long call = 1; call <= calls; ++call) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     loaded = loaded || problem.moveCount > 0;
     std::printf("%s\n", ProblemJson(call).c_str());
   }

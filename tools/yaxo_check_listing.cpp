@@ -10,8 +10,10 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
+#include "text/files.h"
 #include "text/text_file.h"
 #include "yaxo_check.h"
 
@@ -19,6 +21,7 @@ namespace yaxo::check {
 namespace {
 
 struct RecordInfo {
+  std::string file;  // CP932: the folder's file that holds it, empty for a file
   long headerLine = 0;
   std::string title;  // CP932, converted when printed
   std::string why;    // empty when it loads
@@ -36,6 +39,8 @@ struct Listing {
   long loads = 0;
   bool fileEnded = false;
   bool readError = false;
+  std::string file;  // CP932: the folder's file being read
+  std::string path;  // UTF-8 or the system's code page, as given
 };
 
 Listing listing;
@@ -93,11 +98,46 @@ void AssignLine(std::string& s, const char* cp932) {
   s.assign(cp932, length);
 }
 
+// A folder's file that gives no record at all gets a line of its own.
+void PrintFileLine(const char* what) {
+  FlushRecord();
+  std::string out;
+  if (listing.file.empty()) {
+    out = listing.path;
+  } else {
+    text::AppendCp932AsUtf8(out, listing.file);
+  }
+  out += ": ";
+  out += what;
+  out += '\n';
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 void OnReport(const ReaderReport& r) {
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
-  if (r.event == ReportEvent::ReadError) listing.readError = true;
-  // After the first end of the file the reader wraps; that is no longer the listing.
+  // After the first end of the collection the reader wraps; that is no longer the listing.
   if (listing.fileEnded) return;
+  if (r.event == ReportEvent::ReadError) {
+    // In a folder only that file is cut short.
+    if (listing.file.empty()) {
+      listing.readError = true;
+    } else {
+      PrintFileLine("cannot be read to its end: a read error");
+    }
+  }
+  if (r.event == ReportEvent::FileStart) {
+    FlushRecord();
+    listing.file = r.text;
+    return;
+  }
+  if (r.event == ReportEvent::FileUnreadable) {
+    PrintFileLine("cannot be read");
+    return;
+  }
+  if (r.event == ReportEvent::FileTooLarge) {
+    PrintFileLine("cannot be read: larger than 16 MiB");
+    return;
+  }
   if (r.event == ReportEvent::RecordHeader) {
     FlushRecord();
     // Cleared, not replaced: its strings keep their room for the next record.
@@ -108,6 +148,7 @@ void OnReport(const ReaderReport& r) {
     next.loaded = false;
     next.moveCount = 0;
     next.headerLine = r.line;
+    next.file = listing.file;
     listing.haveCurrent = true;
     return;
   }
@@ -151,6 +192,11 @@ void OnReport(const ReaderReport& r) {
         record.why = "line " + line() + ", token \"" + Utf8(r.text) + "\": " + ReasonText(r.reason);
       }
       break;
+    case ReportEvent::RecordFault:
+      record.why = r.line != 0 ? "line " + line() + ", " : "";
+      if (r.text[0] != '\0') record.why += "token \"" + Utf8(r.text) + "\": ";
+      record.why += r.why;
+      break;
     case ReportEvent::RecordLoaded:
       record.loaded = true;
       record.moveCount = problem.moveCount;
@@ -169,7 +215,12 @@ void AppendNumber(std::string& out, long n) {
 
 void PrintRecord(const RecordInfo& record) {
   static std::string out;  // keeps its room from line to line
-  out = "line ";
+  out.clear();
+  if (!record.file.empty()) {
+    text::AppendCp932AsUtf8(out, record.file);
+    out += ": ";
+  }
+  out += "line ";
   AppendNumber(out, record.headerLine);
   out += ": ";
   if (record.title.empty()) {
@@ -201,14 +252,15 @@ bool UseCollection(const char* path) {
   const char* problemText = nullptr;
   if (stat(path, &status) != 0) {
     problemText = errno == ENOENT ? "no such file" : std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    problemText = "is a directory";
-  } else if (!S_ISREG(status.st_mode)) {
+  } else if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     problemText = "not a regular file";
   } else if (std::strlen(path) >= sizeof settings.problemFile) {
     problemText = "the path is longer than 259 bytes";
   }
-  if (problemText == nullptr) {
+  if (problemText == nullptr && S_ISDIR(status.st_mode)) {
+    std::vector<std::string> none;
+    if (!ListFolder(path, [](const char*) { return false; }, none)) problemText = "the folder cannot be listed";
+  } else if (problemText == nullptr) {
     std::FILE* f = text::OpenTextFile(path, "r");
     if (f == nullptr) {
       problemText = text::OpenFailureText();
@@ -228,10 +280,11 @@ bool UseCollection(const char* path) {
 int ListCollection(const char* path) {
   if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
+  listing.path = path;
   readerReportHook = OnReport;
   // Each call loads one record or ends at the end of the file.
   while (!listing.fileEnded) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     if (problem.moveCount == 0) break;
   }
   readerReportHook = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/cairo_canvas_x11.h"
 #include "display/layout.h"
@@ -21,11 +22,13 @@
 #include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
 #include "shell/saver_files_posix.h"
 #include "text/convert.h"
 #include "text/decimal.h"
+#include "text/files.h"
 #include "text/option_table.h"
 #include "text/text_file.h"
 #include "yaxo_render_png.h"
@@ -35,11 +38,12 @@ namespace yaxo {
 namespace {
 
 const char UsageText[] =
-    "usage: yaxo-render [--collection FILE.ykz | FILE.ykz] [--problem N] [--builtin]\n"
+    "usage: yaxo-render [--collection COLLECTION | COLLECTION] [--problem N] [--builtin]\n"
     "                   [--move M | --all-moves] [--size WxH] [--inverted]\n"
     "                   [--settings yaxo.ini] [--dpi D] [--svg] --output OUT\n"
     "       yaxo-render --version\n"
-    "  Draws problem N (from 1) of the collection, or the built-in problem, after\n"
+    "  Draws problem N (from 1) of the collection (a .ykz, KIF, KI2, CSA or SFEN\n"
+    "  file, or a folder of them), or the built-in problem, after\n"
     "  M moves (0 = the start position). With --all-moves OUT is a pattern such as\n"
     "  move-%03d.png, or gets -000, -001, ... before its extension. OUT ending in\n"
     "  .svg (or --svg) writes SVG, otherwise PNG.\n";
@@ -196,7 +200,7 @@ bool LoadProblemNumber(long n, long* available) {
   fileEnds = 0;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     if (problem.moveCount == 0 || fileEnds > 0) break;
     *available = i;
   }
@@ -269,6 +273,12 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
 
 // A named file that cannot be read is told before anything is drawn.
 bool CanRead(const char* what, const char* name) {
+  std::vector<std::string> none;
+  if (std::strcmp(what, "collection") == 0 && FolderExists(name)) {
+    if (ListFolder(name, [](const char*) { return false; }, none)) return true;
+    std::fprintf(stderr, "yaxo-render: cannot read the %s %s: the folder cannot be listed\n", what, name);
+    return false;
+  }
   FILE* f = text::OpenTextFile(name, "r");
   if (!f) {
     std::fprintf(stderr, "yaxo-render: cannot read the %s %s: %s\n", what, name, text::OpenFailureText());

@@ -5,6 +5,7 @@
 #include "display/layout.h"
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
+#include "rules/record_readers.h"
 #include "settings/settings.h"
 
 namespace yaxo {
@@ -215,7 +216,7 @@ void PlaybackTick(WindowHost& window) {
 }
 
 void StartNextProblem(WindowHost& window) {
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
     window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();

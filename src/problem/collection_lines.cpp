@@ -57,6 +57,12 @@ bool OpenCollectionFile(const char* path) {
   return reader.Open(path);
 }
 
+bool OpenCollectionBytes(const char* data, std::size_t size) {
+  ResetLines();
+  reader.OpenBytes(data, size);
+  return true;
+}
+
 void CloseCollectionFile() {
   reader.Close();
   ResetLines();

@@ -32,6 +32,8 @@ inline bool IsTokenBlank(char c) { return c == ' ' || c == '\n' || c == '\0'; }
 // bookkeeping: the file is then read only through these functions, which
 // keep a window of it in memory. False when it cannot be opened.
 bool OpenCollectionFile(const char* path);
+// The same over size bytes at data, which stay the caller's until the close.
+bool OpenCollectionBytes(const char* data, std::size_t size);
 void CloseCollectionFile();
 // Reads the next piece into lineBuffer. False at the end of the file, after a
 // read error, and after a failed seek: each of these ends the file for us.

@@ -5,14 +5,21 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "problem/collection_lines.h"
 #include "problem/position.h"
 #include "problem/reader_report.h"
+#include "problem/record_formats.h"
 #include "problem/solution_notation.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
+#include "text/encoding.h"
+#include "text/files.h"
 #include "text/skip_blanks.h"
+#include "text/text_file.h"
 
 namespace yaxo {
 
@@ -20,7 +27,6 @@ namespace {
 
 // The reader's state for the whole run: the collection stays open between
 // calls, so successive calls walk through it.
-bool collectionOpen = false;
 bool loadedOnce = false;
 // Where the piece ends that holds the "まで" the last look-ahead past a
 // solution without one found (0: none yet). An end line that ends before it
@@ -366,35 +372,196 @@ bool ReadNextRecord() {
   return true;
 }
 
-void CloseCollection() {
+// A .ykz file in UTF-8 is converted whole into memory; one larger than this
+// is read as CP932.
+constexpr std::size_t Utf8CollectionLimit = std::size_t{8} << 20;
+// How much of a .ykz file decides whether it is UTF-8: a CP932 text fails in
+// its first Japanese character, so the rest of such a file is never read twice.
+constexpr std::size_t Utf8Probe = 64 * 1024;
+
+// Reads up to limit bytes of the file at path (or of its served bytes) into
+// bytes; false when it cannot be opened or a read fails.
+bool ReadFileStart(const char* path, std::size_t limit, std::string& bytes) {
+  const char* served = nullptr;
+  std::size_t size = 0;
+  if (text::ServedBytes(path, served, size)) {
+    bytes.assign(served, size < limit ? size : limit);
+    return true;
+  }
+  std::FILE* file = text::OpenTextFile(path, "r");
+  if (file == nullptr) return false;
+  bytes.resize(limit);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
+// The probe may end inside a character: that tail is left out of the test.
+std::string_view WithoutCutCharacter(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c >= 0xC0) return bytes.substr(0, bytes.size() - back);
+    break;
+  }
+  return bytes;
+}
+
+// The CP932 text of a .ykz file saved as UTF-8, into cp932; false for any
+// other file, which is then read where it lies.
+bool ReadUtf8Collection(const char* path, std::string& cp932) {
+  std::string bytes;
+  if (!ReadFileStart(path, Utf8Probe, bytes)) return false;
+  if (!text::LooksLikeUtf8(bytes.size() == Utf8Probe ? WithoutCutCharacter(bytes) : std::string_view(bytes)))
+    return false;
+  if (bytes.size() == Utf8Probe) {
+    // The whole file, up to one byte past the limit.
+    if (!ReadFileStart(path, Utf8CollectionLimit + 1, bytes) || bytes.size() > Utf8CollectionLimit ||
+        !text::LooksLikeUtf8(bytes))
+      return false;
+  }
+  cp932 = text::TextAsCp932(bytes);
+  return true;
+}
+
+// The walk over the collection: its files in order (the one file, or the
+// kept names of a folder), the open file read on between calls. A file of
+// records (KIF, KI2, CSA, SFEN) is read whole and its records are kept until
+// the next file opens: the memory of one file at a time.
+struct Walk {
+  bool open = false;  // a pass is under way
+  bool folder = false;
+  std::vector<std::string> names;  // the folder's collection files, in byte order
+  std::size_t next = 0;            // the next file to open
+  bool fileOpen = false;
+  bool recordFile = false;          // the open file is read by the record readers
+  std::string text;                 // a UTF-8 .ykz file's CP932 text
+  std::vector<RecordText> records;  // the open record file's records
+  std::size_t nextRecord = 0;
+  std::string fileTitle;  // CP932: the title of a record that has none
+};
+
+Walk walk;
+
+void CloseFile() {
   CloseCollectionFile();
-  collectionOpen = false;
   recordEndMarker[0] = '\0';
   solutionEndAheadEnd = 0;
+  walk.fileOpen = false;
+  walk.recordFile = false;
+  walk.text = std::string();
+  walk.records = std::vector<RecordText>();
+  walk.nextRecord = 0;
 }
+
+void CloseWalk() {
+  CloseFile();
+  walk.open = false;
+  walk.names = std::vector<std::string>();
+  walk.next = 0;
+}
+
+// A file's name without its folder and its extension, as CP932.
+std::string FileTitle(const char* path) {
+  const char* leaf = path;
+  for (const char* p = path; *p != '\0'; p += text::CharLength(p))
+    if (*p == '/' || *p == '\\') leaf = p + 1;
+  const char* dot = std::strrchr(leaf, '.');
+  const std::size_t length = dot != nullptr && dot != leaf ? static_cast<std::size_t>(dot - leaf) : std::strlen(leaf);
+  return text::TextAsCp932(std::string_view(leaf, length));
+}
+
+enum class Opening { Opened, Unreadable, TooLarge };
+
+Opening OpenRecordFile(const char* path, RecordFormat format, RecordReader readRecords) {
+  std::string bytes;
+  if (readRecords == nullptr || !ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return Opening::Unreadable;
+  if (bytes.size() > MaxRecordFileBytes) return Opening::TooLarge;
+  walk.records = readRecords(format, text::TextAsCp932(bytes));
+  walk.nextRecord = 0;
+  walk.fileTitle = FileTitle(path);
+  walk.recordFile = true;
+  return Opening::Opened;
+}
+
+// Opens a collection file by its name's format: a record file for the record
+// readers, anything else as a .ykz, from its CP932 conversion when it is UTF-8.
+Opening OpenFile(const char* path, RecordReader readRecords) {
+  RecordFormat format = RecordFormat::Ykz;
+  Opening opening = Opening::Opened;
+  if (FormatOfName(path, format) && format != RecordFormat::Ykz) {
+    opening = OpenRecordFile(path, format, readRecords);
+  } else if (ReadUtf8Collection(path, walk.text)) {
+    OpenCollectionBytes(walk.text.data(), walk.text.size());
+  } else {
+    walk.text = std::string();
+    if (!OpenCollectionFile(path)) opening = Opening::Unreadable;
+  }
+  if (opening == Opening::TooLarge) Report(ReportEvent::FileTooLarge);
+  walk.fileOpen = opening == Opening::Opened;
+  return opening;
+}
+
+// Opens the walk's next file; false at the end of the pass. A file of the
+// folder that cannot be opened is passed over.
+bool OpenNextFile(const char* collectionPath, RecordReader readRecords) {
+  if (!walk.folder) return walk.next++ == 0 && OpenFile(collectionPath, readRecords) == Opening::Opened;
+  while (walk.next < walk.names.size()) {
+    const std::string& name = walk.names[walk.next++];
+    Report(ReportEvent::FileStart, 0, text::TextAsCp932(name).c_str());
+    const Opening opening = OpenFile(PathInFolder(collectionPath, name).c_str(), readRecords);
+    if (opening == Opening::Opened) return true;
+    if (opening == Opening::Unreadable) Report(ReportEvent::FileUnreadable);
+  }
+  return false;
+}
+
+bool IsCollectionFileName(const char* name) {
+  RecordFormat format;
+  return FormatOfName(name, format);
+}
+
+// Starts a pass: false when there is nothing to walk.
+bool StartPass(const char* collectionPath) {
+  if (collectionPath[0] == '\0') return false;
+  walk.folder = FolderExists(collectionPath);
+  walk.next = 0;
+  // Listed again at each pass, so that files added to the folder show.
+  if (walk.folder && !ListFolder(collectionPath, IsCollectionFileName, walk.names)) return false;
+  walk.open = true;
+  return true;
+}
+
+// The open record file's next record, as ReadNextRecord does for a .ykz.
+bool ReadNextRecordText() {
+  const RecordText& record = walk.records[walk.nextRecord++];
+  Report(ReportEvent::RecordHeader, record.line);
+  Report(ReportEvent::RecordTexts, 0, record.title.c_str());
+  if (!record.ok) {
+    ReportFault(record.faultLine, record.faultToken.c_str(), record.faultReason.c_str());
+    return false;
+  }
+  if (LoadRecordText(record, walk.fileTitle.c_str())) return true;
+  Report(ReportEvent::AllocationFailed);
+  return false;
+}
+
+bool OpenFileEnded() { return walk.recordFile ? walk.nextRecord >= walk.records.size() : CollectionFileEnded(); }
 
 }  // namespace
 
-void LoadNextProblem(const char* collectionPath) {
-  // A call that opens the file reads from the first line already.
-  bool fromFirstLine = !collectionOpen;
+void LoadNextProblem(const char* collectionPath, RecordReader readRecords) {
+  // A call that starts a pass reads from the collection's first line already.
+  bool fromFirstLine = !walk.open;
   for (;;) {
     ResetProblem();
     recordEndMarker[0] = '\0';
-    if (!collectionOpen) {
-      if (collectionPath[0] == '\0' || !OpenCollectionFile(collectionPath)) return;
-      collectionOpen = true;
-    }
-    if (ReadNextRecord()) {
-      recordEndMarker[0] = '\0';
-      loadedOnce = true;
-      Report(ReportEvent::RecordLoaded);
-      return;
-    }
-    if (CollectionFileEnded()) {
-      if (CollectionReadFailed()) Report(ReportEvent::ReadError);
-      Report(ReportEvent::FileEnd);
-      CloseCollection();
+    if (!walk.open && !StartPass(collectionPath)) return;
+    if (!walk.fileOpen && !OpenNextFile(collectionPath, readRecords)) {
+      // The end of a pass.
+      if (walk.folder) Report(ReportEvent::FileEnd);
+      CloseWalk();
       // Once something has loaded the collection repeats, but a pass from
       // the first line that loads nothing means it no longer holds a problem.
       if (!loadedOnce || fromFirstLine) {
@@ -402,12 +569,24 @@ void LoadNextProblem(const char* collectionPath) {
         return;
       }
       fromFirstLine = true;
+      continue;
+    }
+    if (walk.recordFile ? !OpenFileEnded() && ReadNextRecordText() : ReadNextRecord()) {
+      recordEndMarker[0] = '\0';
+      loadedOnce = true;
+      Report(ReportEvent::RecordLoaded);
+      return;
+    }
+    if (OpenFileEnded()) {
+      if (!walk.recordFile && CollectionReadFailed()) Report(ReportEvent::ReadError);
+      if (!walk.folder) Report(ReportEvent::FileEnd);
+      CloseFile();
     }
   }
 }
 
 void ResetReader() {
-  CloseCollection();
+  CloseWalk();
   loadedOnce = false;
 }
 

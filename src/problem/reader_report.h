@@ -9,7 +9,11 @@ namespace yaxo {
 
 enum class ReportEvent {
   ReadError,         // a read or seek failed; taken as the end of the file
-  FileEnd,           // the header search met the end of the file
+  FileEnd,           // the header search met the end of the file (of a folder: its last file)
+  FileStart,         // text: the name of the folder's file that is read next
+  FileUnreadable,    // the folder's file just started cannot be opened or read
+  FileTooLarge,      // a record file larger than the readers take (MaxRecordFileBytes)
+  RecordFault,       // a KIF, KI2, CSA or SFEN record fails: line (0: none), text: the token; why
   RecordHeader,      // line: the header line; text: that line
   RecordTexts,       // text: title value; rule, condition: the record's texts
   HeaderInRecord,    // line: a header line inside the record (an end line is missing)
@@ -46,6 +50,7 @@ struct ReaderReport {
   RejectReason reason;
   const char* rule;
   const char* condition;
+  const char* why;  // RecordFault: the reason, plain English
 };
 
 using ReaderReportHook = void (*)(const ReaderReport& report);
@@ -53,7 +58,12 @@ extern ReaderReportHook readerReportHook;  // null: nothing is reported
 
 inline void Report(ReportEvent event, long line = 0, const char* text = "",
                    RejectReason reason = RejectReason::NoReason, const char* rule = "", const char* condition = "") {
-  if (readerReportHook != nullptr) readerReportHook({event, line, text, reason, rule, condition});
+  if (readerReportHook != nullptr) readerReportHook({event, line, text, reason, rule, condition, ""});
+}
+
+inline void ReportFault(long line, const char* token, const char* why) {
+  if (readerReportHook != nullptr)
+    readerReportHook({ReportEvent::RecordFault, line, token, RejectReason::NoReason, "", "", why});
 }
 
 // Why ApplyMove would reject move on the current Position, or NoReason.

@@ -302,14 +302,14 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
   return {YkzRefusal::None, 0};
 }
 
-long WriteCollectionAsYkz(const char* path, std::string& out) {
+long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out) {
   const ReaderReportHook callersHook = readerReportHook;
   readerReportHook = NoteCollectionEnd;
   collectionEnded = false;
   ResetReader();
   long written = 0;
   for (;;) {
-    LoadNextProblem(path);
+    LoadNextProblem(path, readRecords);
     // Past the end of the file the reader wraps to the first record again.
     if (problem.moveCount == 0 || collectionEnded) break;
     if (WriteYkzRecord(problem, written + 1, out).refusal == YkzRefusal::None) ++written;

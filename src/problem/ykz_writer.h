@@ -8,6 +8,7 @@
 #include <string>
 
 #include "problem/position.h"
+#include "problem/record_formats.h"
 
 namespace yaxo {
 
@@ -48,9 +49,10 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
                               const char* defenderKingName = DefenderKingName);
 
 // Walks the collection at path once, from its first record (the collection
-// reader is reset before and after), and appends each record that loads and
-// that the writer takes to out, numbered from 1. Returns the records written.
-// For the CONFIG dialog's 追加 of a file of another format.
-long WriteCollectionAsYkz(const char* path, std::string& out);
+// reader, given readRecords for files of the other formats, is reset before
+// and after), and appends each record that loads and that the writer takes
+// to out, numbered from 1. Returns the records written. For the CONFIG
+// dialog's 追加 of a file of another format.
+long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out);
 
 }  // namespace yaxo

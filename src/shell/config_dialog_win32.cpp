@@ -16,6 +16,7 @@
 #include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
 #include "problem/ykz_writer.h"
+#include "rules/record_readers.h"
 #include "settings/config_choices.h"
 #include "settings/settings.h"
 #include "shell/platform_services.h"
@@ -229,6 +230,11 @@ void OnChooseFont(HWND dialog, int command) {
 // The directory part of a CP932 path: up to its last backslash, stepping over
 // double-byte characters, whose trail byte may be 0x5C. A drive's root keeps
 // its backslash: "C:" alone would be the drive's current directory.
+// The collection files of every format, for the chooser's filter.
+constexpr char CollectionPatterns[] = "*.ykz;*.kif;*.kifu;*.ki2;*.ki2u;*.csa;*.sfen;*.usi";
+// The filter (from 1) on which 指定 takes the chosen file's folder.
+constexpr DWORD FolderFilter = 2;
+
 bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   const char* lastBackslash = text::FindLastChar(path, '\\');
   if (!lastBackslash) return false;
@@ -240,14 +246,11 @@ bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   return true;
 }
 
-// The extensions of the record formats that other shogi programs write:
-// such a file is converted record by record, any other one copied as it is.
+// A file of a format that other shogi programs write is converted record by
+// record; a .ykz file, or one of no known extension, is copied as it is.
 bool IsRecordFileName(const char* path) {
-  const char* dot = text::FindLastChar(path, '.');
-  if (dot == nullptr || dot == path || text::FindLastChar(dot, '\\') != nullptr) return false;
-  for (const char* extension : {".kif", ".kifu", ".ki2", ".ki2u", ".csa", ".sfen", ".usi"})
-    if (_stricmp(dot, extension) == 0) return true;
-  return false;
+  RecordFormat format;
+  return FormatOfName(path, format) && format != RecordFormat::Ykz;
 }
 
 // Copies the lines of chosenPath; false when a write failed.
@@ -277,7 +280,7 @@ bool CopyCollection(std::FILE* target, const char* chosenPath) {
 // none converts is reported as one that cannot be read.
 bool ConvertCollection(std::FILE* target, const char* chosenPath) {
   std::string records;
-  if (WriteCollectionAsYkz(chosenPath, records) == 0) {
+  if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) == 0) {
     ShowFileMessage("%s open error", chosenPath);
     return true;
   }
@@ -312,20 +315,32 @@ std::vector<std::string> ChosenFiles(const char* answer) {
 void OnChooseFile(HWND dialog, int command) {
   const bool append = command == IdAppendFile;
   char initialDirectory[MAX_PATH] = "";
-  if (!settings.problemFile[0] || !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory))
+  // A folder collection opens the chooser inside it, on the folder's filter.
+  const bool folder = !append && settings.problemFile[0] && FolderExists(settings.problemFile);
+  if (folder) {
+    CopyText(initialDirectory, sizeof initialDirectory, settings.problemFile);
+  } else if (!settings.problemFile[0] ||
+             !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory)) {
     FullPathName(".", initialDirectory, sizeof initialDirectory);
+  }
   // 追加 takes several files at once, whose names follow their folder's.
   std::vector<char> fileName(append ? 32768 : 260, '\0');
-  if (!append) CopyText(fileName.data(), fileName.size(), settings.problemFile);
+  if (!append && !folder) CopyText(fileName.data(), fileName.size(), settings.problemFile);
 
-  // Pairs of a shown name and a pattern, each NUL-terminated, then an empty pair.
-  const std::string filter = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0' +
-                             CP932("すべてのﾌｧｲﾙ (*.*)") + '\0' + "*.*" + '\0' + '\0';
+  // Pairs of a shown name and a pattern, each NUL-terminated, then an empty
+  // pair. 指定 also offers the whole folder: any file chosen on the folder's
+  // filter names its folder, since the dialog has no folder box of its own.
+  const std::string ykz = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0';
+  const std::string all = std::string(CP932("すべてのﾌｧｲﾙ (*.*)")) + '\0' + "*.*" + '\0';
+  const std::string filter =
+      append ? ykz + all + '\0'
+             : std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0' +
+                   CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)") + '\0' + CollectionPatterns + '\0' + ykz + all + '\0';
   OPENFILENAMEA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
   chooser.lpstrFilter = filter.c_str();
-  chooser.nFilterIndex = 1;
+  chooser.nFilterIndex = folder ? FolderFilter : 1;
   chooser.lpstrFile = fileName.data();
   chooser.nMaxFile = static_cast<DWORD>(fileName.size());
   chooser.lpstrInitialDir = initialDirectory;
@@ -337,6 +352,10 @@ void OnChooseFile(HWND dialog, int command) {
 
   if (append) {
     for (const std::string& path : ChosenFiles(fileName.data())) AppendCollection(path.c_str());
+  } else if (chooser.nFilterIndex == FolderFilter) {
+    char chosenFolder[MAX_PATH];
+    if (PathDirectory(fileName.data(), chosenFolder, sizeof chosenFolder))
+      CopyText(settings.problemFile, sizeof settings.problemFile, chosenFolder);
   } else {
     CopyText(settings.problemFile, sizeof settings.problemFile, fileName.data());
   }

@@ -42,7 +42,7 @@ namespace {
 
 const char UsageText[] =
     "usage: yaxo [--root | --window | --window-id ID] [--geometry WxH]\n"
-    "            [[--collection] FILE.ykz] [--settings yaxo.ini]\n"
+    "            [[--collection] COLLECTION] [--settings yaxo.ini]\n"
     "       yaxo --version\n";
 
 enum class WindowMode { Unset, Root, Own, Id };

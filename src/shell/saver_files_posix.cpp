@@ -69,7 +69,7 @@ bool ChooseSaverFiles(const char* settingsArgument, const char* collectionArgume
   settings.problemFile[0] = '\0';
 
   if (collectionArgument) {
-    if (!FileExists(collectionArgument))
+    if (!FileExists(collectionArgument) && !FolderExists(collectionArgument))
       PrintFileMessage(CP932("入力ファイル %s が存在しません"), collectionArgument);
     else if (!CopyPath(settings.problemFile, sizeof settings.problemFile, collectionArgument))
       return false;

@@ -46,9 +46,7 @@ bool BufferedReader::Open(const char* path) {
   const char* served = nullptr;
   std::size_t size = 0;
   if (ServedBytes(path, served, size)) {
-    memory_ = true;
-    data_ = served;
-    length_ = size;
+    OpenBytes(served, size);
     return true;
   }
   std::FILE* file = OpenTextFile(path, "r");
@@ -56,6 +54,13 @@ bool BufferedReader::Open(const char* path) {
   Attach(file);
   ownsFile_ = true;
   return true;
+}
+
+void BufferedReader::OpenBytes(const char* data, std::size_t size) {
+  Reset();
+  memory_ = true;
+  data_ = data;
+  length_ = size;
 }
 
 void BufferedReader::Attach(std::FILE* file) {

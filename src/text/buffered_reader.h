@@ -30,6 +30,8 @@ class BufferedReader {
   // Opens path for reading as OpenTextFile does, or the bytes served for
   // it; false when it cannot be opened (OpenFailureText says why).
   bool Open(const char* path);
+  // Reads the size bytes at data, which stay the caller's until Close.
+  void OpenBytes(const char* data, std::size_t size);
   // Reads from the file's current position on; the file stays the caller's.
   void Attach(std::FILE* file);
   // Closes what Open opened and detaches.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace yaxo {
 
@@ -21,6 +23,16 @@ bool FullPathName(const char* path, char* out, std::size_t capacity);
 // CreateFileA with CREATE_NEW, then CloseHandle and DeleteFileA: true when the
 // file could be created, as a regular file. Leaves no file behind.
 bool CanCreateFile(const char* path);
+
+// A folder (a directory) that exists at path.
+bool FolderExists(const char* path);
+// The names of the regular files directly in folder for which keep is true,
+// in byte order of the names (a predictable order whatever the system lists
+// first); false when the folder cannot be read. Only the kept names are held.
+bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names);
+// folder and name joined by the platform's separator (none added after one
+// that ends folder).
+std::string PathInFolder(const char* folder, const std::string& name);
 
 // Puts size bytes in place of the file at path, whole or not at all: they go
 // to a new file in the same folder, which replaces path only when every byte

@@ -1,5 +1,6 @@
 // The file services on POSIX systems. File names have no short form here: an
 // existing path is its own.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,6 +58,33 @@ bool CanCreateFile(const char* path) {
   close(fd);
   unlink(path);
   return true;
+}
+
+bool FolderExists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    if (!keep(entry->d_name)) continue;
+    // d_type may be DT_UNKNOWN: the kept names, few, are asked of stat.
+    struct stat info;
+    if (stat(PathInFolder(folder, entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+std::string PathInFolder(const char* folder, const std::string& name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name;
 }
 
 namespace {

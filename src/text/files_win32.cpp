@@ -2,6 +2,7 @@
 // whole-or-nothing replacement of a file.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,36 @@ bool CanCreateFile(const char* path) {
   CloseHandle(file);
   if (disk) DeleteFileA(path);
   return disk;
+}
+
+bool FolderExists(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names) {
+  names.clear();
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(PathInFolder(folder, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 && keep(found.cFileName))
+      names.emplace_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The last byte of a CP932 folder name is a separator only when it is no
+// trail byte: "表" ends in 0x5C.
+std::string PathInFolder(const char* folder, const std::string& name) {
+  std::string path = folder;
+  bool endsInSeparator = false;
+  for (std::size_t i = 0; i < path.size(); i += text::CharLength(path.c_str() + i))
+    endsInSeparator = path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':');
+  if (!path.empty() && !endsInSeparator) path += '\\';
+  return path + name;
 }
 
 namespace {

@@ -24,7 +24,7 @@ constexpr int Ok = 1, CancelButton = 2, ChooseFileButton = 3, AppendFile = 4, Ti
 // style, an edit in the old one).
 constexpr int RedEdit = 0x2C2, GreenEdit = 0x2C3, BlueEdit = 0x2C4, AddCustomColour = 0x2C8, CustomColours = 0x2D1;
 constexpr int FaceCombo = 0x470, StyleCombo = 0x471, SizeCombo = 0x472;
-constexpr int FileNameCombo = 0x47C, FileNameEdit = 0x480;
+constexpr int FileNameCombo = 0x47C, FileNameEdit = 0x480, FilterCombo = 0x470;
 
 std::string Cp932(const char8_t* utf8) { return e2e::Cp932(e2e::Wide(utf8)); }
 std::string Cp932(const std::string& utf8) { return Cp932(reinterpret_cast<const char8_t*>(utf8.c_str())); }
@@ -678,11 +678,21 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   CheckShrunkSizes(run.Ini(), 3600, 4200);
 }
 
-// Types a path into the open-file dialog and presses its OK.
-void ChooseFile(DialogRun& run, int command, const std::string& path) {
+// Types a path into the open-file dialog and presses its OK; filter (from 0)
+// is the file type chosen first, -1 leaves the one it opens with.
+void ChooseFile(DialogRun& run, int command, const std::string& path, int filter = -1) {
   run.Press(command);
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
+  if (filter >= 0) {
+    HWND types = GetDlgItem(chooser, FilterCombo);
+    if (!e2e::Check(types != nullptr, "the file chooser has no file-type list")) return;
+    SendMessageW(types, CB_SETCURSEL, filter, 0);
+    // As a click in the list does: Windows acts on the change, Wine on the end of the choice.
+    for (WORD notification : {CBN_SELCHANGE, CBN_SELENDOK})
+      SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(FilterCombo, notification), reinterpret_cast<LPARAM>(types));
+    e2e::PumpFor(200);
+  }
   const std::wstring wide(path.begin(), path.end());
   HWND field = GetDlgItem(chooser, FileNameCombo);
   if (!field) field = GetDlgItem(chooser, FileNameEdit);
@@ -704,6 +714,24 @@ E2E_SCENARIO(chosen_problem_file_is_saved) {
   run.End(Ok);
   ini.problemFile = chosen;
   run.CheckIni(IniText(ini), "chosen problem file");
+}
+
+// 指定 on the file type "ﾌｫﾙﾀﾞ全体" takes the folder of the file chosen; the
+// chooser then opens in that folder, on that type.
+E2E_SCENARIO(a_file_chosen_on_the_folder_type_names_its_folder) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  const std::string folder = run.box.workDir + "probs";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  e2e::WriteFileBytes(folder + "\\a.kif", "");
+  ChooseFile(run, ChooseFileButton, folder + "\\a.kif", 1);
+  // A bare name now lies in the folder and keeps the folder type.
+  e2e::WriteFileBytes(folder + "\\b.csa", "");
+  ChooseFile(run, ChooseFileButton, "b.csa");
+  run.End(Ok);
+  ini.problemFile = folder;
+  run.CheckIni(IniText(ini), "the chosen folder");
 }
 
 // A bare name typed into the chooser is taken in the folder it starts in:

@@ -744,6 +744,57 @@ E2E_SCENARIO(collection_rhythm_and_inversion) {
   ExpectExitZero(process, "a key");
 }
 
+// A folder on the command line: its files in name order, a record that fails
+// skipped, a file of another extension never read.
+E2E_SCENARIO(a_folder_collection_shows_its_record_files) {
+  e2e::Sandbox box = e2e::MakeSandbox();
+  const std::string folder = box.workDir + "probs\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  // No king to mate: the record fails.
+  e2e::WriteFileBytes(folder + "a.csa", "V2.2\r\nP1 *  *  *  *  *  *  *  *  * \r\nP+00KI\r\n+\r\n+0012KI\r\n");
+  const std::u8string kif =
+      u8"表題：棋譜の頭金\r\n"
+      u8"後手の持駒：なし\r\n"
+      u8"  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n"
+      u8"+---------------------------+\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・v玉|一\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ 歩|三\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\r\n"
+      u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|九\r\n"
+      u8"+---------------------------+\r\n"
+      u8"先手の持駒：金\r\n"
+      u8"手数----指手---------消費時間--\r\n"
+      u8"   1 １二金打\r\n"
+      u8"   2 詰み\r\n";
+  e2e::WriteFileBytes(folder + "b.kif", e2e::Cp932(e2e::Wide(kif.c_str())));
+  e2e::WriteFileBytes(folder + "0.txt", e2e::Cp932(e2e::Wide(u8"詰将棋：\r\nＳＳタイトル：読まない\r\n攻方：13歩\r\n"
+                                                             u8"受方：11玉\r\n攻方持駒：金\r\n作意：\r\n"
+                                                             u8"12金打 まで\r\n／詰将棋終了\r\n")));
+  e2e::Process process;
+  if (!e2e::StartYaxo(box, "probs", process)) return;
+  if (!e2e::Check(e2e::WaitForTopWindow(process, "yaxo", StartTimeoutMs) != nullptr, "no saver window appeared")) {
+    e2e::Terminate(process);
+    return;
+  }
+  e2e::PumpFor(700);
+  Image image;
+  if (Capture(image)) {
+    SaveShot(image, "folder_collection");
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const Geometry g = ExpectedGeometry(width, height);
+    const View v{image, 0, 0, width, height, false};
+    CheckTitle(v, g, u8"棋譜の頭金", "the folder's KIF record");
+    CheckGrid(v, g, "the folder's KIF record");
+  }
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key");
+}
+
 // ------------------------------------------------------------ a long run
 
 // PagefileUsage is the private memory; Wine leaves PrivateUsage at 0.

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readerReportHook = pass == 0 ? nullptr : Check;
     ResetReader();
     for (int call = 0; call < 3; ++call) {
-      LoadNextProblem(settings.problemFile);
+      LoadNextProblem(settings.problemFile, nullptr);
       CheckProblem();
     }
   }

@@ -1,4 +1,5 @@
 #include "problem/collection_reader.h"
+#include "rules/record_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "settings/settings.h"
 #include "test_files.h"
 #include "text/convert.h"
+#include "text/encoding.h"
 #include "text/text_file.h"
 #include "text/cp932.h"
 
@@ -24,6 +26,7 @@ using text::Utf8ToCp932;
 
 std::vector<ReaderReport> reports;
 std::vector<std::string> reportTexts;
+std::vector<std::string> reportWhys;
 
 class CollectionReaderTest : public ::testing::Test {
  protected:
@@ -47,7 +50,7 @@ class CollectionReaderTest : public ::testing::Test {
   static std::vector<std::string> Titles(int calls) {
     std::vector<std::string> titles;
     for (int i = 0; i < calls; ++i) {
-      LoadNextProblem(settings.problemFile);
+      LoadNextProblem(settings.problemFile, rules::ReadRecords);
       titles.push_back(problem.moveCount > 0 ? Cp932ToUtf8(problem.title) : "-");
     }
     return titles;
@@ -55,13 +58,14 @@ class CollectionReaderTest : public ::testing::Test {
   static void Collect(const ReaderReport& r) {
     reports.push_back(r);
     reportTexts.push_back(Cp932ToUtf8(r.text));
+    reportWhys.push_back(r.why);
   }
 };
 
 TEST_F(CollectionReaderTest, ReadsTheExampleRecord) {
   Use(test::DataPath("example.ykz"));
   for (int call = 0; call < 3; ++call) {  // one good record: the same one every time
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     ASSERT_EQ(problem.moveCount, 1);
     EXPECT_EQ(Cp932ToUtf8(problem.title), "頭金の例");
     EXPECT_EQ(problem.initial.board[13], 0x01);
@@ -121,7 +125,7 @@ TEST_F(CollectionReaderTest, TheReportingHookChangesNothing) {
 
 TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   Use(test::DataPath("fairy.ykz"));
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 3);
   EXPECT_EQ(Cp932ToUtf8(problem.title), "クイーンの詰");  // ＳＳタイトル wins over an earlier 作品名
   EXPECT_STREQ(AttackerKingName, CP932("Ｑ"));
@@ -134,7 +138,7 @@ TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   EXPECT_EQ(problem.moves[2], (Move{0x28, 11, 22, 0x16, 0x28, 0}));
 
   // The first 作品名 line counts even when empty; a blank ＳＳタイトル falls back to it.
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 2);
   EXPECT_EQ(Cp932ToUtf8(problem.title), " 2手");
   EXPECT_EQ(problem.moves[1], (Move{0x06, 33, 22, 0x25, 0x16, 69}));
@@ -143,7 +147,7 @@ TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   EXPECT_STREQ(DefenderKingName, CP932("玉"));
 
   // A titled self-mate with an odd count starts with the defender.
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 3);
   EXPECT_EQ(problem.moves[1].piece, 0x21);
 }
@@ -170,9 +174,37 @@ std::string Record(const std::string& fields, const std::string& solution = "12�
   return "詰将棋：\n" + fields + "\n作意：\n" + solution + "\n／詰将棋終了\n";
 }
 
+// A .ykz saved as UTF-8 (with a BOM or without) loads as its CP932 original
+// does; no CP932 fixture looks like UTF-8, so nothing that loaded changes.
+TEST_F(InlineCollection, AUtf8CollectionLoads) {
+  const std::string utf8 = Record("ＳＳタイトル：頭金\n攻方：13歩\n受方：11玉\n攻方持駒：金");
+  for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    ResetReader();
+    bytes_ = bytes;
+    text::ServeFromMemory("inline.ykz", bytes_.data(), bytes_.size());
+    Use("inline.ykz");
+    EXPECT_EQ(Titles(2), (std::vector<std::string>{"頭金", "頭金"}));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(test::DataPath(""))) {
+    if (entry.path().extension() != ".ykz") continue;
+    EXPECT_FALSE(text::LooksLikeUtf8(test::ReadFileBytes(entry.path().string()))) << entry.path();
+  }
+}
+
+TEST_F(InlineCollection, ARecordFileTooLargeForTheReadersGivesNothing) {
+  bytes_.assign(MaxRecordFileBytes + 1, '\n');
+  text::ServeFromMemory("big.kif", bytes_.data(), bytes_.size());
+  Use("big.kif");
+  readerReportHook = Collect;
+  reports.clear();
+  EXPECT_EQ(Titles(1)[0], "-");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0].event, ReportEvent::FileTooLarge);
+}
+
 TEST_F(InlineCollection, PlacementsAndHandLists) {
   Write(Record("攻方：　20歩 23歩\n攻方：45歩\n受方：11玉21桂 31香x 41歩\n攻方持駒：歩10香 金と銀\n受方持駒：歩100銀"));
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(problem.initial.board[23], 0);
   EXPECT_EQ(problem.initial.board[45], 0);  // only the first 攻方 line counts
@@ -190,15 +222,15 @@ TEST_F(InlineCollection, PlacementsAndHandLists) {
 TEST_F(InlineCollection, CompletesTheDefendersHand) {
   Write(Record("攻方：13と 14歩 15龍\n受方：11玉 12金\n攻方持駒：金 歩20") + Record("攻方持駒：飛3 金") +
         Record("攻方持駒：金\n受方持駒：歩18香4桂4銀4金4角2飛2"));
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 1);
   const std::uint8_t first[16] = {0, 0, 4, 4, 4, 2, 2, 1};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, first, 16), 0);
   EXPECT_EQ(problem.initial.flags, 0);
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   const std::uint8_t second[16] = {0, 18, 4, 4, 4, 3, 2, 0};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, second, 16), 0);
-  LoadNextProblem(settings.problemFile);  // a stated hand equal to the full set is replaced by the remainder
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);  // a stated hand equal to the full set is replaced by the remainder
   const std::uint8_t third[16] = {0, 18, 4, 4, 4, 3, 2, 2};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, third, 16), 0);
   EXPECT_EQ(problem.initial.flags, DefenderHandShown);
@@ -211,9 +243,9 @@ TEST_F(InlineCollection, TitlesAreTrimmedAndCut) {
         Record("ルール：" + longTitle + "\n条件：" + longTitle + "\n攻方持駒：金") +
         Record("作品名：題\t　\n攻方持駒：金"));
   EXPECT_EQ(Titles(1)[0], "題");
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   EXPECT_EQ(std::strlen(problem.title), 127u);  // "a" and 63 characters: the 64th would split
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   EXPECT_EQ(std::strlen(problem.title), 256u);  // 64 + 64 characters; the count is cut off
   EXPECT_EQ(Cp932ToUtf8(problem.title), longTitle.substr(0, 64 * 3) + longTitle.substr(0, 64 * 3));
   EXPECT_EQ(Titles(1)[0], "題\t　");
@@ -233,7 +265,7 @@ TEST_F(InlineCollection, LongLinesArriveInPieces) {
   const std::string cp932 = Utf8ToCp932("詰将棋：\n作品名：") + pad255 + "\r\n" + std::string(256, 'b') +
                             Utf8ToCp932("攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n");
   Serve(cp932);
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(std::strlen(problem.title), 128u);
   EXPECT_EQ(problem.initial.attackerHand[5], 1);
@@ -249,7 +281,7 @@ TEST_F(InlineCollection, ANulByteEndsTheTextOfItsLine) {
 TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
   Write(Record("攻方持駒：金", "12飛打 まで") + Record("攻方持駒：金", "まで") + "詰将棋：\n作意：\n12金打 まで\n");
   for (int call = 0; call < 3; ++call) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     EXPECT_EQ(problem.moveCount, 0);
     EXPECT_EQ(problem.moves, nullptr);  // the empty solution's list is not left behind
   }
@@ -259,12 +291,12 @@ TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
 TEST_F(CollectionReaderTest, ACollectionChangedOnDiskEndsTheCall) {
   test::TempFile file(Utf8ToCp932(Record("攻方持駒：金")), ".ykz");
   Use(file.path());
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   ASSERT_EQ(problem.moveCount, 1);
   std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << Utf8ToCp932(Record("", "12金打 まで"));
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   EXPECT_EQ(problem.moveCount, 0);
-  LoadNextProblem(settings.problemFile);
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   EXPECT_EQ(problem.moveCount, 0);
 }
 
@@ -302,8 +334,60 @@ TEST_F(InlineCollection, FirstMoveSameIsRejectedAndUnknownFilesGiveNothing) {
   Use((std::filesystem::temp_directory_path() / "yaxo_no_such_file.ykz").string());
   EXPECT_EQ(Titles(1)[0], "-");
   ResetReader();
-  Use(std::filesystem::temp_directory_path().string());  // a directory
+  const std::string empty = test::FreshDirectory("yaxo_empty_folder");  // a folder without collection files
+  ASSERT_FALSE(empty.empty());
+  Use(empty);
   EXPECT_EQ(Titles(2), (std::vector<std::string>{"-", "-"}));
+  std::filesystem::remove(empty);
+}
+
+// mixed_folder: B.sfen, a.ykz (a good and a failing record), b.kif, c.csa
+// (UTF-8), d_broken.kif, and e.txt, whose good record is no collection file's.
+TEST_F(CollectionReaderTest, AFolderIsWalkedInByteOrderOfItsNamesAndWraps) {
+  Use(test::DataPath("mixed_folder"));
+  readerReportHook = Collect;
+  reports.clear();
+  reportTexts.clear();
+  reportWhys.clear();
+  EXPECT_EQ(Titles(7), (std::vector<std::string>{"B", "ykz一", "KIF題", "CSA題", "B", "ykz一", "KIF題"}));
+  std::vector<std::string> seen;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const ReaderReport& r = reports[i];
+    if (r.event == ReportEvent::FileStart) seen.push_back(reportTexts[i]);
+    if (r.event == ReportEvent::FileEnd) seen.push_back("end");
+    if (r.event == ReportEvent::TokenRejected) seen.push_back("ykz token " + reportTexts[i]);
+    if (r.event == ReportEvent::RecordFault)
+      seen.push_back("line " + std::to_string(r.line) + " " + reportTexts[i] + (reportWhys[i].empty() ? "" : ": why"));
+  }
+  const std::vector<std::string> expected = {
+      "B.sfen", "a.ykz", "ykz token 12金打", "b.kif", "c.csa", "d_broken.kif", "line 17 １二金(33): why", "end",
+      "B.sfen", "a.ykz", "ykz token 12金打", "b.kif"};
+  EXPECT_EQ(seen, expected);
+  // The same problem from every format.
+  ResetReader();
+  readerReportHook = nullptr;
+  for (int call = 0; call < 4; ++call) {
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    ASSERT_EQ(problem.moveCount, 1) << call;
+    EXPECT_EQ(problem.initial.board[11], 0x28) << call;
+    EXPECT_EQ(problem.initial.board[13], 0x01) << call;
+    EXPECT_EQ(problem.moves[1], (Move{0x05, 0, 12, 0, 0x05, 0})) << call;
+  }
+}
+
+TEST_F(CollectionReaderTest, ASingleRecordFileIsACollection) {
+  Use(test::DataPath("mixed_folder/b.kif"));
+  EXPECT_EQ(Titles(2), (std::vector<std::string>{"KIF題", "KIF題"}));
+  ResetReader();
+  Use(test::DataPath("mixed_folder/d_broken.kif"));
+  EXPECT_EQ(Titles(2), (std::vector<std::string>{"-", "-"}));
+  // Without a record reader, record files are passed over.
+  ResetReader();
+  Use(test::DataPath("mixed_folder"));
+  LoadNextProblem(settings.problemFile, nullptr);
+  EXPECT_EQ(Cp932ToUtf8(problem.title), "ykz一");
+  LoadNextProblem(settings.problemFile, nullptr);
+  EXPECT_EQ(Cp932ToUtf8(problem.title), "ykz一");
 }
 
 }  // namespace

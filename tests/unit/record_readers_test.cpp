@@ -46,7 +46,7 @@ struct LoadedProblem {
 LoadedProblem LoadYkzProblem() {
   ResetReader();
   ResetProblem();
-  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str());
+  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str(), rules::ReadRecords);
   LoadedProblem p{};
   EXPECT_EQ(problem.moveCount, 7);
   std::memcpy(&p.initial, &problem.initial, sizeof(Position));

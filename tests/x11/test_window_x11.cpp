@@ -397,10 +397,11 @@ void XScreenSaverWindow() {
   Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
 
-// No file named: yaxo.ini and yaxo.ykz from ~/.config/yaxo/, which here
-// ask for red paper and hold a problem that shows the defender's hand (the
-// built-in one does not), drawn left of the board.
-void ConfigDirectory() {
+// config-dir: no file named, yaxo.ini and yaxo.ykz from ~/.config/yaxo/;
+// folder: a settings file whose collection is a folder of record files.
+// Either asks for red paper and holds a problem that shows the defender's
+// hand (the built-in one does not), drawn left of the board.
+void RedPaperAndTheDefendersHand() {
   const double end = Now() + 5;
   long red = 0, leftInk = 0;
   while (Now() < end) {
@@ -418,8 +419,8 @@ void ConfigDirectory() {
     Sleep(0.05);
   }
   std::printf("red pixels %ld, black pixels left of the board %ld\n", red, leftInk);
-  Check(red > Width * Height / 2, "the colours of ~/.config/yaxo/yaxo.ini");
-  Check(leftInk > 50, "the problem of ~/.config/yaxo/yaxo.ykz");
+  Check(red > Width * Height / 2, "the colours of the settings file");
+  Check(leftInk > 50, "the problem of the collection");
   kill(child, SIGTERM);
   Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
@@ -526,7 +527,7 @@ int main(int argc, char** argv) {
                  "usage: %s "
                  "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|"
                  "xscreensaver|preview|"
-                 "sigterm|sigint|sighup|config-dir|resize-expose|long-run "
+                 "sigterm|sigint|sighup|config-dir|folder|resize-expose|long-run "
                  "YAXO SETTINGS [SECONDS]\n",
                  argv[0]);
     return 2;
@@ -573,8 +574,8 @@ int main(int argc, char** argv) {
     XScreenSaverWindow();
   else if (scenario == "resize-expose")
     ResizeAndExpose();
-  else if (scenario == "config-dir")
-    ConfigDirectory();
+  else if (scenario == "config-dir" || scenario == "folder")
+    RedPaperAndTheDefendersHand();
   else if (scenario == "long-run")
     LongRun(argc > 4 ? std::atof(argv[4]) : 30);
   else {

@@ -23,6 +23,12 @@ case "$scenario" in
     # The preview names no settings file: the user's own gives the speed.
     mkdir -p "$XDG_CONFIG_HOME/yaxo"
     write_settings "$XDG_CONFIG_HOME/yaxo/yaxo.ini" "表示速度=250" ;;
+  folder)
+    # The folder's KIF record shows, its broken SFEN file skipped.
+    mkdir "$work/probs"
+    printf 'sfen 9/9/9 b - 1\n' > "$work/probs/a.sfen"
+    cp "$here/../data/mixed_folder/b.kif" "$work/probs/"
+    write_settings "$work/yaxo.ini" "背景色=0X0000FF" "表示速度=250" "棋譜ファイル=$work/probs" ;;
   esc-only) write_settings "$work/yaxo.ini" "表示速度=250" "停止条件=ESC" ;;
   long-run) write_settings "$work/yaxo.ini" "表示速度=0" ;;
   *) write_settings "$work/yaxo.ini" "表示速度=250" ;;
