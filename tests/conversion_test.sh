@@ -41,6 +41,23 @@ case $case in
     diff "$work/expected" "$work/got" || fail "the written records load otherwise"
     grep -q $'\r$' "$work/all.ykz" || fail "lines do not end in CR LF"
     ;;
+  from-formats)
+    # A folder of mixed files and a gote-first KIF, turned around: each record
+    # that loads is written, the broken ones are named with their file.
+    run 0 --to-ykz "$work/f.ykz" "$data/mixed_folder" "$data/formats/gote_first.kif"
+    has_line "$work/out" "$data/mixed_folder/a.ykz line 9: ykz二: does not load (yaxo-check FILE says why)"
+    has_line "$work/out" "$data/mixed_folder/d_broken.kif line 1: 壊れた棋譜: does not load (yaxo-check FILE says why)"
+    has_line "$work/out" "7 records, 5 written to $work/f.ykz"
+    { records "$data/mixed_folder" 4; records "$data/formats/gote_first.kif" 1; } >"$work/expected"
+    records "$work/f.ykz" 5 >"$work/got"
+    diff "$work/expected" "$work/got" || fail "the written records load otherwise"
+    # KIF written from a KIF record loads as the record did.
+    mkdir "$work/kif"
+    run 0 --to-kif "$work/kif" "$data/formats/gote_first.kif"
+    records "$data/formats/gote_first.kif" 1 >"$work/expected"
+    records "$work/kif/001_後手から.kif" 1 >"$work/got"
+    diff "$work/expected" "$work/got" || fail "the written KIF loads otherwise"
+    ;;
   to-ykz-in-place)
     # The output may be one of the inputs: it is read whole before it is replaced.
     cp "$data/example.ykz" "$work/c.ykz"

@@ -23,6 +23,7 @@ namespace {
 // What the walk learns of the record being read, for a report on it.
 struct Walk {
   const char* path = "";
+  std::string file;  // CP932: the folder's file being read, empty for a file given
   std::FILE* reports = stdout;
   bool fileEnded = false;
   bool haveRecord = false;
@@ -40,16 +41,22 @@ std::string Utf8Title(const std::string& cp932) {
 
 // Tells of a record that cannot be converted: where it is and why.
 void ReportRecord(const char* why) {
-  std::fprintf(walk.reports, "%s line %ld: %s: %s\n", walk.path, walk.headerLine, Utf8Title(walk.title).c_str(), why);
+  const std::string where = walk.file.empty() ? walk.path : std::string(walk.path) + "/" + text::Cp932ToUtf8(walk.file);
+  std::fprintf(walk.reports, "%s line %ld: %s: %s\n", where.c_str(), walk.headerLine, Utf8Title(walk.title).c_str(),
+               why);
 }
 
 // A record that ends without loading is told of when the next one begins or the file ends.
 void OnReport(const ReaderReport& r) {
   if (walk.fileEnded) return;
-  const bool ends = r.event == ReportEvent::RecordHeader || r.event == ReportEvent::FileEnd;
+  const bool ends =
+      r.event == ReportEvent::RecordHeader || r.event == ReportEvent::FileEnd || r.event == ReportEvent::FileStart;
   if (ends && walk.haveRecord && !walk.loaded) ReportRecord("does not load (yaxo-check FILE says why)");
   if (r.event == ReportEvent::FileEnd) walk.fileEnded = true;
-  if (r.event == ReportEvent::RecordHeader) {
+  if (r.event == ReportEvent::FileStart) {
+    walk.haveRecord = false;
+    walk.file = r.text;
+  } else if (r.event == ReportEvent::RecordHeader) {
     walk.haveRecord = true;
     walk.loaded = false;
     walk.headerLine = r.line;
