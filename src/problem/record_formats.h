@@ -27,6 +27,10 @@ bool FormatOfName(const char* name, RecordFormat& format);
 // and a huge or binary file must not cost unbounded memory. Real files are a
 // few kilobytes; 16 MiB holds a collection of some 100,000 SFEN lines.
 inline constexpr std::size_t MaxRecordFileBytes = 16u << 20;
+// The records of one file are read at once; after this many a last failed
+// record says that the rest of the file is not read, so that a file of many
+// tiny lines costs a few megabytes at most.
+inline constexpr std::size_t MaxRecordsPerFile = 10000;
 
 // One record read from a file of KIF, KI2, CSA or SFEN.
 struct RecordText {

@@ -258,6 +258,7 @@ std::vector<RecordText> ReadCsaRecords(std::string_view text) {
     }
     if (content.empty()) continue;
     if (!begun && content[0] != 'V') {
+      if (RecordLimitReached(records, lines.number)) return records;
       begun = true;
       game.record.line = lines.number;
     }

@@ -12,57 +12,80 @@ namespace yaxo::rules {
 
 namespace {
 
+// A double-byte character as one number, for table look-ups that cost a
+// compare each instead of a memcmp.
+constexpr std::uint16_t CharCode(const char* c) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1]));
+}
+std::uint16_t FirstChar(std::string_view s) { return s.size() < 2 ? 0 : CharCode(s.data()); }
+
 struct Name {
-  std::string_view text;
+  std::uint16_t character;
   PieceCode code;  // type and PromotedBit
 };
 
-// The two-character names first, so that 成香 is not read as 成 and 香.
 const Name PieceNames[] = {
-    {CP932_VIEW("成香"), Lance | PromotedBit},
-    {CP932_VIEW("成桂"), Knight | PromotedBit},
-    {CP932_VIEW("成銀"), Silver | PromotedBit},
-    {CP932_VIEW("歩"), Pawn},
-    {CP932_VIEW("香"), Lance},
-    {CP932_VIEW("桂"), Knight},
-    {CP932_VIEW("銀"), Silver},
-    {CP932_VIEW("金"), Gold},
-    {CP932_VIEW("角"), Bishop},
-    {CP932_VIEW("飛"), Rook},
-    {CP932_VIEW("玉"), King},
-    {CP932_VIEW("王"), King},
-    {CP932_VIEW("と"), Pawn | PromotedBit},
-    {CP932_VIEW("杏"), Lance | PromotedBit},
-    {CP932_VIEW("圭"), Knight | PromotedBit},
-    {CP932_VIEW("全"), Silver | PromotedBit},
-    {CP932_VIEW("馬"), Bishop | PromotedBit},
-    {CP932_VIEW("龍"), Rook | PromotedBit},
-    {CP932_VIEW("竜"), Rook | PromotedBit},
+    {CharCode(CP932("歩")), Pawn},
+    {CharCode(CP932("銀")), Silver},
+    {CharCode(CP932("金")), Gold},
+    {CharCode(CP932("玉")), King},
+    {CharCode(CP932("角")), Bishop},
+    {CharCode(CP932("飛")), Rook},
+    {CharCode(CP932("香")), Lance},
+    {CharCode(CP932("桂")), Knight},
+    {CharCode(CP932("王")), King},
+    {CharCode(CP932("と")), Pawn | PromotedBit},
+    {CharCode(CP932("馬")), Bishop | PromotedBit},
+    {CharCode(CP932("龍")), Rook | PromotedBit},
+    {CharCode(CP932("竜")), Rook | PromotedBit},
+    {CharCode(CP932("杏")), Lance | PromotedBit},
+    {CharCode(CP932("圭")), Knight | PromotedBit},
+    {CharCode(CP932("全")), Silver | PromotedBit},
 };
 
-PieceCode EatPieceName(std::string_view& s) {
+PieceCode PieceOfChar(std::uint16_t c) {
   for (const Name& n : PieceNames)
-    if (Eat(s, n.text)) return n.code;
+    if (n.character == c) return n.code;
   return 0;
 }
 
-const std::string_view KanjiDigits[] = {CP932_VIEW("一"), CP932_VIEW("二"), CP932_VIEW("三"),
-                                        CP932_VIEW("四"), CP932_VIEW("五"), CP932_VIEW("六"),
-                                        CP932_VIEW("七"), CP932_VIEW("八"), CP932_VIEW("九")};
-const std::string_view WideDigits[] = {CP932_VIEW("１"), CP932_VIEW("２"), CP932_VIEW("３"),
-                                       CP932_VIEW("４"), CP932_VIEW("５"), CP932_VIEW("６"),
-                                       CP932_VIEW("７"), CP932_VIEW("８"), CP932_VIEW("９")};
+// A piece name: one character, or 成香, 成桂 or 成銀.
+PieceCode EatPieceName(std::string_view& s) {
+  const std::uint16_t c = FirstChar(s);
+  if (c == 0) return 0;
+  if (c == CharCode(CP932("成"))) {
+    const PieceCode base = PieceOfChar(FirstChar(s.substr(2)));
+    if (base != Lance && base != Knight && base != Silver) return 0;
+    s.remove_prefix(4);
+    return static_cast<PieceCode>(base | PromotedBit);
+  }
+  const PieceCode code = PieceOfChar(c);
+  if (code != 0) s.remove_prefix(2);
+  return code;
+}
 
-// A digit 1-9 written in kanji, full width or ASCII; 0 when none.
-int EatDigit(std::string_view& s) {
+const std::uint16_t KanjiDigits[] = {CharCode(CP932("一")), CharCode(CP932("二")), CharCode(CP932("三")),
+                                     CharCode(CP932("四")), CharCode(CP932("五")), CharCode(CP932("六")),
+                                     CharCode(CP932("七")), CharCode(CP932("八")), CharCode(CP932("九"))};
+
+int KanjiDigit(std::uint16_t c) {
   for (int d = 0; d < 9; ++d)
-    if (Eat(s, KanjiDigits[d]) || Eat(s, WideDigits[d])) return d + 1;
+    if (KanjiDigits[d] == c) return d + 1;
+  return 0;
+}
+
+// A digit 1-9 written in kanji, full width (０ is 0x824F) or ASCII; 0 when none.
+int EatDigit(std::string_view& s) {
   if (!s.empty() && s[0] >= '1' && s[0] <= '9') {
     const int d = s[0] - '0';
     s.remove_prefix(1);
     return d;
   }
-  return 0;
+  const std::uint16_t c = FirstChar(s);
+  const int wide = c - CharCode(CP932("０"));
+  const int d = wide >= 1 && wide <= 9 ? wide : KanjiDigit(c);
+  if (d != 0) s.remove_prefix(2);
+  return d;
 }
 
 // A hand count: 二..九, 十, 十一..十八 (or ASCII digits); 1 when none is written.
@@ -77,8 +100,11 @@ int EatCount(std::string_view& s) {
   }
   int n = 0;
   if (Eat(s, CP932_VIEW("十"))) n = 10;
-  for (int d = 0; d < 9; ++d)
-    if (Eat(s, KanjiDigits[d])) return n + d + 1;
+  const int d = KanjiDigit(FirstChar(s));
+  if (d != 0) {
+    s.remove_prefix(2);
+    return n + d;
+  }
   return n == 0 ? 1 : n;
 }
 
@@ -172,16 +198,26 @@ int Forward(const ShogiMove& m, Side side) {
 // names: by piece, destination, promotion and drop, then by the modifiers.
 bool ResolveMove(const ShogiPosition& position, const WrittenMove& w, ShogiMove& move, std::string& reason) {
   const Side side = position.toMove;
-  MoveList list;
-  GenerateLegalMoves(position, list);
-  ShogiMove found[MaxMoves];
+  // The candidates: every piece of the kind named that may go there, and the drop.
+  ShogiMove found[2 * BoardSize * BoardSize];
   int count = 0;
   bool anyBoardMove = false;
-  for (const ShogiMove& m : list) {
-    if (m.to != w.to || (m.piece & (TypeMask | PromotedBit)) != w.piece || m.promote != w.promote) continue;
-    if (w.drop && m.from != 0) continue;
-    found[count++] = m;
-    anyBoardMove = anyBoardMove || m.from != 0;
+  if (!w.drop) {
+    const PieceCode piece = static_cast<PieceCode>(w.piece | SideBit(side));
+    for (int file = 1; file <= 9; ++file)
+      for (int rank = 1; rank <= 9; ++rank) {
+        const int from = CellOf(file, rank);
+        if (position.cell[from] != piece) continue;
+        const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(w.to), piece, w.promote};
+        if (IsLegal(position, m)) {
+          found[count++] = m;
+          anyBoardMove = true;
+        }
+      }
+  }
+  if ((w.piece & PromotedBit) == 0 && w.piece != King && !w.promote) {
+    const ShogiMove m{0, static_cast<std::uint8_t>(w.to), static_cast<PieceCode>(w.piece | SideBit(side)), false};
+    if (IsLegal(position, m)) found[count++] = m;
   }
   // Without 打, a piece on the board that can go there moves; a drop only when none can.
   int kept = 0;
@@ -535,6 +571,7 @@ std::vector<RecordText> ReadKifRecords(std::string_view text) {
       r = KifRecord{};
     }
     if (!r.begun) {
+      if (RecordLimitReached(records, lines.number)) return records;
       r.begun = true;
       r.record.line = lines.number;
     }

@@ -119,6 +119,54 @@ std::string SquareText(int cell) {
   return s;
 }
 
+namespace {
+
+// Ranks counted from the far edge the side moves towards: 1 is its last rank.
+int Ahead(int cell, Side side) { return side == Sente ? RankOf(cell) : 10 - RankOf(cell); }
+
+bool CouldNeverMove(int kind, int to, Side side) {
+  const int ahead = Ahead(to, side);
+  return ((kind == Pawn || kind == Lance) && ahead == 1) || (kind == Knight && ahead <= 2);
+}
+
+bool PawnOnFile(const ShogiPosition& p, int file, Side side) {
+  const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(side));
+  for (int rank = 1; rank <= 9; ++rank)
+    if (p.cell[CellOf(file, rank)] == pawn) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsLegal(const ShogiPosition& p, const ShogiMove& m) {
+  const Side us = p.toMove;
+  if (m.to >= CellCount || p.cell[m.to] == Wall) return false;
+  if (m.from == 0) {
+    const int type = m.piece & TypeMask;
+    if (m.promote || type < 1 || type >= HandTypes || m.piece != (type | SideBit(us))) return false;
+    if (p.hand[us][type] == 0 || p.cell[m.to] != Empty || CouldNeverMove(type, m.to, us)) return false;
+    if (type == Pawn && PawnOnFile(p, FileOf(m.to), us)) return false;
+  } else {
+    if (m.from >= CellCount) return false;
+    const PieceCode c = p.cell[m.from];
+    if (c == Empty || c == Wall || SideOf(c) != us || c != m.piece) return false;
+    const PieceCode target = p.cell[m.to];
+    if (target != Empty && SideOf(target) == us) return false;
+    if (!Reaches(p, m.from, m.to)) return false;
+    if (m.promote) {
+      if (!CanPromoteKind(c) || (Ahead(m.from, us) > 3 && Ahead(m.to, us) > 3)) return false;
+    } else if ((c & PromotedBit) == 0 && CouldNeverMove(c & TypeMask, m.to, us)) {
+      return false;
+    }
+  }
+  ShogiPosition next = p;
+  MakeMove(next, m);
+  if (next.kingCell[us] != 0 && IsAttacked(next, next.kingCell[us], Opponent(us))) return false;
+  // 打ち歩詰め: a pawn dropped to mate.
+  if (m.from == 0 && (m.piece & TypeMask) == Pawn && InCheck(next) && !HasLegalMove(next)) return false;
+  return true;
+}
+
 bool FindLegalMove(const ShogiPosition& position, int from, int to, PieceCode piece, bool promote, ShogiMove& move,
                    std::string& reason) {
   const PieceCode side = SideBit(position.toMove);
@@ -132,20 +180,20 @@ bool FindLegalMove(const ShogiPosition& position, int from, int to, PieceCode pi
       reason = "the piece on " + SquareText(from) + " is another one";
       return false;
     }
-  } else if (position.hand[position.toMove][piece & TypeMask] == 0) {
+    piece = c;
+  } else if ((piece & TypeMask) >= HandTypes || position.hand[position.toMove][piece & TypeMask] == 0) {
     reason = "no such piece in hand";
     return false;
+  } else {
+    piece = static_cast<PieceCode>((piece & TypeMask) | side);
   }
-  MoveList list;
-  GenerateLegalMoves(position, list);
-  for (const ShogiMove& m : list)
-    if (m.from == from && m.to == to && m.promote == promote &&
-        (from != 0 || (m.piece & TypeMask) == (piece & TypeMask))) {
-      move = m;
-      return true;
-    }
-  reason = "not a legal move";
-  return false;
+  const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), piece, promote};
+  if (!IsLegal(position, m)) {
+    reason = "not a legal move";
+    return false;
+  }
+  move = m;
+  return true;
 }
 
 void FinishRecord(const RecordPlay& play, RecordText& record) {
@@ -186,6 +234,16 @@ void FailRecord(RecordText& record, int line, std::string_view token, std::strin
   record.faultLine = line;
   record.faultToken = std::string(token);
   record.faultReason = std::move(reason);
+}
+
+bool RecordLimitReached(std::vector<RecordText>& records, int line) {
+  if (records.size() < MaxRecordsPerFile) return false;
+  RecordText rest;
+  rest.line = line;
+  FailRecord(rest, line, "",
+             "more than " + std::to_string(MaxRecordsPerFile) + " records: the rest of the file is not read");
+  records.push_back(std::move(rest));
+  return true;
 }
 
 std::vector<RecordText> ReadRecords(RecordFormat format, std::string_view cp932Text) {

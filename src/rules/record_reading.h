@@ -57,6 +57,12 @@ void GiveRest(ShogiPosition& position, Side side);
 // Plays move (legal on play.now) and records it.
 void Play(RecordPlay& play, const ShogiMove& move);
 
+// Whether move is legal on position, by the rules the move generator keeps
+// (promotion zone and forced promotion, dead drops, 二歩, 打ち歩詰め, the
+// mover's king left attacked), without generating every move: a defender
+// holding the rest of the set has hundreds of drops.
+bool IsLegal(const ShogiPosition& position, const ShogiMove& move);
+
 // The legal move of position from `from` (a cell, 0 for a drop of piece) to
 // `to`, promoting or not; false when there is none, with the reason.
 bool FindLegalMove(const ShogiPosition& position, int from, int to, PieceCode piece, bool promote, ShogiMove& move,
@@ -68,6 +74,11 @@ void FinishRecord(const RecordPlay& play, RecordText& record);
 
 // Fails record: ok false, and where and why.
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason);
+
+// Before a record that begins on line: when the file has given
+// MaxRecordsPerFile records already, adds the record that says the rest is
+// not read and returns true.
+bool RecordLimitReached(std::vector<RecordText>& records, int line);
 
 // "77" for a cell, for reasons.
 std::string SquareText(int cell);

@@ -102,6 +102,7 @@ std::vector<RecordText> ReadSfenRecords(std::string_view text) {
   for (std::string_view line; lines.Next(line);) {
     const std::string_view content = TrimBlanks(line);
     if (content.empty() || content.front() == '#') continue;
+    if (RecordLimitReached(records, lines.number)) break;
     records.emplace_back();
     ReadSfenLine(content, lines.number, records.back());
   }

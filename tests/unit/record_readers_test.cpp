@@ -1,4 +1,5 @@
 #include "rules/record_readers.h"
+#include "rules/record_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,21 @@ TEST_F(RecordReadersTest, BinaryAndBrokenTextFailWithoutHarm) {
   EXPECT_TRUE(ReadRecords(RecordFormat::Kif, kif.substr(0, kif.size() - 1))[0].ok);
 }
 
+TEST_F(RecordReadersTest, ManyRecordsStopAtTheLimit) {
+  std::string sfen, csa;
+  for (std::size_t i = 0; i <= MaxRecordsPerFile; ++i) {
+    sfen += "startpos moves 7g7f\n";
+    csa += "PI\n+\n+7776FU\n/\n";
+  }
+  for (const auto& [format, text] : {std::pair{RecordFormat::Sfen, sfen}, std::pair{RecordFormat::Csa, csa}}) {
+    const std::vector<RecordText> records = ReadRecords(format, text);
+    ASSERT_EQ(records.size(), MaxRecordsPerFile + 1);
+    EXPECT_TRUE(records[MaxRecordsPerFile - 1].ok);
+    EXPECT_FALSE(records.back().ok);
+    EXPECT_EQ(records.back().faultReason, "more than 10000 records: the rest of the file is not read");
+  }
+}
+
 TEST(RecordFormatsTest, FormatOfName) {
   const struct {
     const char* name;
@@ -417,6 +433,71 @@ TEST(RecordFormatsTest, FormatOfName) {
   RecordFormat format = RecordFormat::Ykz;
   EXPECT_TRUE(FormatOfName((std::string(CP932("表")) + ".csa").c_str(), format));
   EXPECT_EQ(format, RecordFormat::Csa);
+}
+
+}  // namespace
+}  // namespace yaxo::rules
+
+namespace yaxo::rules {
+namespace {
+
+// The readers check each move with IsLegal instead of generating every move:
+// it must say yes to exactly the generator's moves, over positions with
+// pins, checks, drops, 二歩, 打ち歩詰め and kingless attackers, and those a
+// walk of random legal moves reaches from them.
+TEST(RecordIsLegalTest, AgreesWithTheMoveGenerator) {
+  const char* const starts[] = {
+      StartSfen,
+      "8k/6G2/9/7N1/9/9/9/9/9 b P2r2b3g4s3n4l17p 1",
+      "l3k3l/1P5s1/p1p1p1p1p/9/2B1r4/9/P1P1S1P1P/7R1/L3K3L b GNPp 1",
+      "4k4/5g3/9/7+B1/4+R4/9/9/9/8K w Gsp 1",
+      "7nl/6gk1/6ppp/9/9/9/9/9/9 b RBG2S 1",
+      "9/9/9/9/9/1n7/9/2g6/K8 w Rp 1",
+      "4k4/L8/1N7/9/9/9/7n1/8l/4K4 b - 1",
+      "8l/8k/9/6S2/9/9/9/9/B8 b GN2rb3g3s3n3l18p 1",
+      "7lk/9/7G1/9/9/9/9/9/9 b P 1",  // P*1b would mate: 打ち歩詰め
+  };
+  unsigned seed = 12345;
+  int positions = 0;
+  for (const char* sfen : starts) {
+    ShogiPosition p;
+    ASSERT_EQ(ReadSfen(sfen, p).fault, SfenFault::None) << sfen;
+    for (int ply = 0; ply < 24; ++ply, ++positions) {
+      MoveList list;
+      GenerateLegalMoves(p, list);
+      const auto listed = [&](const ShogiMove& m) {
+        for (const ShogiMove& l : list)
+          if (l == m) return true;
+        return false;
+      };
+      int legal = 0;
+      for (int to = 0; to < CellCount; ++to) {
+        if (p.cell[to] == Wall) continue;
+        for (int from = 0; from < CellCount; ++from) {
+          if (from != 0 && (p.cell[from] == Wall || p.cell[from] == Empty)) continue;
+          for (bool promote : {false, true}) {
+            if (from != 0) {
+              const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), p.cell[from], promote};
+              ASSERT_EQ(IsLegal(p, m), listed(m)) << WriteSfen(p) << " " << UsiMove(m);
+              legal += IsLegal(p, m);
+              continue;
+            }
+            for (int t = 1; t < HandTypes; ++t) {
+              const ShogiMove m{0, static_cast<std::uint8_t>(to), static_cast<PieceCode>(t | SideBit(p.toMove)),
+                                promote};
+              ASSERT_EQ(IsLegal(p, m), listed(m)) << WriteSfen(p) << " " << UsiMove(m);
+              legal += IsLegal(p, m);
+            }
+          }
+        }
+      }
+      ASSERT_EQ(legal, list.count) << WriteSfen(p);
+      if (list.count == 0) break;
+      seed = seed * 1103515245u + 12345u;
+      MakeMove(p, list.moves[(seed >> 8) % static_cast<unsigned>(list.count)]);
+    }
+  }
+  EXPECT_GT(positions, 100);
 }
 
 }  // namespace
