@@ -244,6 +244,8 @@ void PrintRecord(const RecordInfo& record) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+bool KeepNoName(const char*) { return false; }
+
 }  // namespace
 
 bool UseCollection(const char* path) {
@@ -258,8 +260,9 @@ bool UseCollection(const char* path) {
     problemText = "the path is longer than 259 bytes";
   }
   if (problemText == nullptr && S_ISDIR(status.st_mode)) {
+    // Listed keeping no name: only whether it can be listed.
     std::vector<std::string> none;
-    if (!ListFolder(path, [](const char*) { return false; }, none)) problemText = "the folder cannot be listed";
+    if (!ListFolder(path, KeepNoName, none)) problemText = "the folder cannot be listed";
   } else if (problemText == nullptr) {
     std::FILE* f = text::OpenTextFile(path, "r");
     if (f == nullptr) {

@@ -271,11 +271,14 @@ bool RenderFile(const Options& o, const std::string& name, bool svg, std::string
   return true;
 }
 
+bool KeepNoName(const char*) { return false; }
+
 // A named file that cannot be read is told before anything is drawn.
 bool CanRead(const char* what, const char* name) {
+  // A folder is listed keeping no name: only whether it can be listed.
   std::vector<std::string> none;
   if (std::strcmp(what, "collection") == 0 && FolderExists(name)) {
-    if (ListFolder(name, [](const char*) { return false; }, none)) return true;
+    if (ListFolder(name, KeepNoName, none)) return true;
     std::fprintf(stderr, "yaxo-render: cannot read the %s %s: the folder cannot be listed\n", what, name);
     return false;
   }

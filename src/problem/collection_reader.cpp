@@ -464,9 +464,7 @@ void CloseWalk() {
 
 // A file's name without its folder and its extension, as CP932.
 std::string FileTitle(const char* path) {
-  const char* leaf = path;
-  for (const char* p = path; *p != '\0'; p += text::CharLength(p))
-    if (*p == '/' || *p == '\\') leaf = p + 1;
+  const char* leaf = NameInPath(path);
   const char* dot = std::strrchr(leaf, '.');
   const std::size_t length = dot != nullptr && dot != leaf ? static_cast<std::size_t>(dot - leaf) : std::strlen(leaf);
   return text::TextAsCp932(std::string_view(leaf, length));

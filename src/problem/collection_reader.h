@@ -11,8 +11,8 @@ namespace yaxo {
 // readRecords; null passes such files over), or a folder, whose collection
 // files (FormatOfName) are read one after the other in byte order of their
 // names as the records of one collection. It is opened at the first call and
-// again after its end; the file already open is read on. On return problem.moveCount > 0 when a record was loaded, 0 when
-// none could be.
+// again after its end; the file already open is read on. On return problem.moveCount > 0 when a record was loaded, 0
+// when none could be.
 void LoadNextProblem(const char* collectionPath, RecordReader readRecords);
 
 // Closes the file and clears the loaded-once flag (tests and tools).

@@ -5,6 +5,7 @@
 #include "problem/move_list.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
+#include "text/files.h"
 
 namespace yaxo {
 
@@ -35,18 +36,12 @@ constexpr std::size_t TitleLength = 256;
 }  // namespace
 
 bool FormatOfName(const char* name, RecordFormat& format) {
-  // The last dot of the last path component, scanned by characters: the
-  // trail byte 0x5C of 表 or 圭 is no backslash.
-  const char* base = name;
-  const char* dot = nullptr;
-  for (const char* p = name; *p != '\0'; p += text::CharLength(p)) {
-    if (*p == '/' || *p == '\\') {
-      base = p + 1;
-      dot = nullptr;
-    } else if (*p == '.') {
-      dot = p;
-    }
-  }
+  // The last dot of the file's own name. A dot is never a CP932 trail byte,
+  // so it is found byte by byte in CP932 and UTF-8 names alike (a name on
+  // Linux is UTF-8, whose bytes read as CP932 characters would hide it);
+  // the platform says which separators end the folder.
+  const char* base = NameInPath(name);
+  const char* dot = std::strrchr(base, '.');
   if (dot == nullptr || dot == base) return false;
   for (const Extension& e : Extensions)
     if (SameLetters(dot + 1, e.text)) {

@@ -332,10 +332,10 @@ void OnChooseFile(HWND dialog, int command) {
   // filter names its folder, since the dialog has no folder box of its own.
   const std::string ykz = std::string(CP932("YKZﾌｧｲﾙ (*.ykz)")) + '\0' + "*.ykz" + '\0';
   const std::string all = std::string(CP932("すべてのﾌｧｲﾙ (*.*)")) + '\0' + "*.*" + '\0';
-  const std::string filter =
-      append ? ykz + all + '\0'
-             : std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0' +
-                   CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)") + '\0' + CollectionPatterns + '\0' + ykz + all + '\0';
+  const std::string files =
+      std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0';
+  const std::string folderType = std::string(CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)")) + '\0' + CollectionPatterns + '\0';
+  const std::string filter = append ? ykz + all + '\0' : files + folderType + ykz + all + '\0';
   OPENFILENAMEA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;

@@ -33,6 +33,8 @@ bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<
 // folder and name joined by the platform's separator (none added after one
 // that ends folder).
 std::string PathInFolder(const char* folder, const std::string& name);
+// The file's own name: what follows the last separator of path.
+const char* NameInPath(const char* path);
 
 // Puts size bytes in place of the file at path, whole or not at all: they go
 // to a new file in the same folder, which replaces path only when every byte

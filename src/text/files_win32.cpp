@@ -75,6 +75,13 @@ std::string PathInFolder(const char* folder, const std::string& name) {
   return path + name;
 }
 
+const char* NameInPath(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; p += text::CharLength(p))
+    if (*p == '\\' || *p == '/' || (p == path + 1 && *p == ':')) name = p + 1;
+  return name;
+}
+
 namespace {
 
 // The folder part of a CP932 path, up to its last backslash or slash (or the

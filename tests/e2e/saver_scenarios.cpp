@@ -750,8 +750,8 @@ E2E_SCENARIO(a_folder_collection_shows_its_record_files) {
   e2e::Sandbox box = e2e::MakeSandbox();
   const std::string folder = box.workDir + "probs\\";
   CreateDirectoryA(folder.c_str(), nullptr);
-  // No king to mate: the record fails.
-  e2e::WriteFileBytes(folder + "a.csa", "V2.2\r\nP1 *  *  *  *  *  *  *  *  * \r\nP+00KI\r\n+\r\n+0012KI\r\n");
+  // A move from an empty square: the record fails.
+  e2e::WriteFileBytes(folder + "a.csa", "V2.2\r\nPI\r\n+\r\n+5554FU\r\n");
   const std::u8string kif =
       u8"表題：棋譜の頭金\r\n"
       u8"後手の持駒：なし\r\n"

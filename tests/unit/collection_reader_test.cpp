@@ -230,7 +230,8 @@ TEST_F(InlineCollection, CompletesTheDefendersHand) {
   LoadNextProblem(settings.problemFile, rules::ReadRecords);
   const std::uint8_t second[16] = {0, 18, 4, 4, 4, 3, 2, 0};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, second, 16), 0);
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);  // a stated hand equal to the full set is replaced by the remainder
+  // A stated hand equal to the full set is replaced by the remainder.
+  LoadNextProblem(settings.problemFile, rules::ReadRecords);
   const std::uint8_t third[16] = {0, 18, 4, 4, 4, 3, 2, 2};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, third, 16), 0);
   EXPECT_EQ(problem.initial.flags, DefenderHandShown);
@@ -359,9 +360,9 @@ TEST_F(CollectionReaderTest, AFolderIsWalkedInByteOrderOfItsNamesAndWraps) {
     if (r.event == ReportEvent::RecordFault)
       seen.push_back("line " + std::to_string(r.line) + " " + reportTexts[i] + (reportWhys[i].empty() ? "" : ": why"));
   }
-  const std::vector<std::string> expected = {
-      "B.sfen", "a.ykz", "ykz token 12金打", "b.kif", "c.csa", "d_broken.kif", "line 17 １二金(33): why", "end",
-      "B.sfen", "a.ykz", "ykz token 12金打", "b.kif"};
+  const std::vector<std::string> expected = {"B.sfen", "a.ykz",        "ykz token 12金打",        "b.kif",
+                                             "c.csa",  "d_broken.kif", "line 17 １二金(33): why", "end",
+                                             "B.sfen", "a.ykz",        "ykz token 12金打",        "b.kif"};
   EXPECT_EQ(seen, expected);
   // The same problem from every format.
   ResetReader();

@@ -44,6 +44,26 @@ TEST_F(FileServicesTest, OnlyAFileThatCanBeReadExists) {
   EXPECT_EQ(FileExists(""), 0);
 }
 
+// Only the regular files whose names are kept, in byte order of the names; a
+// folder named like a kept file is no file.
+TEST_F(FileServicesTest, AFolderListsItsKeptFilesInByteOrder) {
+  for (const char* name : {"b.kif", "A.kif", "10.kif", "2.kif", "d.txt"}) std::ofstream(In(name)) << "x";
+  fs::create_directory(directory_ / "c.kif");
+  std::vector<std::string> names{"left over"};
+  const auto kif = [](const char* name) { return fs::path(name).extension() == ".kif"; };
+  ASSERT_TRUE(ListFolder(directory_.string().c_str(), kif, names));
+  EXPECT_EQ(names, (std::vector<std::string>{"10.kif", "2.kif", "A.kif", "b.kif"}));
+  EXPECT_TRUE(FolderExists(directory_.string().c_str()));
+  EXPECT_FALSE(FolderExists(In("b.kif").c_str()));
+  EXPECT_FALSE(ListFolder(In("missing").c_str(), kif, names));
+  // A separator is added only where the folder lacks one; the name is what follows the last.
+  const std::string joined = PathInFolder(directory_.string().c_str(), "b.kif");
+  EXPECT_EQ(FileExists(joined.c_str()), 1);
+  EXPECT_EQ(PathInFolder((directory_.string() + "/").c_str(), "b.kif"), directory_.string() + "/b.kif");
+  EXPECT_STREQ(NameInPath(joined.c_str()), "b.kif");
+  EXPECT_STREQ(NameInPath("b.kif"), "b.kif");
+}
+
 // A device opens like a file, but holds no settings or collection.
 #ifdef _WIN32
 const char* const Devices[] = {"NUL", "CON", "COM1"};

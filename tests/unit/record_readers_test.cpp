@@ -421,6 +421,7 @@ TEST(RecordFormatsTest, FormatOfName) {
       {"x.kif.bak", false, RecordFormat::Ykz}, {"kif", false, RecordFormat::Ykz},
       {".kif", false, RecordFormat::Ykz},      {"dir.kif/x", false, RecordFormat::Ykz},
       {"x.txt", false, RecordFormat::Ykz},     {"x.", false, RecordFormat::Ykz},
+      {"棋譜/頭金.sfen", true, RecordFormat::Sfen},  // UTF-8, as names are on Linux
   };
   for (const auto& c : cases) {
     RecordFormat format = RecordFormat::Ykz;

@@ -68,6 +68,16 @@ XSCREENSAVER_WINDOW=junk expect 1 "window 0x7ffffff does not exist" --root --win
 # --window last: its own window, which runs until the timeout.
 limit=3 XSCREENSAVER_WINDOW=0x7ffffff expect 124 "" --root --window
 expect 1 "入力ファイル $work/none.ykz が存在しません" --collection "$work/none.ykz" --window-id 0x7ffffff
+# A folder is a collection, named with or without the option.
+mkdir "$work/folder"
+for args in "--collection $work/folder" "$work/folder"; do
+  # shellcheck disable=SC2086
+  expect 1 "window 0x7ffffff does not exist" $args --window-id 0x7ffffff
+  if grep -q "入力ファイル" "$work/err"; then
+    echo "FAIL yaxo $args: the folder was refused"
+    failures=$((failures + 1))
+  fi
+done
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
 # The arguments that yaxo.xml gives XScreenSaver are accepted.
 xml="$here/../../resources/yaxo.xml"
