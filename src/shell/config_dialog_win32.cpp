@@ -335,7 +335,8 @@ void OnChooseFile(HWND dialog, int command) {
   const std::string files =
       std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0';
   const std::string folderType = std::string(CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)")) + '\0' + CollectionPatterns + '\0';
-  const std::string filter = append ? ykz + all + '\0' : files + folderType + ykz + all + '\0';
+  // 追加 converts the other formats too; the .ykz type stays first.
+  const std::string filter = append ? ykz + files + all + '\0' : files + folderType + ykz + all + '\0';
   OPENFILENAMEA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
