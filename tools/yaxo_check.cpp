@@ -6,6 +6,7 @@
 #include "text/option_table.h"
 
 #include <cstring>
+#include <vector>
 
 namespace yaxo::check {
 namespace {
@@ -20,6 +21,11 @@ struct Options {
   const char* defaultsOut = nullptr;    // --write-default-settings
   const char* perftDepth = nullptr;     // --perft, read by RunPerft
   const char* sfen = nullptr;           // --sfen
+  const char* toYkz = nullptr;          // --to-ykz OUT
+  const char* toKif = nullptr;          // --to-kif OUTDIR
+  bool toSfen = false;
+  bool utf8 = false;
+  std::vector<const char*> inputs;      // every file named; `file` is the first
 };
 
 const char UsageText[] =
@@ -30,6 +36,9 @@ const char UsageText[] =
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
+    "       yaxo-check --to-ykz OUT INPUT...  the records of the inputs written as one .ykz collection\n"
+    "       yaxo-check --to-kif OUTDIR [--utf8] FILE  each record as a .kif (Shift-JIS) or .kifu (UTF-8) file\n"
+    "       yaxo-check --to-sfen FILE         each record as an SFEN line with its USI moves\n"
     "       yaxo-check --version\n";
 
 // A positive whole number, blanks in front allowed as strtol allows them;
@@ -61,6 +70,8 @@ bool ReadSettingsFile(Options& o, const char* v) { return (o.settingsFile = v) !
 bool ReadDefaultsOut(Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }
 bool ReadPerftDepth(Options& o, const char* v) { return (o.perftDepth = v) != nullptr; }
 bool ReadSfenText(Options& o, const char* v) { return (o.sfen = v) != nullptr; }
+bool ReadToYkz(Options& o, const char* v) { return (o.toYkz = v) != nullptr; }
+bool ReadToKif(Options& o, const char* v) { return (o.toKif = v) != nullptr; }
 
 const text::OptionRule<Options> OptionRules[] = {
     {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
@@ -71,6 +82,10 @@ const text::OptionRule<Options> OptionRules[] = {
     {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
     {"--perft", true, TakeValue<ReadPerftDepth>},
     {"--sfen", true, TakeValue<ReadSfenText>},
+    {"--to-ykz", true, TakeValue<ReadToYkz>},
+    {"--to-kif", true, TakeValue<ReadToKif>},
+    {"--to-sfen", false, [](Options& o, const char*, const char*) { return o.toSfen = true; }},
+    {"--utf8", false, [](Options& o, const char*, const char*) { return o.utf8 = true; }},
 };
 
 // An unknown option is refused; a single dash begins a file name.
@@ -79,11 +94,8 @@ bool TakeFile(Options& options, const char* arg) {
     std::fprintf(stderr, "yaxo-check: unknown option %s\n", arg);
     return false;
   }
-  if (options.file != nullptr) {
-    std::fprintf(stderr, "yaxo-check: more than one file: %s\n", arg);
-    return false;
-  }
-  options.file = arg;
+  if (options.file == nullptr) options.file = arg;
+  options.inputs.push_back(arg);
   return true;
 }
 
@@ -91,7 +103,27 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return text::ParseOptionTable(argc, argv, OptionRules, false, TakeFile, options);
 }
 
+// The conversions: each takes its own options and files only.
+int RunConversion(const Options& o) {
+  const int modes = (o.toYkz != nullptr) + (o.toKif != nullptr) + o.toSfen;
+  if (modes != 1 || o.json || o.builtin || o.calls != 0 || o.settingsFile != nullptr || o.defaultsOut != nullptr ||
+      o.perftDepth != nullptr || o.sfen != nullptr || (o.utf8 && o.toKif == nullptr) || o.inputs.empty())
+    return -1;
+  if (o.toYkz != nullptr) return ConvertToYkz(o.toYkz, o.inputs);
+  if (o.inputs.size() > 1) {
+    std::fprintf(stderr, "yaxo-check: more than one file: %s\n", o.inputs[1]);
+    return -1;
+  }
+  return o.toKif != nullptr ? ConvertToKif(o.toKif, o.file, o.utf8) : PrintSfenLines(o.file);
+}
+
 int Run(const Options& options) {
+  if (options.toYkz != nullptr || options.toKif != nullptr || options.toSfen || options.utf8)
+    return RunConversion(options);
+  if (options.inputs.size() > 1) {
+    std::fprintf(stderr, "yaxo-check: more than one file: %s\n", options.inputs[1]);
+    return -1;
+  }
   if (options.perftDepth != nullptr || options.sfen != nullptr) {
     if (options.perftDepth == nullptr || options.file != nullptr || options.builtin || options.json || options.verify ||
         options.calls != 0 || options.settingsFile != nullptr || options.defaultsOut != nullptr)

@@ -57,6 +57,18 @@ std::string JsonString(const std::string& utf8);
 // error, its reason printed) for a bad depth or SFEN.
 int RunPerft(const char* depth, const char* sfen);
 
+// `--to-ykz OUT INPUT...`: every record of the inputs that the .ykz writer
+// takes, written to OUT as one collection (whole or not at all); each record
+// that does not load or cannot be written is told of, with why.
+int ConvertToYkz(const char* out, const std::vector<const char*>& inputs);
+// `--to-kif OUTDIR [--utf8] FILE`: each loading record of standard shogi as a
+// .kif file (Shift-JIS) or a .kifu (UTF-8), named after its number and title.
+int ConvertToKif(const char* folder, const char* input, bool utf8);
+// `--to-sfen FILE`: one "sfen ... moves ..." line per loading record of standard shogi.
+int PrintSfenLines(const char* input);
+// A file name's CP932 text as the platform's file functions take it (UTF-8 on POSIX).
+std::string FileNameText(const std::string& cp932);
+
 // The Problem as one JSON object (no line break).
 std::string ProblemJson(long call);
 std::string Hex(const char* bytes);

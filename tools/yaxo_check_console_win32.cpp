@@ -15,4 +15,7 @@ void PrepareConsole() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+// The ANSI file functions take the name in the system's code page, 932 on a Japanese Windows.
+std::string FileNameText(const std::string& cp932) { return cp932; }
+
 }  // namespace yaxo::check

@@ -27,7 +27,9 @@ constexpr Side SideOf(PieceCode c) { return (c & DefenderBit) != 0 ? Gote : Sent
 
 inline constexpr PieceCode Empty = 0;
 inline constexpr PieceCode Wall = 0x40;
-inline constexpr int CellCount = 130;
+// One Wall cell past the last row: the attack test looks for a knight where one
+// would jump from to reach 99, which is there.
+inline constexpr int CellCount = 131;
 inline constexpr int HandTypes = 8;  // hand entries by type, 1 (pawn) .. 7 (rook); entry 0 stays 0
 
 constexpr int CellOf(int file, int rank) { return (rank + 1) * 10 + file; }

@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
+#include "problem/ykz_writer.h"
+#include "rules/record_readers.h"
 #include "settings/config_choices.h"
 #include "settings/settings.h"
 #include "shell/platform_services.h"
@@ -243,14 +246,15 @@ bool PathDirectory(const char* path, char* out, std::size_t capacity) {
   return true;
 }
 
-void AppendCollection(const char* chosenPath) {
-  std::FILE* target = text::OpenTextFile(settings.problemFile, "a");
-  if (!target) {
-    ShowFileMessage("%s open error", settings.problemFile);
-    return;
-  }
-  // A failed write is reported with the close error: the problem file then
-  // does not hold all that was appended.
+// A file of a format that other shogi programs write is converted record by
+// record; a .ykz file, or one of no known extension, is copied as it is.
+bool IsRecordFileName(const char* path) {
+  RecordFormat format;
+  return FormatOfName(path, format) && format != RecordFormat::Ykz;
+}
+
+// Copies the lines of chosenPath; false when a write failed.
+bool CopyCollection(std::FILE* target, const char* chosenPath) {
   bool written = true;
   if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
     // Only what the file holds now: when it is the problem file itself, the
@@ -269,7 +273,43 @@ void AppendCollection(const char* chosenPath) {
   } else {
     ShowFileMessage("%s open error", chosenPath);
   }
+  return written;
+}
+
+// The records of a file of another format as .ykz records; a file of which
+// none converts is reported as one that cannot be read.
+bool ConvertCollection(std::FILE* target, const char* chosenPath) {
+  std::string records;
+  if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) == 0) {
+    ShowFileMessage("%s open error", chosenPath);
+    return true;
+  }
+  return std::fwrite(records.data(), 1, records.size(), target) == records.size();
+}
+
+void AppendCollection(const char* chosenPath) {
+  std::FILE* target = text::OpenTextFile(settings.problemFile, "a");
+  if (!target) {
+    ShowFileMessage("%s open error", settings.problemFile);
+    return;
+  }
+  // A failed write is reported with the close error: the problem file then
+  // does not hold all that was appended.
+  const bool written =
+      IsRecordFileName(chosenPath) ? ConvertCollection(target, chosenPath) : CopyCollection(target, chosenPath);
   if (std::fclose(target) != 0 || !written) ShowFileMessage("%s close error", settings.problemFile);
+}
+
+// The chooser's answer with several files: the folder, then each name, each
+// NUL-terminated, then an empty one; with one file, its full path.
+std::vector<std::string> ChosenFiles(const char* answer) {
+  const std::string first = answer;
+  const char* next = answer + first.size() + 1;
+  if (*next == '\0') return {first};
+  std::vector<std::string> paths;
+  const bool root = !first.empty() && first.back() == '\\';
+  for (; *next != '\0'; next += std::strlen(next) + 1) paths.push_back(first + (root ? "" : "\\") + next);
+  return paths;
 }
 
 void OnChooseFile(HWND dialog, int command) {
@@ -283,8 +323,9 @@ void OnChooseFile(HWND dialog, int command) {
              !PathDirectory(settings.problemFile, initialDirectory, sizeof initialDirectory)) {
     FullPathName(".", initialDirectory, sizeof initialDirectory);
   }
-  char fileName[260] = "";
-  if (!append && !folder) CopyText(fileName, sizeof fileName, settings.problemFile);
+  // 追加 takes several files at once, whose names follow their folder's.
+  std::vector<char> fileName(append ? 32768 : 260, '\0');
+  if (!append && !folder) CopyText(fileName.data(), fileName.size(), settings.problemFile);
 
   // Pairs of a shown name and a pattern, each NUL-terminated, then an empty
   // pair. 指定 also offers the whole folder: any file chosen on the folder's
@@ -294,28 +335,30 @@ void OnChooseFile(HWND dialog, int command) {
   const std::string files =
       std::string(CP932("棋譜ﾌｧｲﾙ (")) + CollectionPatterns + ")" + '\0' + CollectionPatterns + '\0';
   const std::string folderType = std::string(CP932("ﾌｫﾙﾀﾞ全体 (ﾌｧｲﾙを指定)")) + '\0' + CollectionPatterns + '\0';
-  const std::string filter = append ? ykz + all + '\0' : files + folderType + ykz + all + '\0';
+  // 追加 converts the other formats too; the .ykz type stays first.
+  const std::string filter = append ? ykz + files + all + '\0' : files + folderType + ykz + all + '\0';
   OPENFILENAMEA chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
   chooser.lpstrFilter = filter.c_str();
   chooser.nFilterIndex = folder ? FolderFilter : 1;
-  chooser.lpstrFile = fileName;
-  chooser.nMaxFile = sizeof fileName;
+  chooser.lpstrFile = fileName.data();
+  chooser.nMaxFile = static_cast<DWORD>(fileName.size());
   chooser.lpstrInitialDir = initialDirectory;
   chooser.lpstrTitle = append ? CP932("棋譜ﾃﾞｰﾀの追加") : CP932("棋譜ﾌｧｲﾙの指定");
-  chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? OFN_FILEMUSTEXIST : 0);
+  const DWORD appendFlags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+  chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? appendFlags : 0);
   chooser.lpstrDefExt = "ykz";
   if (!GetOpenFileNameA(&chooser)) return;
 
   if (append) {
-    AppendCollection(fileName);
+    for (const std::string& path : ChosenFiles(fileName.data())) AppendCollection(path.c_str());
   } else if (chooser.nFilterIndex == FolderFilter) {
     char chosenFolder[MAX_PATH];
-    if (PathDirectory(fileName, chosenFolder, sizeof chosenFolder))
+    if (PathDirectory(fileName.data(), chosenFolder, sizeof chosenFolder))
       CopyText(settings.problemFile, sizeof settings.problemFile, chosenFolder);
   } else {
-    CopyText(settings.problemFile, sizeof settings.problemFile, fileName);
+    CopyText(settings.problemFile, sizeof settings.problemFile, fileName.data());
   }
 }
 

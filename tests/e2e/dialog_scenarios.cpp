@@ -865,6 +865,77 @@ E2E_SCENARIO(append_to_a_problem_file_that_cannot_be_opened_says_open_error) {
   run.End(CancelButton);
 }
 
+// Several files chosen at once, as the chooser takes them: quoted names in
+// its folder. Each is appended in the order chosen.
+E2E_SCENARIO(append_of_several_files_at_once_copies_each_in_turn) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "first\r\n");
+  e2e::WriteFileBytes(run.box.workDir + "a.ykz", "from a\r\n");
+  e2e::WriteFileBytes(run.box.workDir + "b.ykz", "from b\r\n");
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, "\"b.ykz\" \"a.ykz\"");
+  e2e::PumpFor(300);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == "first\r\nfrom b\r\nfrom a\r\n" || after == "first\r\nfrom a\r\nfrom b\r\n",
+             "the problem file after appending two files: %s", Shown(after).c_str());
+  run.End(CancelButton);
+}
+
+// A KIF problem: its record is appended as .ykz text, which the saver reads.
+const char8_t kifProblem[] =
+    u8"表題：頭金\r\n後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n+---------------------------+\r\n"
+    u8"| ・ ・ ・ ・ ・ ・ ・ ・v玉|一\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|二\r\n| ・ ・ ・ ・ ・ ・ ・ ・ 歩|三\r\n"
+    u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\r\n"
+    u8"| ・ ・ ・ ・ ・ ・ ・ ・ ・|七\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|八\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|九\r\n"
+    u8"+---------------------------+\r\n先手の持駒：金\r\n手数----指手---------消費時間--\r\n"
+    u8"   1 １二金打\r\n   2 詰み\r\n";
+
+E2E_SCENARIO(append_of_a_kif_file_appends_its_record_as_ykz) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  const std::string kif = run.box.workDir + "tsume.kif";
+  e2e::WriteFileBytes(target, "first\r\n");
+  e2e::WriteFileBytes(kif, Cp932(kifProblem));
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, kif);
+  e2e::PumpFor(300);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  const std::string expected =
+      "first\r\n" + Cp932(u8"詰将棋：第1番\r\nＳＳタイトル：頭金\r\n攻方：13歩\r\n受方：11玉\r\n攻方持駒：金\r\n"
+                          u8"受方持駒：なし\r\n作意：\r\n▲12金打 まで\r\n／詰将棋終了\r\n");
+  if (!e2e::Check(after == expected, "the problem file after appending a KIF file differs"))
+    std::printf("    now: %s\n", Shown(after).c_str());
+  run.End(CancelButton);
+}
+
+// A KIF file of which no record converts is one that cannot be read.
+E2E_SCENARIO(append_of_a_kif_file_without_a_problem_says_open_error) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  const std::string kif = run.box.workDir + "broken.kif";
+  e2e::WriteFileBytes(target, "first\r\n");
+  std::string broken = Cp932(kifProblem);
+  broken.replace(broken.find(Cp932(u8"１二金打")), Cp932(u8"１二金打").size(), Cp932(u8"１二銀打"));
+  e2e::WriteFileBytes(kif, broken);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, kif);
+  const std::u8string message = std::u8string(kif.begin(), kif.end()) + u8" open error";
+  e2e::ExpectMessageBoxes(run.process, {{message, e2e::Icon::None, {IDOK}, IDOK}}, 5000);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == "first\r\n", "the problem file changed: %s", Shown(after).c_str());
+  run.End(CancelButton);
+}
+
 // The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
 // the controls, Esc is Cancel, Enter is OK.
 HWND Focus(const DialogRun& run) {

@@ -226,6 +226,8 @@ TEST(MoveGenerationTest, CheckAndCheckmate) {
       {"4k4/9/9/9/9/9/9/9/9 b - 1", false, false},        // no king: never in check
       {"3+Rk4/9/4+B4/9/9/9/9/9/4K4 w - 1", true, false},  // the king takes the dragon
       {"k8/2G6/1P7/9/9/9/9/9/9 w - 1", false, false},     // not in check: no mate
+      // The corner 99: a knight that attacks it would stand one cell past the last row.
+      {"9/9/9/9/9/9/9/9/k8 w - 1", false, false},
   };
   for (const Case& c : cases) {
     const ShogiPosition position = Read(c.sfen);
