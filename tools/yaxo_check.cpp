@@ -29,17 +29,18 @@ struct Options {
 };
 
 const char UsageText[] =
-    "usage: yaxo-check FILE                   list the records, say which load and why the others fail\n"
-    "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
+    "usage: yaxo-check COLLECTION             list the records, say which load and why the others fail\n"
+    "       yaxo-check --json --calls N COLLECTION  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
-    "       yaxo-check --verify [--json] FILE | --builtin  is each solution a mate? one line per record\n"
+    "       yaxo-check --verify [--json] COLLECTION | --builtin  is each solution a mate? one line per record\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
     "       yaxo-check --to-ykz OUT INPUT...  the records of the inputs written as one .ykz collection\n"
-    "       yaxo-check --to-kif OUTDIR [--utf8] FILE  each record as a .kif (Shift-JIS) or .kifu (UTF-8) file\n"
-    "       yaxo-check --to-sfen FILE         each record as an SFEN line with its USI moves\n"
-    "       yaxo-check --version\n";
+    "       yaxo-check --to-kif OUTDIR [--utf8] COLLECTION  each record as a .kif (Shift-JIS) or .kifu (UTF-8) file\n"
+    "       yaxo-check --to-sfen COLLECTION   each record as an SFEN line with its USI moves\n"
+    "       yaxo-check --version\n"
+    "  A COLLECTION is a .ykz file, a KIF, KI2, CSA or SFEN file, or a folder of them.\n";
 
 // A positive whole number, blanks in front allowed as strtol allows them;
 // an overflow saturates, which only asks for more calls than any run makes.

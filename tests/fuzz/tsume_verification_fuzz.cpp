@@ -7,6 +7,7 @@
 
 #include "problem/collection_reader.h"
 #include "problem/position.h"
+#include "rules/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/text_file.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::strcpy(settings.problemFile, path);
   ResetReader();
   for (int call = 0; call < 3; ++call) {
-    LoadNextProblem(settings.problemFile);
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
     if (problem.moveCount > 0 &&
         rules::DescribeTsumeVerdict(rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount)).empty())
       std::abort();
