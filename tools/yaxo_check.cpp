@@ -1,5 +1,6 @@
 #include "yaxo_check.h"
 #include "yaxo_check_settings.h"
+#include "yaxo_check_solve.h"
 #include "yaxo_version.h"
 
 #include "text/decimal.h"
@@ -14,6 +15,9 @@ struct Options {
   bool json = false;
   bool builtin = false;
   bool verify = false;
+  bool solve = false;
+  SolveOptions solveOptions;    // --solve: --table-mb, --max-nodes, --max-seconds, --progress
+  bool solveOptionGiven = false;
   long calls = 0;  // 0: not given
   const char* file = nullptr;
   const char* settingsFile = nullptr;   // --settings
@@ -27,6 +31,8 @@ const char UsageText[] =
     "       yaxo-check --json --calls N FILE  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
     "       yaxo-check --verify [--json] FILE | --builtin  is each solution a mate? one line per record\n"
+    "       yaxo-check --solve [--json] [--table-mb N] [--max-nodes N] [--max-seconds N] [--progress] FILE | --builtin\n"
+    "                                         prove each mate: sound, a cook, a shorter mate, a longer defence...\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
@@ -61,11 +67,34 @@ bool ReadSettingsFile(Options& o, const char* v) { return (o.settingsFile = v) !
 bool ReadDefaultsOut(Options& o, const char* v) { return (o.defaultsOut = v) != nullptr; }
 bool ReadPerftDepth(Options& o, const char* v) { return (o.perftDepth = v) != nullptr; }
 bool ReadSfenText(Options& o, const char* v) { return (o.sfen = v) != nullptr; }
+bool ReadTableMb(Options& o, const char* v) {
+  long mb = 0;
+  if (!ParseCount(v, mb) || mb > 65536) return false;
+  o.solveOptions.limits.tableBytes = static_cast<std::size_t>(mb) << 20;
+  return o.solveOptionGiven = true;
+}
+bool ReadMaxNodes(Options& o, const char* v) {
+  long nodes = 0;
+  if (!ParseCount(v, nodes)) return false;
+  o.solveOptions.limits.maxNodes = static_cast<std::uint64_t>(nodes);
+  return o.solveOptionGiven = true;
+}
+bool ReadMaxSeconds(Options& o, const char* v) {
+  long seconds = 0;
+  if (!ParseCount(v, seconds)) return false;
+  o.solveOptions.limits.maxSeconds = static_cast<double>(seconds);
+  return o.solveOptionGiven = true;
+}
 
 const text::OptionRule<Options> OptionRules[] = {
     {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
     {"--verify", false, [](Options& o, const char*, const char*) { return o.verify = true; }},
+    {"--solve", false, [](Options& o, const char*, const char*) { return o.solve = true; }},
+    {"--progress", false, [](Options& o, const char*, const char*) { return o.solveOptionGiven = o.solveOptions.progress = true; }},
+    {"--table-mb", true, TakeValue<ReadTableMb>},
+    {"--max-nodes", true, TakeValue<ReadMaxNodes>},
+    {"--max-seconds", true, TakeValue<ReadMaxSeconds>},
     {"--calls", true, TakeValue<ReadCalls>},
     {"--settings", true, TakeValue<ReadSettingsFile>},
     {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
@@ -91,7 +120,15 @@ bool ParseArguments(int argc, char** argv, Options& options) {
   return text::ParseOptionTable(argc, argv, OptionRules, false, TakeFile, options);
 }
 
-int Run(const Options& options) {
+int Run(Options options) {
+  if (options.solveOptionGiven && !options.solve) return -1;
+  if (options.solve) {
+    if (options.verify || options.calls != 0 || options.perftDepth != nullptr || options.sfen != nullptr ||
+        options.settingsFile != nullptr || options.defaultsOut != nullptr || options.builtin == (options.file != nullptr))
+      return -1;
+    options.solveOptions.json = options.json;
+    return options.builtin ? SolveBuiltIn(options.solveOptions) : SolveCollection(options.file, options.solveOptions);
+  }
   if (options.perftDepth != nullptr || options.sfen != nullptr) {
     if (options.perftDepth == nullptr || options.file != nullptr || options.builtin || options.json || options.verify ||
         options.calls != 0 || options.settingsFile != nullptr || options.defaultsOut != nullptr)
