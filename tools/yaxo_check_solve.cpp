@@ -115,10 +115,12 @@ class RecordSolver {
     r.mate = static_cast<int>(line.size());
     r.line = Texts(line);
     const std::string mateText = "mate in " + std::to_string(r.mate) + ": " + Joined(r.line);
-    if (verdict.fault != rules::TsumeFault::None)
+    // A line that ends where the defender can only drop futile pieces on the line is a mate by the convention:
+    // the walk below asks the solver about its end.
+    const bool futileEnd = verdict.fault == rules::TsumeFault::NotMate;
+    if (verdict.fault != rules::TsumeFault::None && !futileEnd)
       return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
     const int n = problem.moveCount;
-    if (r.mate < n) return Report(r, Kind::ShorterMate, "shorter " + mateText);
 
     // The record's positions, for the walk along its line.
     std::vector<ShogiPosition> p{root_};
@@ -128,6 +130,13 @@ class RecordSolver {
       p.push_back(p.back());
       rules::MakeMove(p.back(), record.back());
     }
+    if (futileEnd) {
+      const MateSearch end = solver_.Prove(p[n], 0, solver::History(p.begin(), p.begin() + n));
+      if (end.status == SolveStatus::Unknown) return Unknown(r);
+      if (end.status != SolveStatus::Mate)
+        return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
+    }
+    if (r.mate < n) return Report(r, Kind::ShorterMate, "shorter " + mateText);
     for (int j = 1; j < n; ++j) {
       const solver::History history(p.begin(), p.begin() + j);
       const int left = n - j;
@@ -180,10 +189,10 @@ class RecordSolver {
     // Replies that are not drops first: a drop on the line may be futile.
     for (const bool drops : {false, true}) {
       for (const ShogiMove& m : replies) {
-        if ((m.from == 0) != drops) continue;
+        if ((m.from == 0) != drops || m == record[static_cast<std::size_t>(j)]) continue;
         ShogiPosition next = at;
         rules::MakeMove(next, m);
-        const MateSearch mated = solver_.Prove(next, left - 2, history);
+        const MateSearch mated = solver_.Prove(next, left - 1, history);
         if (mated.status == SolveStatus::Unknown) return Unknown(r);
         if (mated.status == SolveStatus::Mate) continue;
         const MateSearch exact = solver_.ShortestMate(next, history);
