@@ -384,12 +384,15 @@ struct TsumeSolver::Impl {
     return v.found ? v : c.start;
   }
 
+
   // Nagai's df-pn, with the 1+ε trick (Pawlewicz and Lew) widening a child's
   // threshold beyond the second-best sibling so that fewer re-entries happen.
-  void Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::size_t ply) {
+  // Returns n's value as it left it, which the caller keeps: a small table
+  // may already have replaced the entry.
+  Value Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::size_t ply) {
     Tick();
     Frame& f = FrameAt(ply);
-    if (!Expand(n, f)) return;
+    if (!Expand(n, f)) return table.Lookup(n.Key(), n.hands, n.budget);
     const bool attacker = n.position.toMove == Sente;
     const std::uint64_t before = nodes;
     PushPath(n.board, n.hands);
@@ -439,16 +442,15 @@ struct TsumeSolver::Impl {
           sumThreshold >= Infinity ? Infinity : std::min<std::uint64_t>(Infinity, sumThreshold - sum + bestOther);
       const std::uint32_t childMine = std::min(attacker ? thpn : thdn, widened);
       const Node next = Make(n, f.children[best]);
-      if (attacker) {
-        Mid(next, childMine, childOther, ply + 1);
-      } else {
-        Mid(next, childOther, childMine, ply + 1);
-      }
+      const Value reached =
+          attacker ? Mid(next, childMine, childOther, ply + 1) : Mid(next, childOther, childMine, ply + 1);
+      if (reached.found) f.children[best].start = reached;
     }
     PopPath();
     const std::uint64_t spent = nodes - before + 1;
     table.Store(n.Key(), n.hands, n.budget, pn, dn, length,
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(spent, 0xFFFFFFFFu)));
+    return {pn, dn, length, true};
   }
 
   void SetHistory(const History& history) {

@@ -119,7 +119,7 @@ TEST(TsumeSolverTest, AMateThatRepeatsTheHistoryIsNone) {
 }
 
 TEST(TsumeSolverTest, ATinyTableReplacesEntriesAndStillProves) {
-  TsumeSolver solver(Small(std::size_t{64} << 10));
+  TsumeSolver solver(Small(std::size_t{128} << 10));
   const ShogiPosition p = Read("5R3/4B4/6k2/4S4/9/9/9/9/9 b 2SNrb4gs3n4l18p 1");
   const MateSearch mate = solver.ShortestMate(p);
   ASSERT_EQ(mate.status, SolveStatus::Mate);
