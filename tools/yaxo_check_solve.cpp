@@ -70,7 +70,10 @@ std::vector<std::string> Texts(const std::vector<ShogiMove>& moves) {
 
 std::string Joined(const std::vector<std::string>& moves) {
   std::string out;
-  for (const std::string& m : moves) out += (out.empty() ? "" : " ") + m;
+  for (const std::string& m : moves) {
+    if (!out.empty()) out += ' ';
+    out += m;
+  }
   return out;
 }
 
@@ -239,7 +242,10 @@ std::string ReportJson(long line, const std::string& title, const SolveReport* r
   out += ", \"recordMoves\": " + std::to_string(r->recordMoves);
   out += ", \"mate\": " + (r->mate >= 0 ? std::to_string(r->mate) : std::string("null"));
   out += ", \"mateLine\": [";
-  for (std::size_t i = 0; i < r->line.size(); ++i) out += (i > 0 ? ", " : "") + JsonString(r->line[i]);
+  for (std::size_t i = 0; i < r->line.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += JsonString(r->line[i]);
+  }
   out += "], \"message\": " + JsonString(r->message);
   char figures[96];
   std::snprintf(figures, sizeof figures, ", \"nodes\": %llu, \"seconds\": %.3f}",

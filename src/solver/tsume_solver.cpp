@@ -402,6 +402,9 @@ struct TsumeSolver::Impl {
       std::size_t best = 0;
       std::uint32_t bestMin = Infinity + 1, second = Infinity, sum = 0;
       std::uint32_t bestOther = 0;
+      // The defender's drops on the line are alike and mostly futile: they
+      // count as their hardest one, not as their sum, in the proof number.
+      std::uint32_t drops = 0;
       int proofLength = attacker ? 0x7FFF : 0;
       bool anyProof = false;
       for (std::size_t i = 0; i < f.children.size(); ++i) {
@@ -414,7 +417,11 @@ struct TsumeSolver::Impl {
           proofLength = std::min(proofLength, v.length + f.children[i].plies);
         }
         if (!attacker && v.pn == 0) proofLength = std::max(proofLength, v.length + 1);
-        sum = Sum(sum, other);
+        if (!attacker && f.children[i].move.from == 0) {
+          drops = std::max(drops, other);
+        } else {
+          sum = Sum(sum, other);
+        }
         if (mine < bestMin) {
           second = bestMin;
           bestMin = mine;
@@ -424,6 +431,8 @@ struct TsumeSolver::Impl {
           second = mine;
         }
       }
+      const std::uint32_t apart = sum;  // without the drops
+      sum = Sum(sum, drops);
       if (attacker) {
         pn = bestMin;
         dn = pn == 0 ? Infinity : sum;
@@ -438,8 +447,11 @@ struct TsumeSolver::Impl {
       if (pn == 0 || dn == 0 || pn >= thpn || dn >= thdn || stopped) break;
       const std::uint32_t widened = second >= Infinity ? Infinity : std::max(second + 1, second + second / 4);
       const std::uint32_t sumThreshold = attacker ? thdn : thpn;
+      const bool dropBest = !attacker && f.children[best].move.from == 0;
       const std::uint32_t childOther =
-          sumThreshold >= Infinity ? Infinity : std::min<std::uint64_t>(Infinity, sumThreshold - sum + bestOther);
+          sumThreshold >= Infinity ? Infinity
+          : dropBest               ? sumThreshold - apart
+                                   : std::min<std::uint64_t>(Infinity, sumThreshold - sum + bestOther);
       const std::uint32_t childMine = std::min(attacker ? thpn : thdn, widened);
       const Node next = Make(n, f.children[best]);
       const Value reached =

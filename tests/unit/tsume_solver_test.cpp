@@ -21,7 +21,10 @@ ShogiPosition Read(const char* sfen) {
 
 std::string Usi(const std::vector<rules::ShogiMove>& line) {
   std::string out;
-  for (const rules::ShogiMove& m : line) out += (out.empty() ? "" : " ") + rules::UsiMove(m);
+  for (const rules::ShogiMove& m : line) {
+    if (!out.empty()) out += ' ';
+    out += rules::UsiMove(m);
+  }
   return out;
 }
 
