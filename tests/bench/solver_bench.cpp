@@ -3,6 +3,7 @@
 // 117-move problem (the goal is its proof, with the built-in line, in 60 s).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +35,10 @@ solver::SolverLimits BenchLimits(std::size_t tableMb) {
 void BM_SolveShortMates(benchmark::State& state) {
   const std::vector<solver::GeneratedMate>& mates = ShortMates();
   std::uint64_t nodes = 0;
+  double seconds = 0;
+  std::int64_t rounds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     for (const solver::GeneratedMate& g : mates) {
       solver::TsumeSolver s(BenchLimits(4));
       const solver::MateSearch mate = s.ShortestMate(g.position);
@@ -42,12 +46,12 @@ void BM_SolveShortMates(benchmark::State& state) {
       if (line.size() != g.line.size()) state.SkipWithError("a generated mate was not solved again");
       nodes += s.Nodes();
     }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++rounds;
   }
   state.counters["problems"] = static_cast<double>(mates.size());
-  state.counters["ms/problem"] = benchmark::Counter(static_cast<double>(mates.size()) / 1000.0,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["ms/problem"] = seconds * 1000 / static_cast<double>(rounds * static_cast<std::int64_t>(mates.size()));
+  state.counters["nodes/s"] = static_cast<double>(nodes) / seconds;
 }
 BENCHMARK(BM_SolveShortMates)->Unit(benchmark::kMillisecond);
 
