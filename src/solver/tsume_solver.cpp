@@ -564,6 +564,7 @@ struct TsumeSolver::Impl {
     if (pick == candidates.size()) pick = 0;
     std::vector<ShogiMove> best;
     int bestLeft = -1;
+    int compared = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (drops[i] != drops[pick]) continue;
       std::vector<ShogiMove> line{moves[i]};
@@ -576,7 +577,7 @@ struct TsumeSolver::Impl {
         best = std::move(line);
         bestLeft = left;
       }
-      if (bestLeft == 0 || length > TieDepth) break;
+      if (bestLeft == 0 || length > TieDepth || ++compared == MaxCompared) break;
     }
     history.pop_back();
     out.insert(out.end(), best.begin(), best.end());
@@ -585,7 +586,8 @@ struct TsumeSolver::Impl {
   }
 
   // Lines this near the end are compared for the pieces they leave over.
-  static constexpr int TieDepth = 8;
+  static constexpr int TieDepth = 4;
+  static constexpr int MaxCompared = 4;  // lines compared at one position
 };
 
 TsumeSolver::TsumeSolver(const SolverLimits& limits) : impl_(std::make_unique<Impl>(limits)) {}
@@ -600,6 +602,13 @@ MateSearch TsumeSolver::Prove(const ShogiPosition& position, int budget, const H
 }
 
 MateSearch TsumeSolver::ShortestMate(const ShogiPosition& position, const History& history) {
+  // Short mates are found soonest from below: a bounded refutation is cheap
+  // while the budget is small, and the first budget that mates is exact.
+  const int first = position.toMove == rules::Sente ? 1 : 0;
+  for (int budget = first; budget <= ShortBudget; budget += 2) {
+    const MateSearch shallow = Prove(position, budget, history);
+    if (shallow.status != SolveStatus::NoMate) return shallow;
+  }
   MateSearch best = Prove(position, Unbounded, history);
   if (best.status != SolveStatus::Mate) return best;
   while (best.length >= 2) {

@@ -82,6 +82,8 @@ class TsumeSolver {
 
   // Searches longer than this are unbounded.
   static constexpr int Unbounded = 2000;
+  // ShortestMate searches budgets up to this one by one before an unbounded search.
+  static constexpr int ShortBudget = 11;
 
  private:
   struct Impl;
