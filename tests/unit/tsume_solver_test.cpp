@@ -40,8 +40,24 @@ struct MateCase {
   const char* what;
   const char* sfen;
   SolveStatus status;
-  const char* line;  // USI; its length is the mate's
+  const char* line;  // USI; its length is the mate's; null: any mate line of `length`, more than one mating
+  int length = 0;
 };
+
+// Whether line, played from p, is legal, checks with each attacker move and ends in mate.
+bool IsMateLine(ShogiPosition p, const std::vector<rules::ShogiMove>& line) {
+  for (const rules::ShogiMove& m : line) {
+    rules::MoveList legal;
+    rules::GenerateLegalMoves(p, legal);
+    bool found = false;
+    for (const rules::ShogiMove& l : legal) found = found || l == m;
+    const bool attacker = p.toMove == rules::Sente;
+    if (!found) return false;
+    rules::MakeMove(p, m);
+    if (attacker && !rules::InCheck(p)) return false;
+  }
+  return rules::IsCheckmate(p);
+}
 
 // Problems of the short-mate generator (each with one first move only) and
 // positions built by hand for the rules the search must keep.
@@ -49,8 +65,8 @@ const MateCase MateCases[] = {
     {"mate in 3", "9/9/k8/9/N8/9/9/9/9 b RGr2b3g4s3n3l18p 1", SolveStatus::Mate, "R*8c 9c9b G*8b"},
     {"mate in 5", "9/9/kb7/9/1LR6/9/9/9/9 b SNrb4g3s3n3l18p 1", SolveStatus::Mate,
      "S*8d 9c9b 8d8c+ 9b9a 8c8b"},
-    {"mate in 9", "5R3/4B4/6k2/4S4/9/9/9/9/9 b 2SNrb4gs3n4l18p 1", SolveStatus::Mate,
-     "4a4c+ 3c2d 4c3d 2d1c N*2e 1c1b S*1c 1b1a S*1b"},
+    // Move 5 may be N*2e or S*1d alike.
+    {"mate in 9", "5R3/4B4/6k2/4S4/9/9/9/9/9 b 2SNrb4gs3n4l18p 1", SolveStatus::Mate, nullptr, 9},
     // The defender's golds dropped on file 1 are taken by the dragon or the silver with mate: 無駄合, not counted.
     {"futile interpositions", "7lk/7p1/7S1/9/4+R4/9/9/9/9 b g 1", SolveStatus::Mate, "5e1e"},
     // The pawn drop on 12 would mate, which the rules forbid; nothing else mates.
@@ -70,7 +86,12 @@ TEST(TsumeSolverTest, ProvesTheShortestMateAndItsLine) {
     ASSERT_EQ(mate.status, c.status);
     if (c.status != SolveStatus::Mate) continue;
     const std::vector<rules::ShogiMove> line = solver.PrincipalLine(p, mate.length);
-    EXPECT_EQ(Usi(line), c.line);
+    if (c.line != nullptr) {
+      EXPECT_EQ(Usi(line), c.line);
+    } else {
+      EXPECT_EQ(mate.length, c.length);
+      EXPECT_TRUE(IsMateLine(p, line)) << Usi(line);
+    }
     EXPECT_EQ(static_cast<int>(line.size()), mate.length);
   }
 }
