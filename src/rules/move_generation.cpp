@@ -318,18 +318,24 @@ void GenerateChecks(const ShogiPosition& position, MoveList& list) {
   // Only a piece that lands next to the king, a knight's jump from it or on
   // one of its lines can check, and only a piece leaving one of its lines can
   // open one: the rest are no checks and skip the full test.
-  bool onLine[CellCount] = {};
-  bool nearOrOnLine[CellCount] = {};
-  for (int c = CellOf(1, 1); c <= CellOf(9, 9); ++c) {
-    if (position.cell[c] == Wall) continue;
-    const int df = std::abs(FileOf(c) - FileOf(king)), dr = std::abs(RankOf(c) - RankOf(king));
-    onLine[c] = df == 0 || dr == 0 || df == dr;
-    nearOrOnLine[c] = onLine[c] || (df <= 1 && dr <= 2);
-  }
+  const int kingFile = FileOf(king), kingRank = RankOf(king);
+  const auto onLine = [&](int c) {
+    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
+    return df == 0 || dr == 0 || df == dr;
+  };
+  const auto nearOrOnLine = [&](int c) {
+    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
+    return df == 0 || dr == 0 || df == dr || (df <= 1 && dr <= 2);
+  };
+  bool anyInHand = false;
+  for (int t = Pawn; t <= Rook; ++t) anyInHand = anyInHand || position.hand[position.toMove][t] != 0;
+  bool dropTargets[CellCount] = {};
+  if (anyInHand)
+    for (int c = CellOf(1, 1); c <= CellOf(9, 9); ++c) dropTargets[c] = position.cell[c] == Empty && nearOrOnLine(c);
   MoveList all;
-  Generator(position, all, nearOrOnLine).Generate();
+  Generator(position, all, anyInHand ? dropTargets : nullptr).Generate();
   for (const ShogiMove& m : all)
-    if ((nearOrOnLine[m.to] || (m.from != 0 && onLine[m.from])) && GivesCheck(position, m))
+    if ((nearOrOnLine(m.to) || (m.from != 0 && onLine(m.from))) && GivesCheck(position, m))
       list.moves[list.count++] = m;
 }
 
