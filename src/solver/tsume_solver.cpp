@@ -91,17 +91,22 @@ struct Entry {
   Hands hands;
   std::uint32_t pn;
   std::uint32_t dn;
-  std::uint32_t work;  // nodes spent on it: the cheapest entry is replaced first
+  std::uint32_t work;  // nodes spent on it: the cheapest entry is replaced first; RepetitionBit aside
   std::int16_t budget;
   std::int16_t length;
 };
 constexpr int ClusterSize = 4;
+// In Entry::work: a refutation that rests on a repetition. It holds only for
+// the path it was found on, so a lookup does not take it; it is kept so that
+// it replaces the entry of the search that found it.
+constexpr std::uint32_t RepetitionBit = 0x80000000u;
 
 struct Value {
   std::uint32_t pn = 1;
   std::uint32_t dn = 1;
   int length = 0;
   bool found = false;
+  bool repetition = false;  // a refutation that rests on a repetition of the path it was found on
 };
 
 class Table {
@@ -126,7 +131,7 @@ class Table {
           v = {0, Infinity, e.length, true};
         }
       } else if (e.dn == 0) {
-        if (e.budget >= budget && AtLeast(e.hands.attacker, hands.attacker) &&
+        if ((e.work & RepetitionBit) == 0 && e.budget >= budget && AtLeast(e.hands.attacker, hands.attacker) &&
             AtLeast(hands.defender, e.hands.defender) && !(v.found && v.pn == 0)) {
           v = {Infinity, 0, 0, true};
         }
@@ -138,7 +143,8 @@ class Table {
   }
 
   void Store(std::uint64_t key, const Hands& hands, int budget, std::uint32_t pn, std::uint32_t dn, int length,
-             std::uint32_t work) {
+             std::uint32_t work, bool repetition = false) {
+    work = std::min(work, RepetitionBit - 1) | (repetition ? RepetitionBit : 0);
     Entry* cluster = Cluster(key);
     Entry* slot = nullptr;
     for (int i = 0; i < ClusterSize && slot == nullptr; ++i) {
@@ -146,8 +152,11 @@ class Table {
       if (e.key != key || e.hands != hands || (e.pn == 0 && e.dn == 0)) continue;
       // A search result replaces the one for its budget; a proof or refutation replaces any unsettled one.
       const bool settled = e.pn == 0 || e.dn == 0;
-      if ((!settled && (e.budget == budget || pn == 0 || dn == 0)) ||
-          (e.pn == 0 && pn == 0 && length <= e.length) || (e.dn == 0 && dn == 0 && budget >= e.budget))
+      const bool repeated = e.dn == 0 && (e.work & RepetitionBit) != 0;
+      if ((!settled && (e.budget == budget || pn == 0 || (dn == 0 && !repetition))) ||
+          (!settled && dn == 0 && e.budget == budget) || (e.pn == 0 && pn == 0 && length <= e.length) ||
+          (repeated && dn == 0 && e.budget == budget) ||
+          (e.dn == 0 && dn == 0 && !repetition && budget >= e.budget))
         slot = &e;
     }
     if (slot == nullptr) {
@@ -159,7 +168,7 @@ class Table {
           ++used_;
           break;
         }
-        if (e.work < slot->work) slot = &e;
+        if ((e.work & ~RepetitionBit) < (slot->work & ~RepetitionBit)) slot = &e;
       }
     }
     *slot = {key, hands, pn, dn, work, static_cast<std::int16_t>(budget), static_cast<std::int16_t>(length)};
@@ -330,7 +339,7 @@ struct TsumeSolver::Impl {
         c.bonusFrom = static_cast<std::uint8_t>(CheckerBeyond(n.position, king, m.to));
       }
       if (OnPath(c.board, c.hands)) {
-        c.start = {Infinity, 0, 0, true};  // the start value marks the repetition: never looked up
+        c.start = {Infinity, 0, 0, true, true};  // a refutation of this path alone: never looked up
       } else if (attacker) {
         c.start = StartOfDefence(n, c);
       }
@@ -398,6 +407,9 @@ struct TsumeSolver::Impl {
     PushPath(n.board, n.hands);
     std::uint32_t pn = 0, dn = 0;
     int length = 0;
+    // Whether a refutation rests on a repetition: for the attacker when any
+    // refuted check does, for the defender when every refuting reply does.
+    bool repeated = false, cleanRefutation = false;
     for (;;) {
       std::size_t best = 0;
       std::uint32_t bestMin = Infinity + 1, second = Infinity, sum = 0;
@@ -407,6 +419,8 @@ struct TsumeSolver::Impl {
       std::uint32_t drops = 0;
       int proofLength = attacker ? 0x7FFF : 0;
       bool anyProof = false;
+      repeated = false;
+      cleanRefutation = false;
       for (std::size_t i = 0; i < f.children.size(); ++i) {
         const Value v = ChildValue(f.children[i]);
         // The attacker picks the child nearest to a proof, the defender the one nearest to a refutation.
@@ -417,6 +431,13 @@ struct TsumeSolver::Impl {
           proofLength = std::min(proofLength, v.length + f.children[i].plies);
         }
         if (!attacker && v.pn == 0) proofLength = std::max(proofLength, v.length + 1);
+        if (v.dn == 0) {
+          if (v.repetition) {
+            repeated = true;
+          } else {
+            cleanRefutation = true;
+          }
+        }
         if (!attacker && f.children[i].move.from == 0) {
           drops = std::max(drops, other);
         } else {
@@ -460,9 +481,10 @@ struct TsumeSolver::Impl {
     }
     PopPath();
     const std::uint64_t spent = nodes - before + 1;
+    const bool onRepetition = dn == 0 && (attacker ? repeated : !cleanRefutation);
     table.Store(n.Key(), n.hands, n.budget, pn, dn, length,
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(spent, 0xFFFFFFFFu)));
-    return {pn, dn, length, true};
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(spent, 0xFFFFFFFFu)), onRepetition);
+    return {pn, dn, length, true, onRepetition};
   }
 
   void SetHistory(const History& history) {
@@ -477,7 +499,10 @@ struct TsumeSolver::Impl {
       if (v.found && v.pn == 0) return {SolveStatus::Mate, v.length};
       if (v.found && v.dn == 0) return {SolveStatus::NoMate, 0};
       if (stopped) return {};
-      Mid(root, Infinity, Infinity, 0);
+      // The root's repetitions are of the real history: its refutation holds whatever it rests on.
+      const Value reached = Mid(root, Infinity, Infinity, 0);
+      if (reached.found && reached.pn == 0) return {SolveStatus::Mate, reached.length};
+      if (reached.found && reached.dn == 0 && !stopped) return {SolveStatus::NoMate, 0};
     }
   }
 

@@ -13,10 +13,9 @@
 // - A mate may not rely on a repetition: a position met again on the line is
 //   lost for the attacker, so perpetual check never mates.
 //
-// A proof reached through the table is path-independent; a refutation that
-// rests on a repetition is stored like any other, so the rare position whose
-// value depends on the path that reached it (graph-history interaction) may
-// be refuted by another path's repetition.
+// A proof reached through the table is path-independent. A refutation that
+// rests on a repetition holds only for the path it was found on (the
+// graph-history interaction): the table marks it and no other path takes it.
 #pragma once
 
 #include <cstddef>
