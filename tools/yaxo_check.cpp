@@ -1,5 +1,6 @@
 #include "yaxo_check.h"
 #include "yaxo_check_settings.h"
+#include "yaxo_check_solve.h"
 #include "yaxo_version.h"
 
 #include "text/decimal.h"
@@ -15,6 +16,9 @@ struct Options {
   bool json = false;
   bool builtin = false;
   bool verify = false;
+  bool solve = false;
+  SolveOptions solveOptions;    // --solve: --table-mb, --max-nodes, --max-seconds, --progress
+  bool solveOptionGiven = false;
   long calls = 0;  // 0: not given
   const char* file = nullptr;
   const char* settingsFile = nullptr;   // --settings
@@ -33,6 +37,8 @@ const char UsageText[] =
     "       yaxo-check --json --calls N COLLECTION  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
     "       yaxo-check --verify [--json] COLLECTION | --builtin  is each solution a mate? one line per record\n"
+    "       yaxo-check --solve [--json] [--table-mb N] [--max-nodes N] [--max-seconds N] [--progress]\n"
+    "                  COLLECTION | --builtin  prove each mate: sound, a cook, a shorter mate, a longer defence...\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
@@ -73,11 +79,34 @@ bool ReadPerftDepth(Options& o, const char* v) { return (o.perftDepth = v) != nu
 bool ReadSfenText(Options& o, const char* v) { return (o.sfen = v) != nullptr; }
 bool ReadToYkz(Options& o, const char* v) { return (o.toYkz = v) != nullptr; }
 bool ReadToKif(Options& o, const char* v) { return (o.toKif = v) != nullptr; }
+bool ReadTableMb(Options& o, const char* v) {
+  long mb = 0;
+  if (!ParseCount(v, mb) || mb > 65536) return false;
+  o.solveOptions.limits.tableBytes = static_cast<std::size_t>(mb) << 20;
+  return o.solveOptionGiven = true;
+}
+bool ReadMaxNodes(Options& o, const char* v) {
+  long nodes = 0;
+  if (!ParseCount(v, nodes)) return false;
+  o.solveOptions.limits.maxNodes = static_cast<std::uint64_t>(nodes);
+  return o.solveOptionGiven = true;
+}
+bool ReadMaxSeconds(Options& o, const char* v) {
+  long seconds = 0;
+  if (!ParseCount(v, seconds)) return false;
+  o.solveOptions.limits.maxSeconds = static_cast<double>(seconds);
+  return o.solveOptionGiven = true;
+}
 
 const text::OptionRule<Options> OptionRules[] = {
     {"--json", false, [](Options& o, const char*, const char*) { return o.json = true; }},
     {"--builtin", false, [](Options& o, const char*, const char*) { return o.builtin = true; }},
     {"--verify", false, [](Options& o, const char*, const char*) { return o.verify = true; }},
+    {"--solve", false, [](Options& o, const char*, const char*) { return o.solve = true; }},
+    {"--progress", false, [](Options& o, const char*, const char*) { return o.solveOptionGiven = o.solveOptions.progress = true; }},
+    {"--table-mb", true, TakeValue<ReadTableMb>},
+    {"--max-nodes", true, TakeValue<ReadMaxNodes>},
+    {"--max-seconds", true, TakeValue<ReadMaxSeconds>},
     {"--calls", true, TakeValue<ReadCalls>},
     {"--settings", true, TakeValue<ReadSettingsFile>},
     {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
@@ -108,7 +137,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 int RunConversion(const Options& o) {
   const int modes = (o.toYkz != nullptr) + (o.toKif != nullptr) + o.toSfen;
   if (modes != 1 || o.json || o.builtin || o.calls != 0 || o.settingsFile != nullptr || o.defaultsOut != nullptr ||
-      o.perftDepth != nullptr || o.sfen != nullptr || (o.utf8 && o.toKif == nullptr) || o.inputs.empty())
+      o.perftDepth != nullptr || o.sfen != nullptr || (o.utf8 && o.toKif == nullptr) || o.inputs.empty() ||
+      o.solve || o.solveOptionGiven)
     return -1;
   if (o.toYkz != nullptr) return ConvertToYkz(o.toYkz, o.inputs);
   if (o.inputs.size() > 1) {
@@ -118,12 +148,20 @@ int RunConversion(const Options& o) {
   return o.toKif != nullptr ? ConvertToKif(o.toKif, o.file, o.utf8) : PrintSfenLines(o.file);
 }
 
-int Run(const Options& options) {
+int Run(Options options) {
   if (options.toYkz != nullptr || options.toKif != nullptr || options.toSfen || options.utf8)
     return RunConversion(options);
   if (options.inputs.size() > 1) {
     std::fprintf(stderr, "yaxo-check: more than one file: %s\n", options.inputs[1]);
     return -1;
+  }
+  if (options.solveOptionGiven && !options.solve) return -1;
+  if (options.solve) {
+    if (options.verify || options.calls != 0 || options.perftDepth != nullptr || options.sfen != nullptr ||
+        options.settingsFile != nullptr || options.defaultsOut != nullptr || options.builtin == (options.file != nullptr))
+      return -1;
+    options.solveOptions.json = options.json;
+    return options.builtin ? SolveBuiltIn(options.solveOptions) : SolveCollection(options.file, options.solveOptions);
   }
   if (options.perftDepth != nullptr || options.sfen != nullptr) {
     if (options.perftDepth == nullptr || options.file != nullptr || options.builtin || options.json || options.verify ||

@@ -120,7 +120,9 @@ int LineDirection(int from, int to) {
 
 class Generator {
  public:
-  Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
+  // dropTargets, when given, keeps the drops to the cells it marks.
+  Generator(const ShogiPosition& p, MoveList& out, const bool* dropTargets = nullptr)
+      : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)), dropTargets_(dropTargets) {
     out_.count = 0;
     king_ = p.kingCell[us_];
     if (king_ != 0) FindPinsAndCheckers();
@@ -245,6 +247,7 @@ class Generator {
     const int pawnCheck = theirKing == 0 ? 0 : theirKing - Dir[us_ == Sente ? 0 : 1];
     for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to) {
       if (p_.cell[to] != Empty || (checkers_ == 1 && !target_[to])) continue;
+      if (dropTargets_ != nullptr && !dropTargets_[to]) continue;
       for (int k = 0; k < n; ++k) {
         const int t = types[k];
         if (DeadDrop(t, to, us_)) continue;
@@ -267,6 +270,7 @@ class Generator {
   const ShogiPosition& p_;
   MoveList& out_;
   Side us_, them_;
+  const bool* dropTargets_;
   int king_ = 0;
   int checkers_ = 0;
   int checker_ = 0;
@@ -309,11 +313,30 @@ void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator
 
 void GenerateChecks(const ShogiPosition& position, MoveList& list) {
   list.count = 0;
-  if (position.kingCell[Opponent(position.toMove)] == 0) return;
+  const int king = position.kingCell[Opponent(position.toMove)];
+  if (king == 0) return;
+  // Only a piece that lands next to the king, a knight's jump from it or on
+  // one of its lines can check, and only a piece leaving one of its lines can
+  // open one: the rest are no checks and skip the full test.
+  const int kingFile = FileOf(king), kingRank = RankOf(king);
+  const auto onLine = [&](int c) {
+    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
+    return df == 0 || dr == 0 || df == dr;
+  };
+  const auto nearOrOnLine = [&](int c) {
+    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
+    return df == 0 || dr == 0 || df == dr || (df <= 1 && dr <= 2);
+  };
+  bool anyInHand = false;
+  for (int t = Pawn; t <= Rook; ++t) anyInHand = anyInHand || position.hand[position.toMove][t] != 0;
+  bool dropTargets[CellCount] = {};
+  if (anyInHand)
+    for (int c = CellOf(1, 1); c <= CellOf(9, 9); ++c) dropTargets[c] = position.cell[c] == Empty && nearOrOnLine(c);
   MoveList all;
-  GenerateLegalMoves(position, all);
+  Generator(position, all, anyInHand ? dropTargets : nullptr).Generate();
   for (const ShogiMove& m : all)
-    if (GivesCheck(position, m)) list.moves[list.count++] = m;
+    if ((nearOrOnLine(m.to) || (m.from != 0 && onLine(m.from))) && GivesCheck(position, m))
+      list.moves[list.count++] = m;
 }
 
 bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {

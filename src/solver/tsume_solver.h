@@ -1,0 +1,92 @@
+// A tsume solver: depth-first proof-number search (df-pn) over the rules
+// engine's checks and evasions, with a transposition table of fixed size.
+// For yaxo-check --solve and the tests.
+//
+// Lengths are counted by the usual tsume convention:
+// - 無駄合: a piece the defender drops on the line of a long-range check is
+//   not counted when the checking piece takes it and the attacker still mates
+//   within the moves that were left before the drop; the drop and the capture
+//   then fall out of the count and of the line. A piece moved across the line
+//   (移動合) always counts.
+// - 駒余り: of the defender's replies that last equally long, the line takes
+//   one after which the attacker's hand ends empty, when there is one.
+// - A mate may not rely on a repetition: a position met again on the line is
+//   lost for the attacker, so perpetual check never mates.
+//
+// A proof reached through the table is path-independent. A refutation that
+// rests on a repetition holds only for the path it was found on (the
+// graph-history interaction): the table marks it and no other path takes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "rules/move_generation.h"
+#include "rules/shogi_position.h"
+
+namespace yaxo::solver {
+
+struct SolverLimits {
+  std::size_t tableBytes = std::size_t{256} << 20;
+  std::uint64_t maxNodes = 0;  // 0: no limit
+  double maxSeconds = 60;      // 0: no limit
+};
+
+enum class SolveStatus { Mate, NoMate, Unknown };
+
+struct SolveProgress {
+  std::uint64_t nodes;
+  double seconds;
+  double tableUse;  // the share of the table's entries in use, 0..1
+};
+
+// The positions before the one searched, oldest first, for the repetition
+// rule: a record's line up to the position asked about.
+using History = std::vector<rules::ShogiPosition>;
+
+struct MateSearch {
+  SolveStatus status = SolveStatus::Unknown;
+  int length = 0;  // Mate: plies to mate by the convention (an upper bound from Prove, exact from ShortestMate)
+};
+
+class TsumeSolver {
+ public:
+  explicit TsumeSolver(const SolverLimits& limits = {});
+  ~TsumeSolver();
+  TsumeSolver(const TsumeSolver&) = delete;
+  TsumeSolver& operator=(const TsumeSolver&) = delete;
+
+  // Called about once a second during a search.
+  void SetProgress(std::function<void(const SolveProgress&)> progress);
+
+  // Whether the attacker mates within budget plies from position, which
+  // either side may be to move (the defender in check). NoMate here means no
+  // mate within the budget; Unknown that a limit ran out.
+  MateSearch Prove(const rules::ShogiPosition& position, int budget, const History& history = {});
+  // The shortest mate against the longest defence, its length exact.
+  MateSearch ShortestMate(const rules::ShogiPosition& position, const History& history = {});
+  // The principal line of a mate whose exact length ShortestMate gave;
+  // empty when a limit ran out on the way.
+  std::vector<rules::ShogiMove> PrincipalLine(const rules::ShogiPosition& position, int length,
+                                              const History& history = {});
+
+  // Whether a limit has run out; a solver that has stopped answers Unknown.
+  bool Stopped() const;
+  std::uint64_t Nodes() const;
+  double Seconds() const;
+  double TableUse() const;
+
+  // Searches longer than this are unbounded.
+  static constexpr int Unbounded = 2000;
+  // ShortestMate searches budgets up to this one by one before an unbounded search.
+  static constexpr int ShortBudget = 11;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace yaxo::solver
