@@ -8,7 +8,8 @@
 # prefix (Japanese locale, virtual desktop "yaxo"), and its own wineserver,
 # so runs may go on in parallel. YAXO_E2E_KEEP=1 keeps the run's folder
 # (prefix, files, screenshots) for a look after a failure. The group
-# "monitors" runs on two monitors of different sizes (see two_monitors).
+# "monitors" runs on two monitors of different sizes (see two_monitors);
+# YAXO_E2E_SECOND_MONITOR=left puts the smaller one left of the primary.
 set -euo pipefail
 
 driver=$(realpath "$1")
@@ -113,16 +114,21 @@ copy_prefix "$template" "$run/prefix"
 export WINEPREFIX=$run/prefix
 mkdir -p "$WINEPREFIX/drive_c/e2e"
 
-# Two monitors, 1024x768 (primary, left) and 800x600 beside it, carved out of
-# one screen as large as both. Wine's RandR code counts outputs only, and the
+# Two monitors, 1024x768 (the primary) and 800x600 to its right, or to its
+# left (Windows then gives the second one negative x), carved out of one
+# screen as large as both. Wine's RandR code counts outputs only, and the
 # screen has one: with UseXRandR=N it takes the monitors from Xinerama, which
 # the server answers from them. Wine's virtual desktop would be one monitor,
 # so this group runs without it (and without a window manager). Wine reads
 # the monitors once: its server is ended after the change.
 two_monitors() {
+  local primary=+0+0 second=+1024+0
+  if [ "${YAXO_E2E_SECOND_MONITOR:-right}" = left ]; then
+    primary=+800+0 second=+0+0
+  fi
   start_xvfb 1824x768
-  xrandr --setmonitor '*M1' 1024/270x768/203+0+0 screen >/dev/null
-  xrandr --setmonitor M2 800/211x600/158+1024+0 none >/dev/null
+  xrandr --setmonitor '*M1' "1024/270x768/203$primary" screen >/dev/null
+  xrandr --setmonitor M2 "800/211x600/158$second" none >/dev/null
   wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
   wineserver -k || true

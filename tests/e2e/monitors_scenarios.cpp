@@ -1,11 +1,14 @@
 // The saver of /S on two monitors of different sizes (scripts/e2e.sh gives this
-// group a 1024x768 primary and an 800x600 monitor to its right, with no
-// virtual desktop): the window covers the virtual screen, each monitor shows
-// the board laid out for its own size, a move repaints on both in step, and
-// input on the second monitor ends the saver.
+// group a 1024x768 primary and an 800x600 monitor to its right, or with
+// YAXO_E2E_SECOND_MONITOR=left to its left, with no virtual desktop): the
+// window covers the virtual screen, each monitor shows the board laid out for
+// its own size, a move repaints on both in step, and input on the second
+// monitor ends the saver.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,15 +40,27 @@ RECT VirtualScreen() {
   return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
+// The rig's second monitor: right of the primary, or left of it at negative x.
+RECT SecondMonitor() {
+  const char* side = std::getenv("YAXO_E2E_SECOND_MONITOR");
+  if (side != nullptr && std::strcmp(side, "left") == 0) return RECT{-800, 0, 0, 600};
+  return RECT{1024, 0, 1824, 600};
+}
+
+// A point on the second monitor, from a spot near its middle.
+POINT OnSecondMonitor(int dx, int dy) { return POINT{SecondMonitor().left + 376 + dx, 300 + dy}; }
+
 // The rig's two monitors, or a failure that says what Wine reports instead.
 bool TwoMonitors(std::vector<RECT>& monitors) {
   monitors = Monitors();
-  const RECT primary{0, 0, 1024, 768}, second{1024, 0, 1824, 600};
-  const bool ok = monitors.size() == 2 && EqualRect(&monitors[0], &primary) && EqualRect(&monitors[1], &second);
+  const RECT primary{0, 0, 1024, 768}, second = SecondMonitor();
+  bool ok = monitors.size() == 2;
+  for (const RECT& m : monitors) ok = ok && (EqualRect(&m, &primary) || EqualRect(&m, &second));
+  ok = ok && !EqualRect(&monitors[0], &monitors[1]);
   if (!ok)
     for (const RECT& m : monitors) std::printf("    monitor (%ld, %ld)-(%ld, %ld)\n", m.left, m.top, m.right, m.bottom);
-  return e2e::Check(ok, "the rig has %d monitors, not (0, 0)-(1024, 768) and (1024, 0)-(1824, 600)",
-                    static_cast<int>(monitors.size()));
+  return e2e::Check(ok, "the rig has %d monitors, not (0, 0)-(1024, 768) and (%ld, %ld)-(%ld, %ld)",
+                    static_cast<int>(monitors.size()), second.left, second.top, second.right, second.bottom);
 }
 
 bool OnAMonitor(const std::vector<RECT>& monitors, int x, int y) {
@@ -204,22 +219,28 @@ struct SecondMonitorInput {
   bool ends;
   std::function<void()> give;
 };
+void MoveOnSecondMonitor(int dx, int dy) {
+  const POINT p = OnSecondMonitor(dx, dy);
+  e2e::MoveCursorTo(p.x, p.y);
+}
+
 const SecondMonitorInput secondMonitorInputs[] = {
     {"click_on_the_second_monitor_ends", true, [] { e2e::MouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
     {"right_click_on_the_second_monitor_ends", true,
      [] { e2e::MouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
     {"key_with_the_cursor_on_the_second_monitor_ends", true, [] { e2e::PressKey('A'); }},
-    {"jump_of_30_on_the_second_monitor_ends", true, [] { e2e::MoveCursorTo(1430, 300); }},
+    {"jump_of_30_on_the_second_monitor_ends", true, [] { MoveOnSecondMonitor(30, 0); }},
     // Virtual-screen coordinates: crossing from one monitor to the other in
-    // small steps is a drift, and so is one beyond the primary's width.
+    // small steps is a drift, wherever the second one lies.
     {"drift_from_the_second_monitor_to_the_first_does_not_end", false,
      [] {
-       for (int step = 1; step <= 30; ++step) e2e::MoveCursorTo(1400 - step * 20, 300 + step * 5);
+       const int towardPrimary = SecondMonitor().left < 0 ? 1 : -1;
+       for (int step = 1; step <= 30; ++step) MoveOnSecondMonitor(towardPrimary * step * 20, step * 5);
      }},
     {"jump_of_29_on_the_second_monitor_does_not_end", false,
      [] {
-       e2e::MoveCursorTo(1429, 300);
-       e2e::MoveCursorTo(1429, 329);
+       MoveOnSecondMonitor(29, 0);
+       MoveOnSecondMonitor(29, 29);
      }},
 };
 
@@ -227,7 +248,7 @@ void RunSecondMonitorInput(const void* data) {
   const SecondMonitorInput& input = *static_cast<const SecondMonitorInput*>(data);
   std::vector<RECT> monitors;
   if (!TwoMonitors(monitors)) return;
-  e2e::MoveCursorTo(1400, 300);
+  MoveOnSecondMonitor(0, 0);
   e2e::Process process;
   if (!e2e::StartSaver(process, "/S")) return;
   input.give();
