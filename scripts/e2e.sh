@@ -7,7 +7,9 @@
 # Each run gets its own X display (Xvfb), its own copy of a warmed-up Wine
 # prefix (Japanese locale, virtual desktop "yaxo"), and its own wineserver,
 # so runs may go on in parallel. YAXO_E2E_KEEP=1 keeps the run's folder
-# (prefix, files, screenshots) for a look after a failure.
+# (prefix, files, screenshots) for a look after a failure. The group
+# "monitors" runs on two monitors of different sizes (see two_monitors);
+# YAXO_E2E_SECOND_MONITOR=left puts the smaller one left of the primary.
 set -euo pipefail
 
 driver=$(realpath "$1")
@@ -27,10 +29,12 @@ windows_path() {  # Wine maps the Unix root to Z:
 
 xvfb_pid=""
 start_xvfb() {  # Xvfb picks a free display number and writes it to the pipe
-  local fifo
+  local size=${1:-1024x768} fifo
   fifo=$(mktemp -u "$runs/display.XXXXXX")
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -noreset: the server would otherwise reset when a client such as xrandr
+  # disconnects, and forget the monitors made below.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   local number
   read -r -t 30 number <"$fifo" || { rm -f "$fifo"; echo "e2e: Xvfb did not start" >&2; return 1; }
@@ -109,7 +113,32 @@ copy_prefix() {
 copy_prefix "$template" "$run/prefix"
 export WINEPREFIX=$run/prefix
 mkdir -p "$WINEPREFIX/drive_c/e2e"
-start_xvfb
+
+# Two monitors, 1024x768 (the primary) and 800x600 to its right, or to its
+# left (Windows then gives the second one negative x), carved out of one
+# screen as large as both. Wine's RandR code counts outputs only, and the
+# screen has one: with UseXRandR=N it takes the monitors from Xinerama, which
+# the server answers from them. Wine's virtual desktop would be one monitor,
+# so this group runs without it (and without a window manager). Wine reads
+# the monitors once: its server is ended after the change.
+two_monitors() {
+  local primary=+0+0 second=+1024+0
+  if [ "${YAXO_E2E_SECOND_MONITOR:-right}" = left ]; then
+    primary=+800+0 second=+0+0
+  fi
+  start_xvfb 1824x768
+  xrandr --setmonitor '*M1' "1024/270x768/203$primary" screen >/dev/null
+  xrandr --setmonitor M2 "800/211x600/158$second" none >/dev/null
+  wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -k || true
+  wineserver -w
+}
+if [ "$group" = monitors ]; then
+  two_monitors
+else
+  start_xvfb
+fi
 
 args=(--yaxo "$(windows_path "$yaxo")" --work 'C:\e2e' --group "$group")
 [ -n "$only" ] && args+=(--only "$only")

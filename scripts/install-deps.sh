@@ -7,7 +7,7 @@ packages=(
   g++ clang libclang-rt-14-dev cmake make ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils xdotool imagemagick
+  wine wine64 xvfb x11-utils x11-xserver-utils xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   libcairo2-dev libpango1.0-dev libx11-dev xrestop
   dpkg-dev file man-db unzip libxml2-utils python3

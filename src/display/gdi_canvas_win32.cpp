@@ -7,12 +7,11 @@
 
 namespace yaxo {
 
-
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
+GdiCanvas::GdiCanvas(HDC dc, int dpiY) : dc_(dc), dpiY_(dpiY) {}
 
 GdiCanvas::~GdiCanvas() { SelectSystemFont(); }
 
-int GdiCanvas::DpiY() { return GetDeviceCaps(dc_, LOGPIXELSY); }
+int GdiCanvas::DpiY() { return dpiY_ > 0 ? dpiY_ : GetDeviceCaps(dc_, LOGPIXELSY); }
 
 int GdiCanvas::DeviceToLogicalY(int y) {
   // Measured with a clean mapping, whatever the caller left in the DC.

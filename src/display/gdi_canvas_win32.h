@@ -12,7 +12,9 @@ namespace yaxo {
 
 class GdiCanvas final : public Canvas {
  public:
-  explicit GdiCanvas(HDC dc);
+  // dpiY: the DPI of the monitor that is drawn on, which a per-monitor aware
+  // program does not get from the device (0: the device's LOGPIXELSY).
+  explicit GdiCanvas(HDC dc, int dpiY = 0);
   ~GdiCanvas() override;  // selects SYSTEM_FONT back and deletes the font it created
   int DpiY() override;
   int DeviceToLogicalY(int y) override;
@@ -27,6 +29,7 @@ class GdiCanvas final : public Canvas {
 
  private:
   HDC dc_;
+  int dpiY_;
   HFONT font_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 namespace yaxo {
 
 Layout layout;
+std::vector<MonitorLayout> monitorLayouts;
 
 namespace {
 
@@ -169,6 +170,8 @@ void SetLayoutFont(const LayoutFontChange& change) {
   }
 }
 
-int TitleX(int titleWidth) { return (layout.screenWidth - titleWidth) / 2; }
+int TitleX(int titleWidth) { return TitleX(layout, titleWidth); }
+
+int TitleX(const Layout& l, int titleWidth) { return (l.screenWidth - titleWidth) / 2; }
 
 }  // namespace yaxo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "display/canvas.h"
 #include "settings/config_choices.h"
@@ -28,6 +29,18 @@ struct Layout {
 
 extern Layout layout;
 
+// The full-screen window of the Windows saver shows one picture per monitor,
+// each laid out for its monitor's size, in coordinates from its monitor's
+// corner. The list is empty for every other window, which is one area laid
+// out in layout; the painter's caller and the playback's invalidation go
+// through the list when it has entries.
+struct MonitorLayout {
+  Rect area;  // the monitor, in the window's client coordinates
+  Layout layout;
+};
+
+extern std::vector<MonitorLayout> monitorLayouts;
+
 // The font sizes, in tenths of a point, that a layout was fitted with.
 struct FittedFontSizes {
   std::int32_t title, piece;
@@ -45,6 +58,7 @@ FittedFontSizes ComputeLayout(Canvas& canvas);
 // Where a title of the given width starts: centred on the area, truncated
 // toward zero, so that a title wider than the area starts left of it.
 int TitleX(int titleWidth);
+int TitleX(const Layout& l, int titleWidth);
 
 // Puts a chosen font (TakeChosenFont's result) into both logical fonts of its
 // kind, upright and rotated.

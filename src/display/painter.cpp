@@ -16,8 +16,7 @@ void DrawString(Canvas& canvas, int x, int y, const char* text) {
   canvas.DrawText(x, y, text, static_cast<int>(std::strlen(text)));
 }
 
-void DrawGrid(Canvas& canvas) {
-  const Layout& l = layout;
+void DrawGrid(Canvas& canvas, const Layout& l) {
   const int right = l.boardLeft + 9 * l.cellWidth;
   const int bottom = l.boardTop + 9 * l.cellHeight;
   canvas.FrameRect({l.boardLeft, l.boardTop, right + 2, bottom + 2}, colourScheme.line, 2);
@@ -29,40 +28,39 @@ void DrawGrid(Canvas& canvas) {
   }
 }
 
-void DrawTitle(Canvas& canvas) {
+void DrawTitle(Canvas& canvas, const Layout& l) {
   const int length = static_cast<int>(std::strlen(problem.title));
   const Extent size = canvas.MeasureText(problem.title, length);
-  canvas.DrawText(TitleX(size.cx), layout.titleY, problem.title, length);
+  canvas.DrawText(TitleX(l, size.cx), l.titleY, problem.title, length);
 }
 
-void DrawAttackerLabels(Canvas& canvas) {
-  DrawString(canvas, layout.attackerLabelX, layout.attackerLabelY, CP932("持"));
-  DrawString(canvas, layout.attackerLabelX, layout.attackerLabelY + layout.pieceGlyph.cy, CP932("駒"));
+void DrawAttackerLabels(Canvas& canvas, const Layout& l) {
+  DrawString(canvas, l.attackerLabelX, l.attackerLabelY, CP932("持"));
+  DrawString(canvas, l.attackerLabelX, l.attackerLabelY + l.pieceGlyph.cy, CP932("駒"));
 }
 
-void DrawDefenderLabels(Canvas& canvas) {
-  DrawString(canvas, layout.defenderLabelX, layout.defenderLabelY, CP932("持"));
-  DrawString(canvas, layout.defenderLabelX, layout.defenderLabelY - layout.pieceGlyph.cy, CP932("駒"));
+void DrawDefenderLabels(Canvas& canvas, const Layout& l) {
+  DrawString(canvas, l.defenderLabelX, l.defenderLabelY, CP932("持"));
+  DrawString(canvas, l.defenderLabelX, l.defenderLabelY - l.pieceGlyph.cy, CP932("駒"));
 }
 
 // Visits the 81 squares, file 1 to 9 and rank 1 to 9 within a file, and draws
 // the pieces of one side at that side's text origin.
-void DrawPieces(Canvas& canvas, bool defender, int originX, int originY) {
+void DrawPieces(Canvas& canvas, const Layout& l, bool defender, int originX, int originY) {
   for (int file = 1; file <= 9; ++file)
     for (int rank = 1; rank <= 9; ++rank) {
       const PieceCode c = currentPosition.board[file * 10 + rank];
       if ((c & TypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
-      canvas.DrawText(originX + (9 - file) * layout.cellWidth, originY + (rank - 1) * layout.cellHeight, PieceName(c),
-                      2);
+      canvas.DrawText(originX + (9 - file) * l.cellWidth, originY + (rank - 1) * l.cellHeight, PieceName(c), 2);
     }
 }
 
 // One hand list; step is +1 line height going down (attacker) or -1 going up
 // (defender, drawn with the rotated font).
-void DrawHand(Canvas& canvas, const std::uint8_t hand[16], int x, int startY, int step) {
+void DrawHand(Canvas& canvas, const Layout& l, const std::uint8_t hand[16], int x, int startY, int step) {
   int total = 0;
   for (int k = 1; k <= 14; ++k) total += hand[k];
-  const int lineStep = step * layout.pieceGlyph.cy;
+  const int lineStep = step * l.pieceGlyph.cy;
   int y = startY;
   for (int k = 14; k >= 1; --k) {
     if (total > 7) {
@@ -91,27 +89,29 @@ void DrawHand(Canvas& canvas, const std::uint8_t hand[16], int x, int startY, in
 
 }  // namespace
 
-void PaintBoard(Canvas& canvas, const Rect& client) {
+void PaintBoard(Canvas& canvas, const Rect& client) { PaintBoard(canvas, layout, client); }
+
+void PaintBoard(Canvas& canvas, const Layout& l, const Rect& client) {
   canvas.FillRect(client, colourScheme.fill);
   canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
-  DrawGrid(canvas);
+  DrawGrid(canvas, l);
 
   const bool defenderHandShown = (problem.initial.flags & DefenderHandShown) != 0;
-  canvas.SelectFont(layout.titleFontUpright);
-  DrawTitle(canvas);
-  DrawAttackerLabels(canvas);
+  canvas.SelectFont(l.titleFontUpright);
+  DrawTitle(canvas, l);
+  DrawAttackerLabels(canvas, l);
   if (defenderHandShown) {
-    canvas.SelectFont(layout.titleFontRotated);
-    DrawDefenderLabels(canvas);
+    canvas.SelectFont(l.titleFontRotated);
+    DrawDefenderLabels(canvas, l);
   }
 
-  canvas.SelectFont(layout.pieceFontUpright);
-  DrawPieces(canvas, false, layout.attackerPieceX, layout.attackerPieceY);
-  DrawHand(canvas, currentPosition.attackerHand, layout.attackerHandX, layout.attackerHandY, 1);
+  canvas.SelectFont(l.pieceFontUpright);
+  DrawPieces(canvas, l, false, l.attackerPieceX, l.attackerPieceY);
+  DrawHand(canvas, l, currentPosition.attackerHand, l.attackerHandX, l.attackerHandY, 1);
 
-  canvas.SelectFont(layout.pieceFontRotated);
-  DrawPieces(canvas, true, layout.defenderPieceX, layout.defenderPieceY);
-  if (defenderHandShown) DrawHand(canvas, currentPosition.defenderHand, layout.defenderHandX, layout.defenderHandY, -1);
+  canvas.SelectFont(l.pieceFontRotated);
+  DrawPieces(canvas, l, true, l.defenderPieceX, l.defenderPieceY);
+  if (defenderHandShown) DrawHand(canvas, l, currentPosition.defenderHand, l.defenderHandX, l.defenderHandY, -1);
 
   canvas.SelectSystemFont();
 }

@@ -106,30 +106,67 @@ HandLines CaptureLines(const std::uint8_t hand[16], int piecesHeld, int type, in
   return {first, below == 0 ? 2 : 1 + below};
 }
 
-int HandHalfWidth() { return 3 * layout.pieceGlyph.cx; }
+int HandHalfWidth(const Layout& l) { return 3 * l.pieceGlyph.cx; }
 
-// Builds and invalidates the region of an applied move; false when a union
-// failed, and nothing is invalidated then.
-bool InvalidateMoveRegion(WindowHost& window, const Move& m) {
+Rect SquareRect(const Layout& l, Square square) {
+  const int file = square / 10, rank = square % 10;
+  const int x = l.attackerPieceX + (9 - file) * l.cellWidth;
+  const int y = l.attackerPieceY + (rank - 1) * l.cellHeight;
+  return {x, y, x + l.cellWidth, y + l.cellHeight};
+}
+
+Rect AttackerHandRect(const Layout& l, int first, int count) {
+  const int h = l.pieceGlyph.cy;
+  return {l.attackerHandX, l.attackerHandY + (first - 1) * h, l.attackerHandX + HandHalfWidth(l),
+          l.attackerHandY + (first - 1 + count) * h};
+}
+
+Rect DefenderHandRect(const Layout& l, int first, int count) {
+  const int h = l.pieceGlyph.cy;
+  return {l.defenderHandX - HandHalfWidth(l), l.defenderHandY - (first - 1 + count) * h, l.defenderHandX,
+          l.defenderHandY - (first - 1) * h};
+}
+
+// One picture of the board: its layout, and its corner in the window.
+struct Placement {
+  const Layout& l;
+  int x, y;
+};
+
+RegionHandle PlacedRegion(WindowHost& window, const Placement& at, const Rect& r) {
+  return window.CreateRectRegion({r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
+}
+
+// Builds and invalidates the region of an applied move in one picture; false
+// when a union failed, and nothing is invalidated then.
+bool InvalidateMoveRegion(WindowHost& window, const Placement& at, const Move& m) {
   bool failed = false;
-  RegionHandle r = SquareRegion(window, m.to);
-  if (m.from != 0) r = UnionRegions(window, SquareRegion(window, m.from), r, &failed);
+  RegionHandle r = PlacedRegion(window, at, SquareRect(at.l, m.to));
+  if (m.from != 0) r = UnionRegions(window, PlacedRegion(window, at, SquareRect(at.l, m.from)), r, &failed);
   if (failed) return false;
 
   const bool attacker = IsAttackerPiece(m.piece);
   const HandLines lines = ChangedHandLines(m, attacker ? currentPosition.attackerHand : currentPosition.defenderHand);
   if (lines.count > 0) {
-    RegionHandle hand = attacker ? AttackerHandRegion(window, lines.first, lines.count)
-                                 : DefenderHandRegion(window, lines.first, lines.count);
-    r = UnionRegions(window, r, hand, &failed);
+    const Rect hand =
+        attacker ? AttackerHandRect(at.l, lines.first, lines.count) : DefenderHandRect(at.l, lines.first, lines.count);
+    r = UnionRegions(window, r, PlacedRegion(window, at, hand), &failed);
     if (failed) return false;
   }
   if (m.rebirth != 0) {
-    r = UnionRegions(window, r, SquareRegion(window, m.rebirth), &failed);
+    r = UnionRegions(window, r, PlacedRegion(window, at, SquareRect(at.l, m.rebirth)), &failed);
     if (failed) return false;
   }
   window.InvalidateRegion(r, true);
   window.DeleteRegion(r);
+  return true;
+}
+
+// Every monitor's picture, or the window's one.
+bool InvalidateMoveRegion(WindowHost& window, const Move& m) {
+  if (monitorLayouts.empty()) return InvalidateMoveRegion(window, Placement{layout, 0, 0}, m);
+  for (const MonitorLayout& monitor : monitorLayouts)
+    if (!InvalidateMoveRegion(window, Placement{monitor.layout, monitor.area.left, monitor.area.top}, m)) return false;
   return true;
 }
 
@@ -266,24 +303,15 @@ HandLines ChangedHandLines(const Move& move, const std::uint8_t hand[16]) {
 }
 
 RegionHandle SquareRegion(WindowHost& window, Square square) {
-  const int file = square / 10, rank = square % 10;
-  const int x = layout.attackerPieceX + (9 - file) * layout.cellWidth;
-  const int y = layout.attackerPieceY + (rank - 1) * layout.cellHeight;
-  return window.CreateRectRegion({x, y, x + layout.cellWidth, y + layout.cellHeight});
+  return window.CreateRectRegion(SquareRect(layout, square));
 }
 
 RegionHandle AttackerHandRegion(WindowHost& window, int first, int count) {
-  const int h = layout.pieceGlyph.cy;
-  return window.CreateRectRegion({layout.attackerHandX, layout.attackerHandY + (first - 1) * h,
-                                  layout.attackerHandX + HandHalfWidth(),
-                                  layout.attackerHandY + (first - 1 + count) * h});
+  return window.CreateRectRegion(AttackerHandRect(layout, first, count));
 }
 
 RegionHandle DefenderHandRegion(WindowHost& window, int first, int count) {
-  const int h = layout.pieceGlyph.cy;
-  return window.CreateRectRegion({layout.defenderHandX - HandHalfWidth(),
-                                  layout.defenderHandY - (first - 1 + count) * h, layout.defenderHandX,
-                                  layout.defenderHandY - (first - 1) * h});
+  return window.CreateRectRegion(DefenderHandRect(layout, first, count));
 }
 
 RegionHandle UnionRegions(WindowHost& window, RegionHandle a, RegionHandle b, bool* failed) {

@@ -1,6 +1,6 @@
 // The timer-driven sequencer: start pause, one move per tick, colour
 // inversion, end pause, next problem; after each move only the changed
-// squares and hand lines are invalidated.
+// squares and hand lines are invalidated, in the picture of every monitor.
 #pragma once
 
 #include "display/window_host.h"

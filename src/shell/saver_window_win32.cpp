@@ -1,4 +1,5 @@
-// The saver window: one class "yaxo" for the full-screen popup of /S and the
+// The saver window: one class "yaxo" for the full-screen popup of /S, which
+// covers the virtual screen and shows the board on every monitor, and the
 // preview child of /P. The procedure only dispatches; the board, the layout
 // and the playback live in display/.
 #include "shell/saver_window_win32.h"
@@ -6,6 +7,7 @@
 #include <imm.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
@@ -40,14 +42,38 @@ LRESULT OnDestroy(HWND window) {
   return 0;
 }
 
+Rect FromRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+// Each monitor's picture is drawn with the origin at its corner and clipped to
+// it; the parts of the virtual screen on no monitor get the background only.
+void PaintMonitors(HDC dc, const RECT& client) {
+  SaveDC(dc);
+  for (const MonitorLayout& m : monitorLayouts)
+    ExcludeClipRect(dc, m.area.left, m.area.top, m.area.right, m.area.bottom);
+  GdiCanvas(dc).FillRect(FromRect(client), colourScheme.fill);
+  RestoreDC(dc, -1);
+  for (const MonitorLayout& m : monitorLayouts) {
+    SaveDC(dc);
+    IntersectClipRect(dc, m.area.left, m.area.top, m.area.right, m.area.bottom);
+    SetViewportOrgEx(dc, m.area.left, m.area.top, nullptr);
+    {
+      GdiCanvas canvas(dc);
+      PaintBoard(canvas, m.layout, Rect{0, 0, m.area.right - m.area.left, m.area.bottom - m.area.top});
+    }
+    RestoreDC(dc, -1);
+  }
+}
+
 LRESULT OnPaint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  {
-    RECT r;
-    GetClientRect(window, &r);
+  RECT r;
+  GetClientRect(window, &r);
+  if (monitorLayouts.empty()) {
     GdiCanvas canvas(dc);
-    PaintBoard(canvas, Rect{r.left, r.top, r.right, r.bottom});
+    PaintBoard(canvas, FromRect(r));
+  } else {
+    PaintMonitors(dc, r);
   }
   EndPaint(window, &ps);
   return 0;
@@ -107,21 +133,99 @@ LRESULT OnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const S
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// The mouse test takes the cursor's screen position, not the message's client one.
+// The mouse test takes the cursor's position on the virtual screen, not the
+// message's client one.
 LRESULT OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
   POINT cursor = {0, 0};
   GetCursorPos(&cursor);
   return OnInput(window, WM_MOUSEMOVE, wParam, lParam, MotionEvent(cursor.x, cursor.y));
 }
 
-// Measures the drawing area's fonts on the window's own device context.
-void LayOut(HWND window) {
+// Measures the drawing area's fonts on the window's own device context, at
+// dpiY (0: the device's).
+void LayOut(HWND window, int dpiY = 0) {
   HDC dc = GetDC(window);
   {
-    GdiCanvas canvas(dc);
+    GdiCanvas canvas(dc, dpiY);
     ComputeLayout(canvas);
   }
   ReleaseDC(window, dc);
+}
+
+RECT VirtualScreen() {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// A per-monitor aware program gets the system's DPI from every device context;
+// the monitor's own comes from GetDpiForMonitor (Windows 8.1 on, so it is
+// looked up), and 0 where there is none.
+int MonitorDpi(HMONITOR monitor) {
+  using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpi = [] {
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    FARPROC found = shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr;
+    return reinterpret_cast<GetDpiForMonitorFunction>(reinterpret_cast<void*>(found));
+  }();
+  constexpr int EffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT dpiX = 0, dpiY = 0;
+  if (getDpi == nullptr || getDpi(monitor, EffectiveDpi, &dpiX, &dpiY) != S_OK) return 0;
+  return static_cast<int>(dpiY);
+}
+
+struct FoundMonitor {
+  RECT rect;  // on the virtual screen, then in the window's client coordinates
+  int dpiY;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM parameter) {
+  auto& found = *reinterpret_cast<std::vector<FoundMonitor>*>(parameter);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  // A mirrored display repeats a rectangle: one picture there is enough.
+  for (const FoundMonitor& f : found)
+    if (EqualRect(&f.rect, &info.rcMonitor)) return TRUE;
+  found.push_back({info.rcMonitor, MonitorDpi(monitor)});
+  return TRUE;
+}
+
+// One layout per monitor, for its size and at its DPI, placed in the window's
+// client coordinates. Without any monitor found, the primary screen's size at
+// the window's corner, as the single picture had it before.
+void LayOutMonitors(HWND window) {
+  std::vector<FoundMonitor> found;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&found));
+  for (FoundMonitor& f : found) MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&f.rect), 2);
+  if (found.empty()) {
+    HDC dc = GetDC(window);
+    found.push_back({RECT{0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)}, 0});
+    ReleaseDC(window, dc);
+  }
+  monitorLayouts.clear();
+  for (const FoundMonitor& f : found) {
+    layout.screenWidth = f.rect.right - f.rect.left;
+    layout.screenHeight = f.rect.bottom - f.rect.top;
+    LayOut(window, f.dpiY);
+    monitorLayouts.push_back({FromRect(f.rect), layout});
+  }
+}
+
+// The full-screen window covers the whole virtual screen, topmost.
+void CoverVirtualScreen(HWND window) {
+  const RECT r = VirtualScreen();
+  SetWindowPos(window, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+}
+
+// A monitor came, went or changed its size or scale: the window covers the
+// new virtual screen and every monitor is laid out anew. The preview has no
+// monitors of its own and keeps its parent's size.
+LRESULT OnDisplayChange(HWND window) {
+  if (monitorLayouts.empty()) return 0;
+  CoverVirtualScreen(window);
+  LayOutMonitors(window);
+  InvalidateRect(window, nullptr, TRUE);
+  return 0;
 }
 
 }  // namespace
@@ -141,17 +245,16 @@ ATOM RegisterSaverClass(HINSTANCE instance) {
 }
 
 bool CreateSaverWindow(HINSTANCE instance) {
-  HWND window = CreateWindowExA(0, SaverClassName, "", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  // The rectangle is given, not CW_USEDEFAULT and a maximised show: that would
+  // cover the primary monitor only.
+  const RECT r = VirtualScreen();
+  HWND window = CreateWindowExA(0, SaverClassName, "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return false;
   Win32WindowHost(window).SetClassBackground(colourScheme.fill);
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  HDC dc = GetDC(window);
-  layout.screenWidth = GetDeviceCaps(dc, HORZRES);
-  layout.screenHeight = GetDeviceCaps(dc, VERTRES);
-  ReleaseDC(window, dc);
-  LayOut(window);
-  ShowWindow(window, SW_SHOWMAXIMIZED);
+  CoverVirtualScreen(window);
+  LayOutMonitors(window);
+  ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   return true;
 }
@@ -192,6 +295,9 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       return OnSysCommand(window, wParam, lParam);
     case WM_TIMER:
       return OnTimer(window);
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      return OnDisplayChange(window);
     case WM_MOUSEMOVE:
       return OnMouseMove(window, wParam, lParam);
     case WM_KEYDOWN:

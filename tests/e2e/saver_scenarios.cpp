@@ -16,256 +16,27 @@
 
 #include "driver.h"
 #include "driver_state.h"
+#include "saver_checks.h"
 
 namespace {
 
+using e2e::BuiltInTitle;
+using e2e::Capture;
+using e2e::CaptureSteady;
+using e2e::CheckGrid;
+using e2e::CheckTitle;
+using e2e::Differ;
+using e2e::ExpectedGeometry;
+using e2e::ExpectExitZero;
+using e2e::ExpectStillRunningThenEnd;
+using e2e::Geometry;
 using e2e::Image;
-
-constexpr DWORD StartTimeoutMs = 20000;
-constexpr DWORD ExitTimeoutMs = 10000;
-
-// The defaults of a run without a settings file.
-const std::u8string DefaultFace = u8"HG正楷書体-PRO";
-const std::u8string BuiltInTitle = u8"詰棋古典 『煙詰』";
-
-// A settings file of the given lines, Shift-JIS, CR LF.
-std::string SettingsFile(const std::vector<std::u8string>& lines) {
-  std::u8string text;
-  for (const std::u8string& line : lines) text += line + u8"\r\n";
-  return e2e::Cp932(e2e::Wide(text.c_str()));
-}
-
-// Starts yaxo.scr with the arguments and, when given, yaxo.ini beside it, and
-// waits for its full-screen window.
-HWND StartSaver(e2e::Process& process, const std::string& arguments, const std::string& settingsFile = "",
-                const std::string& collection = "") {
-  e2e::Sandbox box = e2e::MakeSandbox();
-  if (!settingsFile.empty()) e2e::WriteFileBytes(box.programDir + "yaxo.ini", settingsFile);
-  if (!collection.empty()) e2e::WriteFileBytes(box.workDir + "p.ykz", collection);
-  if (!e2e::StartYaxo(box, arguments, process)) return nullptr;
-  HWND window = e2e::WaitForTopWindow(process, "yaxo", StartTimeoutMs);
-  if (!e2e::Check(window != nullptr, "no window of the class \"yaxo\" appeared")) {
-    e2e::Terminate(process);
-    return nullptr;
-  }
-  e2e::PumpFor(700);  // the first paint
-  return window;
-}
-
-void ExpectExitZero(e2e::Process& process, const char* after) {
-  DWORD code = e2e::WaitForExit(process, ExitTimeoutMs);
-  e2e::Check(code == 0, "after %s: exit code %lu, expected 0", after, code);
-}
-
-// The saver must still run; then a key ends it, which shows that it was alive.
-void ExpectStillRunningThenEnd(e2e::Process& process, const char* after) {
-  e2e::PumpFor(1200);
-  if (!e2e::Check(!e2e::HasEnded(process), "%s ended the program", after)) return;
-  e2e::Check(e2e::FindTopWindow(process.info.dwProcessId, "#32770") == nullptr, "%s opened a message box", after);
-  e2e::PressKey('Q');
-  ExpectExitZero(process, "a key after the ignored input");
-}
-
-void SaveShot(const Image& image, const char* name) {
-  std::string folder = e2e::driver.workRoot + "shots\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  e2e::SaveBmp(image, folder + name + ".bmp");
-}
-
-// The geometry the program must arrive at, computed the program's way from
-// our own measurement of "龍".
-struct Geometry {
-  int width, height;
-  int titleSize, pieceSize;
-  SIZE title, piece;  // "龍" in the title and piece fonts
-  int cellWidth, cellHeight, titleY, boardLeft, boardTop;
-  LOGFONTW titleFont;
-};
-
-LOGFONTW LogicalFont(HDC dc, const std::u8string& face, int sizeInTenths) {
-  const int y = static_cast<int>(static_cast<double>(sizeInTenths) * GetDeviceCaps(dc, LOGPIXELSY) / 72);
-  LOGFONTW lf{};
-  lf.lfHeight = static_cast<LONG>(-0.5 - 0.1 * std::abs(y));
-  lf.lfCharSet = SHIFTJIS_CHARSET;
-  std::wstring wideFace = e2e::Wide(face.c_str());
-  lstrcpynW(lf.lfFaceName, wideFace.c_str(), LF_FACESIZE);
-  return lf;
-}
-
-SIZE Measure(HDC dc, const LOGFONTW& lf, const std::wstring& text) {
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  return size;
-}
-
-Geometry ExpectedGeometry(int width, int height, int titleSize = 360, int pieceSize = 420) {
-  Geometry g{};
-  g.width = width;
-  g.height = height;
-  g.titleSize = titleSize;
-  g.pieceSize = pieceSize;
-  HDC dc = GetDC(nullptr);
-  for (int pass = 0; pass < 100; ++pass) {
-    g.titleFont = LogicalFont(dc, DefaultFace, g.titleSize);
-    g.title = Measure(dc, g.titleFont, L"\u9F8D");
-    g.piece = Measure(dc, LogicalFont(dc, DefaultFace, g.pieceSize), L"\u9F8D");
-    g.cellWidth = static_cast<int>(1.2 * g.piece.cx);
-    g.cellHeight = static_cast<int>(1.3 * g.piece.cy);
-    const int band = static_cast<int>(1.2 * g.title.cy);
-    g.titleY = (height - 9 * g.cellHeight - band) / 2;
-    g.boardTop = g.titleY + band;
-    g.boardLeft = (width - 9 * g.cellWidth) / 2;
-    if (g.titleY >= 5 && g.boardTop + 9 * g.cellHeight <= height - 5) break;
-    const int needed = g.boardTop + 9 * g.cellHeight - g.titleY;
-    g.titleSize = static_cast<int>(g.titleSize * (0.9 * height) / needed);
-    g.pieceSize = static_cast<int>(g.pieceSize * (0.9 * height) / needed);
-  }
-  ReleaseDC(nullptr, dc);
-  return g;
-}
-
-// Ink is the text and line colour: dark on the normal white, light on the inverted black.
-bool IsInk(DWORD pixel, bool inverted) {
-  const int sum = static_cast<int>((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255);
-  return inverted ? sum > 384 : sum < 384;
-}
-
-// A picture drawn with its drawing area's top-left at (originX, originY) of
-// the image; only [0, visibleWidth) x [0, visibleHeight) of the area is shown.
-struct View {
-  const Image& image;
-  int originX, originY;
-  int visibleWidth, visibleHeight;
-  bool inverted;
-  bool Ink(int x, int y) const {
-    const int ix = originX + x, iy = originY + y;
-    if (x < 0 || y < 0 || x >= visibleWidth || y >= visibleHeight || ix >= image.width || iy >= image.height)
-      return false;
-    return IsInk(image.At(ix, iy), inverted);
-  }
-  bool Visible(int x, int y) const { return x >= 0 && y >= 0 && x < visibleWidth && y < visibleHeight; }
-};
-
-// The share of the visible pixels of a column (or row) segment that are ink.
-double ColumnInk(const View& v, int x, int y0, int y1) {
-  int ink = 0, seen = 0;
-  for (int y = y0; y < y1; ++y) {
-    if (!v.Visible(x, y)) continue;
-    ++seen;
-    ink += v.Ink(x, y);
-  }
-  return seen ? static_cast<double>(ink) / seen : -1;
-}
-double RowInk(const View& v, int y, int x0, int x1) {
-  int ink = 0, seen = 0;
-  for (int x = x0; x < x1; ++x) {
-    if (!v.Visible(x, y)) continue;
-    ++seen;
-    ink += v.Ink(x, y);
-  }
-  return seen ? static_cast<double>(ink) / seen : -1;
-}
-
-// The eight inner lines in each direction lie exactly where the layout puts
-// them, one pixel wide; the 2-pixel frame lies on the board's edge.
-void CheckGrid(const View& v, const Geometry& g, const char* where) {
-  const int left = g.boardLeft, top = g.boardTop;
-  const int right = left + 9 * g.cellWidth, bottom = top + 9 * g.cellHeight;
-  for (int i = 1; i <= 8; ++i) {
-    const int x = left + i * g.cellWidth;
-    if (v.Visible(x + 1, top + 2)) {
-      const double on = ColumnInk(v, x, top + 2, bottom - 1);
-      const double before = ColumnInk(v, x - 1, top + 2, bottom - 1);
-      const double after = ColumnInk(v, x + 1, top + 2, bottom - 1);
-      e2e::Check(on > 0.97 && before < 0.6 && after < 0.6,
-                 "%s: vertical line %d is not at x %d alone (ink %.2f there, %.2f before, %.2f after)", where, i, x, on,
-                 before, after);
-    }
-    const int y = top + i * g.cellHeight;
-    if (v.Visible(left + 2, y + 1)) {
-      const double on = RowInk(v, y, left + 2, right - 1);
-      const double before = RowInk(v, y - 1, left + 2, right - 1);
-      const double after = RowInk(v, y + 1, left + 2, right - 1);
-      e2e::Check(on > 0.97 && before < 0.6 && after < 0.6,
-                 "%s: horizontal line %d is not at y %d alone (ink %.2f there, %.2f before, %.2f after)", where, i, y,
-                 on, before, after);
-    }
-  }
-  // The frame's pen is 2 pixels wide: some of the columns around each edge
-  // are solid, and the ones a few pixels out and in are not.
-  auto solidNear = [&](bool vertical, int at, int from, int to) {
-    for (int d = -1; d <= 1; ++d)
-      if ((vertical ? ColumnInk(v, at + d, from, to) : RowInk(v, at + d, from, to)) > 0.97) return true;
-    return false;
-  };
-  auto emptyAt = [&](bool vertical, int at, int from, int to) {
-    const double ink = vertical ? ColumnInk(v, at, from, to) : RowInk(v, at, from, to);
-    return ink < 0.6;
-  };
-  e2e::Check(solidNear(true, left, top + 2, bottom), "%s: no frame at the left edge x %d", where, left);
-  e2e::Check(emptyAt(true, left - 4, top + 2, bottom) && emptyAt(true, left + 4, top + 2, bottom),
-             "%s: the left frame is wider than its pen", where);
-  e2e::Check(solidNear(false, top, left + 2, right), "%s: no frame at the top edge y %d", where, top);
-  e2e::Check(emptyAt(false, top - 4, left + 2, right) && emptyAt(false, top + 4, left + 2, right),
-             "%s: the top frame is wider than its pen", where);
-  if (v.Visible(right + 3, top + 2))
-    e2e::Check(solidNear(true, right + 1, top + 2, bottom) && emptyAt(true, right - 3, top + 2, bottom),
-               "%s: no frame at the right edge x %d", where, right + 1);
-  if (v.Visible(left + 2, bottom + 3))
-    e2e::Check(solidNear(false, bottom + 1, left + 2, right) && emptyAt(false, bottom - 3, left + 2, right),
-               "%s: no frame at the bottom edge y %d", where, bottom + 1);
-}
-
-// The title's own picture: its text drawn by us in the same font, to be found
-// at its centred place in the title band.
-void CheckTitle(const View& v, const Geometry& g, const std::u8string& title, const char* where) {
-  const std::wstring text = e2e::Wide(title.c_str());
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  const SIZE size = Measure(screen, g.titleFont, text);
-  void* bits = nullptr;
-  HBITMAP bitmap = e2e::CreateImageBitmap(screen, size.cx, size.cy, &bits);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  HFONT font = CreateFontIndirectW(&g.titleFont);
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  SetTextColor(dc, v.inverted ? RGB(255, 255, 255) : RGB(0, 0, 0));
-  SetBkColor(dc, v.inverted ? RGB(0, 0, 0) : RGB(255, 255, 255));
-  SetBkMode(dc, OPAQUE);
-  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
-  GdiFlush();
-  const DWORD* own = static_cast<const DWORD*>(bits);
-  const int titleX = (g.width - size.cx) / 2;
-  int ownInk = 0, differ = 0;
-  for (int y = 0; y < size.cy; ++y)
-    for (int x = 0; x < size.cx; ++x) {
-      const bool want = IsInk(own[y * size.cx + x], v.inverted);
-      ownInk += want;
-      differ += want != v.Ink(titleX + x, g.titleY + y);
-    }
-  // Nothing but the title in the band: above it, and between it and the board.
-  int stray = 0;
-  for (int y = 0; y < g.boardTop - 2; ++y)
-    for (int x = 0; x < g.width; ++x) {
-      const bool inTitle = x >= titleX && x < titleX + size.cx && y >= g.titleY && y < g.titleY + size.cy;
-      if (!inTitle && v.Visible(x, y)) stray += v.Ink(x, y);
-    }
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  e2e::Check(ownInk > 20 && differ <= ownInk / 50,
-             "%s: the title \"%s\" is not at (%d, %d): %d of its %d ink pixels differ", where,
-             reinterpret_cast<const char*>(title.c_str()), titleX, g.titleY, differ, ownInk);
-  e2e::Check(stray == 0, "%s: %d ink pixels in the title band outside the title", where, stray);
-}
-
-bool Capture(Image& image) { return e2e::Check(e2e::CaptureScreen(nullptr, image), "cannot capture the screen"); }
+using e2e::IsInk;
+using e2e::SaveShot;
+using e2e::SettingsFile;
+using e2e::StartSaver;
+using e2e::StartTimeoutMs;
+using e2e::View;
 
 // ---------------------------------------------------------------- the picture
 
@@ -459,23 +230,6 @@ bool CursorShowing() {
   cursor.cbSize = sizeof cursor;
   GetCursorInfo(&cursor);
   return (cursor.flags & CURSOR_SHOWING) != 0;
-}
-
-// A picture between two paints: two captures a little apart that agree.
-bool CaptureSteady(Image& image) {
-  Image again;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (!e2e::CaptureScreen(nullptr, image)) break;
-    e2e::PumpFor(40);
-    if (e2e::CaptureScreen(nullptr, again) && again.pixels == image.pixels) return true;
-  }
-  return e2e::Check(false, "the screen does not hold still");
-}
-
-int Differ(const Image& a, const Image& b) {
-  int differ = 0;
-  for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) differ += a.pixels[i] != b.pixels[i];
-  return differ;
 }
 
 E2E_SCENARIO(esc_only_asks_and_cancel_resumes) {

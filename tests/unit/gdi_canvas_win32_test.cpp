@@ -296,6 +296,19 @@ TEST(GdiCanvasTest, FontBuilderLeavesTheDeviceStateAsItWas) {
   EXPECT_EQ(GetGraphicsMode(image.dc), GM_COMPATIBLE);
 }
 
+// A monitor's own DPI, given to the canvas, sizes the fonts of its layout;
+// without one the device's LOGPIXELSY does.
+TEST(GdiCanvasTest, AGivenDpiSizesTheFonts) {
+  GdiBitmap image;
+  const int deviceDpi = GetDeviceCaps(image.dc, LOGPIXELSY);
+  GdiCanvas device(image.dc);
+  GdiCanvas monitor(image.dc, 2 * deviceDpi);
+  EXPECT_EQ(device.DpiY(), deviceDpi);
+  EXPECT_EQ(monitor.DpiY(), 2 * deviceDpi);
+  EXPECT_EQ(BuildLogicalFont(monitor, CP932("ＭＳ 明朝"), 360, 0, 0).lfHeight, -(360 * 2 * deviceDpi / 72 + 5) / 10);
+  EXPECT_EQ(BuildLogicalFont(device, CP932("ＭＳ 明朝"), 360, 0, 0).lfHeight, -(360 * deviceDpi / 72 + 5) / 10);
+}
+
 TEST(Win32WindowHostTest, RegionsAndTheClassBackground) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;

@@ -182,6 +182,36 @@ TEST_F(PainterTest, DefenderLabelsAndHandOnlyWithTheFlag) {
             (std::vector<std::string>{At(199, 520, CP932("な  ")), At(199, 464, CP932("し  ")), At(199, 408, "    ")}));
 }
 
+// One monitor's picture comes from the layout it is given, whatever the
+// window's own layout holds: the same calls as a window laid out that way.
+TEST_F(PainterTest, PaintsWithTheLayoutItIsGiven) {
+  currentPosition.board[55] = 0x07;
+  problem.initial.flags = DefenderHandShown;
+  currentPosition.defenderHand[1] = 2;
+  auto calls = [](const RecordingCanvas& canvas) {
+    std::vector<std::string> out;
+    for (const auto& op : canvas.ops)
+      out.push_back(std::to_string(static_cast<int>(op.kind)) + " " + std::to_string(op.rect.left) + "," +
+                    std::to_string(op.rect.top) + "," + std::to_string(op.rect.right) + "," +
+                    std::to_string(op.rect.bottom) + " " + std::to_string(op.font.lfHeight) + " " + op.text);
+    return out;
+  };
+  const Layout window = layout;
+  RecordingCanvas measure;
+  layout.screenWidth = 800;
+  layout.screenHeight = 600;
+  ComputeLayout(measure);
+  const Layout monitor = layout;
+  RecordingCanvas alone;
+  PaintBoard(alone, Rect{0, 0, 800, 600});
+
+  layout = window;
+  RecordingCanvas given;
+  PaintBoard(given, monitor, Rect{0, 0, 800, 600});
+  EXPECT_EQ(calls(given), calls(alone));
+  EXPECT_NE(calls(given), calls(Paint()));
+}
+
 TEST_F(PainterTest, WideTitleStartsLeftOfTheWindowAndLeavesTheBoard) {
   std::string title;
   for (int i = 0; i < 30; ++i) title += CP932("龍");

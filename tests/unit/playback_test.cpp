@@ -98,6 +98,7 @@ class PlaybackTest : public ::testing::Test {
     ResetProblem();
     ResetReader();
     ResetPlayback();
+    monitorLayouts.clear();
   }
 
   // One character per tick: '.' nothing invalidated, 'm' a move's region, 'A' the whole window.
@@ -300,6 +301,82 @@ TEST_F(PlaybackTest, RegionFailureShowsTheMessageAndEndsTheProgram) {
   EXPECT_EQ(host.messages[0].text, CP932("CombineRgn() でエラーが発生しました\nプログラムを終了します"));
   EXPECT_EQ(host.messages[0].flags, MbIconWarning | MbOk);
   EXPECT_FALSE(host.messages[0].owned);
+  EXPECT_TRUE(host.destroyed);
+  EXPECT_EQ(host.LiveRegions(), 0);
+}
+
+// Lays out an area of the given size with the test canvas.
+Layout LayoutFor(int width, int height) {
+  layout.screenWidth = width;
+  layout.screenHeight = height;
+  RecordingCanvas measure;
+  ComputeLayout(measure);
+  return layout;
+}
+
+// The rectangles of every move's invalidations over the built-in problem, one
+// entry per InvalidateRegion call.
+std::vector<std::vector<std::vector<int>>> MoveInvalidations() {
+  ResetProblem();
+  ResetReader();
+  ResetPlayback();
+  FakeWindowHost host;
+  StartNextProblem(host);
+  for (int tick = 0; tick < 2 + 117; ++tick) PlaybackTick(host);
+  std::vector<std::vector<std::vector<int>>> out;
+  for (const FakeWindowHost::Invalidation& i : host.invalidations) {
+    if (i.all) continue;
+    std::vector<std::vector<int>> rects;
+    for (const Rect& r : i.rects) rects.push_back({r.left, r.top, r.right, r.bottom});
+    out.push_back(rects);
+  }
+  EXPECT_EQ(host.LiveRegions(), 0);
+  return out;
+}
+
+std::vector<std::vector<int>> Shifted(std::vector<std::vector<int>> rects, int dx, int dy) {
+  for (std::vector<int>& r : rects) r = {r[0] + dx, r[1] + dy, r[2] + dx, r[3] + dy};
+  return rects;
+}
+
+// With a monitor on each side of the primary, every move invalidates, on each
+// monitor, what the one-window playback invalidates for that monitor's layout,
+// moved to the monitor's corner.
+TEST_F(PlaybackTest, EveryMoveInvalidatesItsSquaresAndHandLinesOnEveryMonitor) {
+  const struct {
+    Rect area;
+    Layout layout;
+  } monitors[] = {
+      {{0, 0, 1024, 768}, LayoutFor(1024, 768)},
+      {{1024, 0, 1824, 600}, LayoutFor(800, 600)},
+      {{-1280, -200, 0, 824}, LayoutFor(1280, 1024)},
+  };
+  std::vector<std::vector<std::vector<std::vector<int>>>> alone;
+  for (const auto& m : monitors) {
+    layout = m.layout;
+    alone.push_back(MoveInvalidations());
+    ASSERT_EQ(alone.back().size(), 117u);
+  }
+  EXPECT_NE(alone[0], alone[1]);  // the layouts differ
+
+  layout = LayoutFor(640, 480);  // the one-window layout is not used
+  for (const auto& m : monitors) monitorLayouts.push_back({m.area, m.layout});
+  const auto all = MoveInvalidations();
+  ASSERT_EQ(all.size(), 3 * 117u);
+  for (std::size_t move = 0; move < 117; ++move)
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(all[3 * move + k], Shifted(alone[k][move], monitors[k].area.left, monitors[k].area.top))
+          << "move " << move + 1 << ", monitor " << k + 1;
+}
+
+// A failed union on any monitor ends the program with one message, not one
+// per monitor, and leaves no region behind.
+TEST_F(PlaybackTest, RegionFailureOnMonitorsShowsOneMessage) {
+  monitorLayouts = {{{0, 0, 1024, 768}, LayoutFor(1024, 768)}, {{1024, 0, 1824, 600}, LayoutFor(800, 600)}};
+  StartNextProblem(host);
+  host.failCombine = true;
+  EXPECT_EQ(Ticks(3), "...");
+  EXPECT_EQ(host.messages.size(), 1u);
   EXPECT_TRUE(host.destroyed);
   EXPECT_EQ(host.LiveRegions(), 0);
 }
