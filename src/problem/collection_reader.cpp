@@ -420,17 +420,33 @@ std::string_view WithoutCutCharacter(std::string_view bytes) {
 // The CP932 text of a .ykz file saved as UTF-8, into cp932; false for any
 // other file, which is then read where it lies.
 bool ReadUtf8Collection(const char* path, std::string& cp932) {
+  // The first Utf8Probe bytes decide; then the whole file must be UTF-8.
+  // Served bytes are looked at where they lie (the fuzz target opens its
+  // input twice for every input); a file is read into bytes.
   std::string bytes;
-  if (!ReadFileStart(path, Utf8Probe, bytes)) return false;
-  if (!text::LooksLikeUtf8(bytes.size() == Utf8Probe ? WithoutCutCharacter(bytes) : std::string_view(bytes)))
-    return false;
-  if (bytes.size() == Utf8Probe) {
-    // The whole file, up to one byte past the limit.
-    if (!ReadFileStart(path, Utf8CollectionLimit + 1, bytes) || bytes.size() > Utf8CollectionLimit ||
-        !text::LooksLikeUtf8(bytes))
-      return false;
+  std::string_view start;
+  const char* served = nullptr;
+  std::size_t servedSize = 0;
+  const bool isServed = text::ServedBytes(path, served, servedSize);
+  if (isServed) {
+    start = std::string_view(served, servedSize < Utf8Probe ? servedSize : Utf8Probe);
+  } else {
+    if (!ReadFileStart(path, Utf8Probe, bytes)) return false;
+    start = bytes;
   }
-  cp932 = text::TextAsCp932(bytes);
+  if (!text::LooksLikeUtf8(start.size() == Utf8Probe ? WithoutCutCharacter(start) : start)) return false;
+  std::string_view whole = start;
+  if (start.size() == Utf8Probe) {
+    if (isServed) {
+      whole = std::string_view(served, servedSize);
+    } else {
+      // The whole file, up to one byte past the limit.
+      if (!ReadFileStart(path, Utf8CollectionLimit + 1, bytes)) return false;
+      whole = bytes;
+    }
+    if (whole.size() > Utf8CollectionLimit || !text::LooksLikeUtf8(whole)) return false;
+  }
+  cp932 = text::TextAsCp932(whole);
   return true;
 }
 
@@ -532,7 +548,10 @@ bool IsCollectionFileName(const char* name) {
 // Starts a pass: false when there is nothing to walk.
 bool StartPass(const char* collectionPath) {
   if (collectionPath[0] == '\0') return false;
-  walk.folder = FolderExists(collectionPath);
+  // Bytes served from memory are one file: no need to ask the system.
+  const char* served = nullptr;
+  std::size_t servedSize = 0;
+  walk.folder = !text::ServedBytes(collectionPath, served, servedSize) && FolderExists(collectionPath);
   walk.next = 0;
   // Listed again at each pass, so that files added to the folder show.
   if (walk.folder && !ListFolder(collectionPath, IsCollectionFileName, walk.names)) return false;

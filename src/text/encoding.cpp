@@ -51,16 +51,23 @@ bool ValidUtf8(std::string_view bytes, bool& multiByte) {
 std::string WithCp932Marks(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8.compare(i, 3, "\xE2\x98\x97") == 0) {  // ☗
-      out += "\xE2\x96\xB2";                        // ▲
-      i += 2;
-    } else if (utf8.compare(i, 3, "\xE2\x98\x96") == 0) {  // ☖
-      out += "\xE2\x96\xB3";                               // △
-      i += 2;
-    } else {
-      out += utf8[i];
+  // Both marks begin E2 98: the text between is copied as it stands.
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t mark = utf8.find("\xE2\x98", i);
+    if (mark == std::string_view::npos || mark + 2 >= utf8.size()) {
+      out.append(utf8.substr(i));
+      break;
     }
+    out.append(utf8.substr(i, mark - i));
+    const char third = utf8[mark + 2];
+    if (third == '\x97') {
+      out += "\xE2\x96\xB2";  // ☗ as ▲
+    } else if (third == '\x96') {
+      out += "\xE2\x96\xB3";  // ☖ as △
+    } else {
+      out.append(utf8.substr(mark, 3));
+    }
+    i = mark + 3;
   }
   return out;
 }
