@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "problem/collection_reader.h"
+#include "problem/position.h"
+#include "problem/reader_report.h"
+#include "rules/record_readers.h"
 #include "rules/tsume_verification.h"
+#include "settings/settings.h"
 
 namespace yaxo {
 struct Position;
@@ -26,6 +31,22 @@ inline constexpr int NotAllConfirmed = 1;
 // Sets the collection file for the reader; false (with a message naming the
 // file) when it cannot be read as one.
 bool UseCollection(const char* path);
+
+// One pass over the collection that UseCollection set, from its first
+// record, with hook installed: visit runs after each record that loads, and
+// the pass ends when the reader loads nothing or fileEnded (set by the hook
+// when the reader meets the end of the file) is true.
+template <typename Visit>
+void WalkOnce(ReaderReportHook hook, const bool& fileEnded, Visit visit) {
+  readerReportHook = hook;
+  while (!fileEnded) {
+    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    // After the end of the file the reader wraps to the first record again.
+    if (problem.moveCount == 0 || fileEnded) break;
+    visit();
+  }
+  readerReportHook = nullptr;
+}
 
 // `yaxo-check FILE`: one line per record, then a summary line.
 int ListCollection(const char* path);

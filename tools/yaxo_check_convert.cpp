@@ -77,15 +77,10 @@ long WalkRecords(const char* path, std::FILE* reports, Convert convert) {
   walk = Walk{};
   walk.path = path;
   walk.reports = reports;
-  readerReportHook = OnReport;
-  while (!walk.fileEnded) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
-    // After the end of the file the reader wraps to the first record again.
-    if (problem.moveCount == 0 || walk.fileEnded) break;
+  WalkOnce(OnReport, walk.fileEnded, [&] {
     walk.title = problem.title;
     convert();
-  }
-  readerReportHook = nullptr;
+  });
   ResetReader();
   ResetProblem();
   return walk.records;

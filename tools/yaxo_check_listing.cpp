@@ -339,13 +339,8 @@ int WalkCollection(const char* path, Walk walk) {
   listing = Listing{};
   listing.walk = walk;
   listing.path = path;
-  readerReportHook = OnReport;
-  // Each call loads one record or ends at the end of the file.
-  while (!listing.fileEnded) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
-    if (problem.moveCount == 0) break;
-  }
-  readerReportHook = nullptr;
+  // The hook hears each record as the reader finishes it.
+  WalkOnce(OnReport, listing.fileEnded, [] {});
   FlushRecord();
   ResetReader();
   ResetProblem();

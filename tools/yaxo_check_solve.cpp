@@ -336,12 +336,7 @@ int SolveCollection(const char* path, const SolveOptions& options) {
   if (!UseCollection(path)) return CannotRead;
   walk = Walk{};
   walk.options = &options;
-  readerReportHook = OnReport;
-  while (!walk.fileEnded) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
-    if (problem.moveCount == 0) break;
-  }
-  readerReportHook = nullptr;
+  WalkOnce(OnReport, walk.fileEnded, [] {});
   Flush();
   ResetReader();
   ResetProblem();
