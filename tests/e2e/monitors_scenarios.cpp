@@ -93,6 +93,21 @@ void CheckEveryMonitor(const Image& image, const std::vector<RECT>& monitors, co
   e2e::Check(other == 0, "%s: %d pixels on no monitor differ from the background", when, other);
 }
 
+// The saver's window covers the virtual screen, and each monitor shows the
+// built-in problem's board as its layout puts it (the capture saved as shot).
+void CheckCoverAndBoards(HWND window, const std::vector<RECT>& monitors, const char* shot, const char* when) {
+  RECT r;
+  GetWindowRect(window, &r);
+  const RECT screen = VirtualScreen();
+  e2e::Check(EqualRect(&r, &screen) != 0, "%s the window covers (%ld, %ld)-(%ld, %ld), not the virtual screen", when,
+             r.left, r.top, r.right, r.bottom);
+  Image image;
+  if (e2e::CaptureSteady(image)) {
+    e2e::SaveShot(image, shot);
+    CheckEveryMonitor(image, monitors, e2e::BuiltInTitle, when);
+  }
+}
+
 E2E_SCENARIO(each_monitor_shows_its_board) {
   std::vector<RECT> monitors;
   if (!TwoMonitors(monitors)) return;
@@ -100,16 +115,7 @@ E2E_SCENARIO(each_monitor_shows_its_board) {
   e2e::Process process;
   HWND window = e2e::StartSaver(process, "/S");
   if (!window) return;
-  RECT r;
-  GetWindowRect(window, &r);
-  const RECT screen = VirtualScreen();
-  e2e::Check(EqualRect(&r, &screen) != 0, "the window covers (%ld, %ld)-(%ld, %ld), not the virtual screen", r.left,
-             r.top, r.right, r.bottom);
-  Image image;
-  if (e2e::CaptureSteady(image)) {
-    e2e::SaveShot(image, "two_monitors");
-    CheckEveryMonitor(image, monitors, e2e::BuiltInTitle, "start");
-  }
+  CheckCoverAndBoards(window, monitors, "two_monitors", "start");
   e2e::PressKey('Q');
   e2e::ExpectExitZero(process, "a key");
 }
@@ -200,15 +206,7 @@ E2E_SCENARIO(display_change_covers_and_lays_out_anew) {
   const RECT screen = VirtualScreen();
   SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.right - screen.left, screen.bottom - screen.top));
   e2e::PumpFor(700);
-  RECT r;
-  GetWindowRect(window, &r);
-  e2e::Check(EqualRect(&r, &screen) != 0, "after WM_DISPLAYCHANGE the window covers (%ld, %ld)-(%ld, %ld)", r.left,
-             r.top, r.right, r.bottom);
-  Image image;
-  if (e2e::CaptureSteady(image)) {
-    e2e::SaveShot(image, "display_change");
-    CheckEveryMonitor(image, monitors, e2e::BuiltInTitle, "after WM_DISPLAYCHANGE");
-  }
+  CheckCoverAndBoards(window, monitors, "display_change", "after WM_DISPLAYCHANGE");
   e2e::PressKey('Q');
   e2e::ExpectExitZero(process, "a key");
 }
