@@ -390,6 +390,35 @@ TEST_F(RecordReadersTest, LongMoveListsReadToTheEnd) {
   }
 }
 
+// A CSA hand is counted a placement at a time: past what a set holds the
+// record fails, where a byte would have wrapped 257 pawns round to one.
+TEST_F(RecordReadersTest, CsaHandCountsStopAtTheSet) {
+  const struct {
+    const char* piece;
+    PieceCode type;
+    int count;
+    bool ok;
+  } cases[] = {
+      {"FU", Pawn, 18, true}, {"FU", Pawn, 19, false}, {"FU", Pawn, 257, false},
+      {"HI", Rook, 2, true},  {"HI", Rook, 3, false},  {"KI", Gold, 5, false},
+  };
+  for (const auto& c : cases) {
+    std::string text = "P1 *  *  *  * -OU\nP+";
+    for (int i = 0; i < c.count; ++i) text += std::string("00") + c.piece;
+    text += std::string("\n+\n+0055") + c.piece + "\n";
+    const std::vector<RecordText> records = ReadRecords(RecordFormat::Csa, text);
+    ASSERT_EQ(records.size(), 1u);
+    SCOPED_TRACE(std::to_string(c.count) + " " + c.piece);
+    if (c.ok) {
+      ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+      EXPECT_EQ(records[0].initial.attackerHand[c.type], c.count);
+    } else {
+      EXPECT_EQ(Describe(records[0]),
+                std::string("line 2, token \"00") + c.piece + "\": more of a piece in hand than a set holds");
+    }
+  }
+}
+
 TEST_F(RecordReadersTest, HandLines) {
   const struct {
     const char* line;
