@@ -359,8 +359,9 @@ TEST_F(RecordReadersTest, LongMoveListsReadToTheEnd) {
   const char* const usiBlanks[] = {" ", "\t ", "  "};
   const char* const csa[] = {"+2827HI", "-8283HI", "+2728HI", "-8382HI"};
   const char Sfen[] = "k8/1r7/9/9/9/9/9/7R1/8K b - 1";
-  std::string ki2Text, kifText, sfenText = std::string("sfen ") + Sfen + " moves",
-                                csaText = "P1-OU\nP2 * -HI\nP8 *  *  *  *  *  *  * +HI\nP9 *  *  *  *  *  *  *  * +OU\n+\n";
+  std::string ki2Text, kifText;
+  std::string sfenText = std::string("sfen ") + Sfen + " moves";
+  std::string csaText = "P1-OU\nP2 * -HI\nP8 *  *  *  *  *  *  * +HI\nP9 *  *  *  *  *  *  *  * +OU\n+\n";
   for (int i = 0; i < Count; ++i) {
     ki2Text += Utf8ToCp932(std::string(ki2[i % 4]) + ki2Blanks[i % 5]);
     kifText += std::to_string(i + 1) + " " + Utf8ToCp932(kif[i % 4]) + "\n";
