@@ -114,7 +114,13 @@ void ReadPlacements(CsaGame& game, std::string_view statement, int line) {
           game.Fail(line, item, "a piece that cannot be in hand");
           return;
         }
-        ++game.position.hand[side][piece];
+        // A hand count is a byte: stopping at the set's size keeps 257 pawns from reading as one.
+        std::uint8_t& count = game.position.hand[side][piece];
+        if (count >= SetCount[piece]) {
+          game.Fail(line, item, "more of a piece in hand than a set holds");
+          return;
+        }
+        ++count;
       } else {
         PutPiece(game.position, cell, static_cast<PieceCode>(piece | SideBit(side)));
       }

@@ -512,15 +512,26 @@ void ReadKifMove(KifRecord& r, std::string_view content, int line) {
   PlayWritten(r, w, token, line);
 }
 
-// "▲７六歩　△３四歩　▲２二角成": a token begins at each mark.
+// The next move of a KI2 line, taken off the front of moves: from its mark to
+// the next mark or the line's end, without the blanks around it. Each call
+// looks at this move's bytes only, so a long line reads in one pass.
+std::string_view NextKi2Token(std::string_view& moves) {
+  moves = TrimLeadingBlanks(moves);
+  if (moves.empty()) return moves;
+  std::size_t end = 2;
+  while (end < moves.size() && !IsKi2Mark(moves.substr(end)))
+    end += text::IsLeadByte(static_cast<unsigned char>(moves[end])) ? 2 : 1;
+  end = std::min(end, moves.size());
+  const std::string_view token = TrimBlanks(moves.substr(0, end));
+  moves.remove_prefix(end);
+  return token;
+}
+
+// "▲７六歩　△３四歩　▲２二角成": a token begins at each mark. A fault
+// quotes the move it was found at, not the line.
 void ReadKi2Moves(KifRecord& r, std::string_view content, int line) {
-  if (!StartRecord(r, line, content)) return;
-  while (!r.failed && !(content = TrimBlanks(content)).empty()) {
-    std::size_t end = 2;
-    while (end < content.size() && !IsKi2Mark(content.substr(end)))
-      end += text::IsLeadByte(static_cast<unsigned char>(content[end])) ? 2 : 1;
-    const std::string_view token = TrimBlanks(content.substr(0, end));
-    content.remove_prefix(std::min(end, content.size()));
+  for (std::string_view token; !r.failed && !(token = NextKi2Token(content)).empty();) {
+    if (!StartRecord(r, line, token)) return;
     const Side marked = token.substr(0, 2) == CP932_VIEW("▲") ? Sente : Gote;
     std::string_view rest = token.substr(2);
     if (IsTerminator(rest)) {

@@ -41,6 +41,20 @@ std::string_view TrimBlanks(std::string_view s) {
   return s.substr(first, last - first);
 }
 
+std::string_view TrimLeadingBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == ' ' || s[i] == '\t') {
+      ++i;
+    } else if (i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0x81 && s[i + 1] == 0x40) {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return s.substr(i);
+}
+
 bool IsBlankLine(std::string_view s) { return TrimBlanks(s).empty(); }
 
 void GiveRest(ShogiPosition& position, Side side) {

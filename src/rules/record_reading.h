@@ -32,6 +32,10 @@ struct LineReader {
 bool Eat(std::string_view& s, std::string_view word);
 // Blanks (ASCII spaces, tabs and the full-width space) taken off the front or the end.
 std::string_view TrimBlanks(std::string_view s);
+// Blanks taken off the front only: a reader stepping through the words of a
+// long line calls this for each word, where TrimBlanks would scan the rest of
+// the line to its end every time.
+std::string_view TrimLeadingBlanks(std::string_view s);
 bool IsBlankLine(std::string_view s);
 
 // The record being read: the position before the first move, the position

@@ -11,7 +11,7 @@ namespace yaxo::rules {
 namespace {
 
 std::string_view NextWord(std::string_view& s) {
-  s = TrimBlanks(s);
+  s = TrimLeadingBlanks(s);
   std::size_t n = 0;
   while (n < s.size() && s[n] != ' ' && s[n] != '\t') ++n;
   const std::string_view word = s.substr(0, n);

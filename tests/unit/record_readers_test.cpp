@@ -232,6 +232,9 @@ TEST_F(RecordReadersTest, InlineFailures) {
        "line 2, token \"▲３四歩\": a move marked for the side not to move"},
       {RecordFormat::Ki2, "手合割：平手\n▲７六歩　△３四\n",
        "line 2, token \"△３四\": no KI2 move (a mark, a square, a piece and its modifiers)"},
+      // A fault of the record found at a move line quotes that line's first move.
+      {RecordFormat::Ki2, "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一\n▲５二金打　△同　玉\n",
+       "line 2, token \"▲５二金打\": a board diagram of 1 ranks"},
       {RecordFormat::Csa, "V2.2\n+\n+7776FU\n",
        "line 2, token \"+\": no starting position (PI or P1-P9) before the moves"},
       {RecordFormat::Csa, "PI\n+\n+7776KI\n", "line 3, token \"+7776KI\": the piece on 77 is another one"},
@@ -342,6 +345,78 @@ TEST_F(RecordReadersTest, Ki2ModifiersPickTheMove) {
         r.turned && c.from != 0 ? static_cast<Square>((10 - c.from / 10) * 10 + 10 - c.from % 10) : c.from;
     EXPECT_EQ(r.moves[0].from, from);
     EXPECT_EQ((r.moves[0].pieceAfter & PromotedBit) != 0 && (r.moves[0].piece & PromotedBit) == 0, c.promote);
+  }
+}
+
+// Long move lists read move by move to the end, whatever blanks stand between
+// the moves of a line: two rooks shuffle, 2h-2g-2h for sente, 8b-8c-8b for gote.
+TEST_F(RecordReadersTest, LongMoveListsReadToTheEnd) {
+  constexpr int Count = 4000;
+  const char* const ki2[] = {"▲２七飛", "△８三飛", "▲２八飛", "△８二飛"};
+  const char* const ki2Blanks[] = {"　", " ", "", "\t", "　 "};
+  const char* const kif[] = {"２七飛(28)", "８三飛(82)", "２八飛(27)", "８二飛(83)"};
+  const char* const usi[] = {"2h2g", "8b8c", "2g2h", "8c8b"};
+  const char* const usiBlanks[] = {" ", "\t ", "  "};
+  const char* const csa[] = {"+2827HI", "-8283HI", "+2728HI", "-8382HI"};
+  const char Sfen[] = "k8/1r7/9/9/9/9/9/7R1/8K b - 1";
+  std::string ki2Text, kifText;
+  std::string sfenText = std::string("sfen ") + Sfen + " moves";
+  std::string csaText = "P1-OU\nP2 * -HI\nP8 *  *  *  *  *  *  * +HI\nP9 *  *  *  *  *  *  *  * +OU\n+\n";
+  for (int i = 0; i < Count; ++i) {
+    ki2Text += Utf8ToCp932(std::string(ki2[i % 4]) + ki2Blanks[i % 5]);
+    kifText += std::to_string(i + 1) + " " + Utf8ToCp932(kif[i % 4]) + "\n";
+    sfenText += std::string(usiBlanks[i % 3]) + usi[i % 4];
+    csaText += std::string(i == 0 ? "" : ",") + csa[i % 4];
+  }
+  const Move cycle[] = {{Rook, 28, 27, 0, Rook, 0},
+                        {Rook | DefenderBit, 82, 83, 0, Rook | DefenderBit, 0},
+                        {Rook, 27, 28, 0, Rook, 0},
+                        {Rook | DefenderBit, 83, 82, 0, Rook | DefenderBit, 0}};
+  const struct {
+    RecordFormat format;
+    std::string text;
+  } cases[] = {
+      {RecordFormat::Ki2, Diagram(Sfen) + ki2Text + "\n"},
+      {RecordFormat::Kif, Diagram(Sfen) + kifText},
+      {RecordFormat::Sfen, sfenText + "\n"},
+      {RecordFormat::Csa, csaText + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    const std::vector<RecordText> records = ReadRecords(c.format, c.text);
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+    ASSERT_EQ(records[0].moves.size(), static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) ASSERT_EQ(records[0].moves[i], cycle[i % 4]) << "move " << i + 1;
+  }
+}
+
+// A CSA hand is counted a placement at a time: past what a set holds the
+// record fails, where a byte would have wrapped 257 pawns round to one.
+TEST_F(RecordReadersTest, CsaHandCountsStopAtTheSet) {
+  const struct {
+    const char* piece;
+    PieceCode type;
+    int count;
+    bool ok;
+  } cases[] = {
+      {"FU", Pawn, 18, true}, {"FU", Pawn, 19, false}, {"FU", Pawn, 257, false},
+      {"HI", Rook, 2, true},  {"HI", Rook, 3, false},  {"KI", Gold, 5, false},
+  };
+  for (const auto& c : cases) {
+    std::string text = "P1 *  *  *  * -OU\nP+";
+    for (int i = 0; i < c.count; ++i) text += std::string("00") + c.piece;
+    text += std::string("\n+\n+0055") + c.piece + "\n";
+    const std::vector<RecordText> records = ReadRecords(RecordFormat::Csa, text);
+    ASSERT_EQ(records.size(), 1u);
+    SCOPED_TRACE(std::to_string(c.count) + " " + c.piece);
+    if (c.ok) {
+      ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+      EXPECT_EQ(records[0].initial.attackerHand[c.type], c.count);
+    } else {
+      EXPECT_EQ(Describe(records[0]),
+                std::string("line 2, token \"00") + c.piece + "\": more of a piece in hand than a set holds");
+    }
   }
 }
 
