@@ -4,6 +4,7 @@
 // each found among the legal moves by its piece and modifiers. Either kind of
 // move line is read in either file, since writers mix them up.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "rules/record_reading.h"
@@ -460,6 +461,12 @@ bool StartRecord(KifRecord& r, int line, std::string_view token) {
   // A diagram without the second player's hand: a tsume's defender holds the rest.
   const Side second = Opponent(first);
   if (r.boardRanks == 9 && !r.hands[second].seen) r.play.restHand[second] = true;
+  // A defender's hand listed piece by piece that is exactly the rest of the
+  // set says what 残り全部 says, and is not drawn either.
+  const HandLine& listed = r.hands[second];
+  if (listed.seen && std::any_of(std::begin(listed.count), std::end(listed.count), [](int n) { return n != 0; }) &&
+      HoldsTheRest(position, second))
+    r.play.restHand[second] = true;
   std::string reason;
   if (!StartPlay(r.play, position, reason)) {
     r.Fail(line, token, reason);

@@ -69,7 +69,8 @@ class RecordReadersTest : public ::testing::Test {
 };
 
 // One problem written by hand in every format gives the Moves, the position
-// and the hands of the .ykz record, whichever side moves first.
+// and the hands of the .ykz record, whichever side moves first. Its KIF and
+// KI2 list the defender's hand piece by piece, exactly the rest of the set.
 TEST_F(RecordReadersTest, EveryFormatGivesWhatTheYkzRecordGives) {
   const LoadedProblem ykz = LoadYkzProblem();
   struct Case {
@@ -79,8 +80,8 @@ TEST_F(RecordReadersTest, EveryFormatGivesWhatTheYkzRecordGives) {
     bool turned;
   };
   const Case cases[] = {
-      {"problem.kif", 0, false, false},      {"problem.kifu", 0, false, false},  {"problem_bom.kifu", 0, false, false},
-      {"problem_crlf.kif", 0, false, false}, {"problem.ki2", 0, false, false},   {"problem.csa", 0, true, false},
+      {"problem.kif", 0, true, false},       {"problem.kifu", 0, true, false},   {"problem_bom.kifu", 0, true, false},
+      {"problem_crlf.kif", 0, true, false},  {"problem.ki2", 0, true, false},    {"problem.csa", 0, true, false},
       {"problems.sfen", 0, false, false},    {"problems.sfen", 2, false, false}, {"problems.sfen", 1, false, true},
       {"gote_first.kif", 0, true, true},
   };
@@ -388,6 +389,32 @@ TEST_F(RecordReadersTest, TheRestOfTheSetGoesToTheDefender) {
     EXPECT_EQ(r[0].initial.flags, 0);
     const std::uint8_t rest[8] = {0, 17, 4, 4, 4, 3, 2, 2};
     EXPECT_EQ(std::memcmp(r[0].initial.defenderHand, rest, sizeof rest), 0);
+  }
+}
+
+// A defender's hand listed piece by piece is the rest, not shown, when it is
+// exactly the rest; a hand of fewer pieces, or none, is shown as written.
+TEST_F(RecordReadersTest, ADefenderHandListedAsTheRestIsTheRest) {
+  const struct {
+    const char* sfen;  // the hands as Diagram lists them
+    const char* move;
+    bool shown;
+  } cases[] = {
+      {"4k4/9/4P4/9/9/9/9/9/9 b G2r2b3g4s4n4l17p 1", "▲５二金", false},
+      {"4k4/9/4P4/9/9/9/9/9/9 b G2r2b3g4s4n4l16p 1", "▲５二金", true},
+      {"4k4/9/4P4/9/9/9/9/9/9 b G 1", "▲５二金", true},
+      // None: a hand that holds nothing is shown, even where the rest is nothing.
+      {"4k4/9/4P4/9/9/9/9/9/9 b 2R2B4G4S4N4L17P 1", "▲５二金", true},
+      // Gote moves first: the defender is sente.
+      {"9/9/9/9/9/9/4p4/9/4K4 w g2R2B3G4S4N4L17P 1", "△５八金", false},
+      {"9/9/9/9/9/9/4p4/9/4K4 w g2R2B3G4S4N4L16P 1", "△５八金", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sfen);
+    const std::vector<RecordText> records =
+        ReadRecords(RecordFormat::Kif, Diagram(c.sfen) + Utf8ToCp932(c.move) + "\n");
+    ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+    EXPECT_EQ(records[0].initial.flags, c.shown ? DefenderHandShown : 0);
   }
 }
 
