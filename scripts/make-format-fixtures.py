@@ -8,6 +8,7 @@ fixtures are committed, so a build needs no Python.
 Usage: scripts/make-format-fixtures.py
 """
 import pathlib
+import re
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "tests/data/formats"
 
@@ -50,11 +51,54 @@ PROBLEM_KIF = f"""\
 まで7手で詰み
 """
 
+
+def wide(board):
+    """The diagram with each square padded to three characters and no rank
+    numbers, as some writers of old problems give it."""
+    rows = []
+    for row in board.splitlines():
+        if row.startswith("|"):
+            cells = row[1:row.index("|", 1)]
+            row = "|" + "".join(" " + cells[i:i + 2] for i in range(0, len(cells), 2)) + "|"
+        rows.append(row)
+    return "\n".join(rows) + "\n"
+
+
+# The moves of problem.kif as such writers put them: the mover marked, and
+# 成 or 不成 after the origin.
+MARKED_MOVES = """\
+   1 ▲２三銀(34)不成
+   2 △同　玉(12)
+   3 ▲３三角(99)成
+   4 △同　玉(23)
+   5 ▲４五桂打
+   6 △２二玉(33)
+   7 ▲３三桂(45)成
+まで7手で詰み
+"""
+
 FIXTURES = {
     "problem.kif": PROBLEM_KIF,
     "problem.kifu": PROBLEM_KIF,
     "problem_bom.kifu": PROBLEM_KIF,
     "problem_crlf.kif": PROBLEM_KIF,
+    # The problem of problem.kif with one construct of other writers each.
+    "tsume_handicap.kif": PROBLEM_KIF.replace("手合割：平手", "手合割：詰将棋"),
+    "marked_moves.kif": re.sub(r"^   ([1-7]) ", lambda m: f"   {m[1]} {'▲' if int(m[1]) % 2 else '△'}", PROBLEM_KIF,
+                               flags=re.M),
+    "promotion_after_origin.kif": PROBLEM_KIF.replace("２三銀不成(34)", "２三銀(34)不成")
+    .replace("３三角成(99)", "３三角(99)成").replace("３三桂成(45)", "３三桂(45)成"),
+    "wide_cells.kif": PROBLEM_KIF.replace(BOARD, wide(BOARD)),
+    # All of them at once, with the hand counts in ASCII digits.
+    "old_style.kif": f"""\
+# 古い書き方
+手合割：詰将棋
+先手：攻方
+後手：玉方
+手数----指手---------消費時間--
+{wide(BOARD)}先手の持駒：金　桂
+後手の持駒：飛2　角　金3　銀3　桂3　香3　歩18
+{MARKED_MOVES}""",
     # The same problem as the collection reader reads it.
     "problem.ykz": """\
 詰将棋：第1番

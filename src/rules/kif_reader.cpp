@@ -4,6 +4,7 @@
 // each found among the legal moves by its piece and modifiers. Either kind of
 // move line is read in either file, since writers mix them up.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "rules/record_reading.h"
@@ -152,6 +153,17 @@ struct WrittenMove {
   int from = 0;       // cell of the origin "(77)"; 0 when none is written
 };
 
+// 成, or 不成 or 生 for no promotion; false when neither is written.
+bool EatPromotion(std::string_view& s, bool& promote) {
+  if (Eat(s, CP932_VIEW("不成")) || Eat(s, CP932_VIEW("生"))) {
+    promote = false;
+    return true;
+  }
+  if (!Eat(s, CP932_VIEW("成"))) return false;
+  promote = true;
+  return true;
+}
+
 // Reads the move at the front of s and leaves the rest; false when s holds no move.
 bool EatMove(std::string_view& s, WrittenMove& m) {
   if (Eat(s, CP932_VIEW("同"))) {
@@ -173,17 +185,15 @@ bool EatMove(std::string_view& s, WrittenMove& m) {
         more = true;
       }
   }
-  if (Eat(s, CP932_VIEW("不成")) || Eat(s, CP932_VIEW("生"))) {
-    m.promote = false;
-  } else if (Eat(s, CP932_VIEW("成"))) {
-    m.promote = true;
-  }
+  const bool promotionWritten = EatPromotion(s, m.promote);
   if (Eat(s, CP932_VIEW("打"))) m.drop = true;
   if (!m.drop && s.size() >= 4 && s[0] == '(' && s[3] == ')') {
     const int file = s[1] - '0', rank = s[2] - '0';
     if (file < 1 || file > 9 || rank < 1 || rank > 9) return false;
     m.from = CellOf(file, rank);
     s.remove_prefix(4);
+    // Some writers put 成 or 不成 after the origin: "２二銀(31)不成".
+    if (!promotionWritten) EatPromotion(s, m.promote);
   }
   return true;
 }
@@ -301,6 +311,10 @@ struct KifRecord {
   std::string title, name;
   bool handicap = false;  // 手合割 names a handicap: 上手 (gote) moves first
   ShogiPosition handicapPosition{};
+  // 手合割 names no handicap known here (詰将棋, say): a board diagram decides
+  // the position, and without one the record fails on that line.
+  int unknownHandicapLine = 0;
+  std::string unknownHandicap;
   int boardRanks = 0;  // board rows read
   ShogiPosition board = EmptyPosition();
   HandLine hands[2];
@@ -338,20 +352,42 @@ bool ReadHandLine(std::string_view value, HandLine& hand) {
   return true;
 }
 
-// "|v香v桂 ・ ・ ・ ・ ・ ・ ・|一": nine squares from file 9, each a mark (a
-// blank for sente, "v" for gote) and a piece or "・".
-bool ReadBoardRank(std::string_view row, int rank, ShogiPosition& board) {
-  if (!Eat(row, "|")) return false;
-  for (int file = 9; file >= 1; --file) {
-    if (row.empty()) return false;
-    const char mark = row[0];
-    row.remove_prefix(1);
+// The nine squares of a diagram row from file 9, each `marks` ASCII
+// characters (blanks, or one "v" for gote) and a piece or "・"; false
+// unless the row is exactly that, closed by "|".
+bool ReadCells(std::string_view row, int marks, PieceCode (&cells)[9]) {
+  for (PieceCode& cell : cells) {
+    if (row.size() < static_cast<std::size_t>(marks)) return false;
+    bool gote = false, marked = true;
+    for (int i = 0; i < marks; ++i) {
+      const char mark = row[static_cast<std::size_t>(i)];
+      if (mark == 'v' && !gote) {
+        gote = true;
+      } else if (mark != ' ' && mark != '^') {
+        marked = false;
+      }
+    }
+    row.remove_prefix(static_cast<std::size_t>(marks));
+    cell = Empty;
     if (Eat(row, CP932_VIEW("・"))) continue;
     const PieceCode piece = EatPieceName(row);
-    if (piece == 0 || (mark != ' ' && mark != 'v' && mark != '^')) return false;
-    PutPiece(board, CellOf(file, rank), static_cast<PieceCode>(piece | (mark == 'v' ? DefenderBit : 0)));
+    if (piece == 0 || !marked) return false;
+    cell = static_cast<PieceCode>(piece | (gote ? DefenderBit : 0));
   }
   return !row.empty() && row[0] == '|';
+}
+
+// "|v香v桂 ・ ・ ・ ・ ・ ・ ・|一": nine squares from file 9, each a mark (a
+// blank for sente, "v" for gote) and a piece or "・". Some writers pad each
+// square to three characters ("|  ・ v桂  ・ …|"); a row reads only one way,
+// since the two widths close it at different places.
+bool ReadBoardRank(std::string_view row, int rank, ShogiPosition& board) {
+  if (!Eat(row, "|")) return false;
+  PieceCode cells[9];
+  if (!ReadCells(row, 1, cells) && !ReadCells(row, 2, cells)) return false;
+  for (int file = 9; file >= 1; --file)
+    if (cells[9 - file] != Empty) PutPiece(board, CellOf(file, rank), cells[9 - file]);
+  return true;
 }
 
 // The key of a "key：value" line (full-width or ASCII colon), and its value.
@@ -435,7 +471,8 @@ void ReadHeader(KifRecord& r, std::string_view key, std::string_view value, int 
           r.handicapPosition.cell[CellOf(s[0] - '0', s[1] - '0')] = Empty;
         return;
       }
-    r.Fail(line, value, "a handicap that is not known");
+    r.unknownHandicapLine = line;
+    r.unknownHandicap = std::string(value);
   } else if (std::string_view rest = key; SideOfKey(rest) >= 0 && rest == CP932_VIEW("の持駒")) {
     HandLine& hand = r.hands[SideOfKey(key)];
     if (!ReadHandLine(value, hand)) r.Fail(line, value, "no list of pieces in hand");
@@ -446,6 +483,10 @@ bool StartRecord(KifRecord& r, int line, std::string_view token) {
   if (r.started) return true;
   if (r.boardRanks != 0 && r.boardRanks != 9) {
     r.Fail(line, token, "a board diagram of " + std::to_string(r.boardRanks) + " ranks");
+    return false;
+  }
+  if (r.boardRanks == 0 && r.unknownHandicapLine != 0) {
+    r.Fail(r.unknownHandicapLine, r.unknownHandicap, "a handicap that is not known");
     return false;
   }
   ShogiPosition position = r.boardRanks == 9 ? r.board : r.handicap ? r.handicapPosition : StartPosition();
@@ -460,6 +501,12 @@ bool StartRecord(KifRecord& r, int line, std::string_view token) {
   // A diagram without the second player's hand: a tsume's defender holds the rest.
   const Side second = Opponent(first);
   if (r.boardRanks == 9 && !r.hands[second].seen) r.play.restHand[second] = true;
+  // A defender's hand listed piece by piece that is exactly the rest of the
+  // set says what 残り全部 says, and is not drawn either.
+  const HandLine& listed = r.hands[second];
+  if (listed.seen && std::any_of(std::begin(listed.count), std::end(listed.count), [](int n) { return n != 0; }) &&
+      HoldsTheRest(position, second))
+    r.play.restHand[second] = true;
   std::string reason;
   if (!StartPlay(r.play, position, reason)) {
     r.Fail(line, token, reason);
@@ -490,17 +537,21 @@ void PlayWritten(KifRecord& r, WrittenMove& w, std::string_view token, int line)
   r.lastTo = w.to;
 }
 
-// "   3 ２二角成(88)   ( 0:01/00:00:03)+" or "   5 投了".
+// "   3 ２二角成(88)   ( 0:01/00:00:03)+" or "   5 投了"; some writers mark
+// the mover as KI2 does ("   1 ▲３五金(46)").
 void ReadKifMove(KifRecord& r, std::string_view content, int line) {
   std::size_t n = 0;
   while (n < content.size() && content[n] >= '0' && content[n] <= '9') ++n;
-  std::string_view rest = TrimBlanks(content.substr(n));
+  const std::string_view start = TrimBlanks(content.substr(n));
+  std::string_view rest = start;
+  const bool markedMove = IsKi2Mark(rest);
+  const Side marked = rest.substr(0, 2) == CP932_VIEW("▲") ? Sente : Gote;
+  if (markedMove) rest = TrimBlanks(rest.substr(2));
   if (IsTerminator(rest)) {
     r.lineEnded = true;
     return;
   }
-  if (!StartRecord(r, line, rest)) return;
-  const std::string_view start = rest;
+  if (!StartRecord(r, line, start)) return;
   WrittenMove w;
   const bool read = EatMove(rest, w);
   const std::string_view after = TrimBlanks(rest);
@@ -509,6 +560,10 @@ void ReadKifMove(KifRecord& r, std::string_view content, int line) {
     return;
   }
   const std::string_view token = start.substr(0, start.size() - rest.size());
+  if (markedMove && marked != r.play.now.toMove) {
+    r.Fail(line, token, "a move marked for the side not to move");
+    return;
+  }
   PlayWritten(r, w, token, line);
 }
 

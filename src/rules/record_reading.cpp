@@ -71,6 +71,12 @@ void GiveRest(ShogiPosition& position, Side side) {
   }
 }
 
+bool HoldsTheRest(const ShogiPosition& position, Side side) {
+  ShogiPosition completed = position;
+  GiveRest(completed, side);
+  return std::memcmp(completed.hand[side], position.hand[side], sizeof position.hand[side]) == 0;
+}
+
 namespace {
 
 std::string DescribeCheck(const PositionCheck& check) {

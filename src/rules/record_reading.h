@@ -58,6 +58,9 @@ bool StartPlay(RecordPlay& play, const ShogiPosition& position, std::string& rea
 // in the other side's hand.
 void GiveRest(ShogiPosition& position, Side side);
 
+// Whether the hand of side is exactly what GiveRest would give it.
+bool HoldsTheRest(const ShogiPosition& position, Side side);
+
 // Plays move (legal on play.now) and records it.
 void Play(RecordPlay& play, const ShogiMove& move);
 

@@ -1,7 +1,8 @@
 // Random problems of standard shogi for the round-trip tests of the writers:
 // a legal position (the whole set on the board and in the hands, so that the
-// defender's hand is also what the reader would complete) and a run of legal
-// moves from the rules engine, the attacker first.
+// defender's hand is also what the reader would complete; a shown defender's
+// hand may lack a piece) and a run of legal moves from the rules engine, the
+// attacker first.
 #pragma once
 
 #include <cstdint>

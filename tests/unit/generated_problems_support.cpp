@@ -60,10 +60,18 @@ Problem GeneratedProblem::View() const {
 GeneratedProblem RandomProblem(std::mt19937& random) {
   std::uniform_int_distribution<int> length(1, 15), percent(0, 99);
   for (;;) {
-    const ShogiPosition start = RandomPosition(random);
+    ShogiPosition start = RandomPosition(random);
+    const bool shown = percent(random) < 50;
+    // Half the shown hands lack a piece of the rest, as a composer may leave one out of the set.
+    if (shown && percent(random) < 50)
+      for (int type = Rook; type >= Pawn; --type)
+        if (start.hand[Gote][type] != 0) {
+          --start.hand[Gote][type];
+          break;
+        }
     GeneratedProblem g;
     g.initial = ToProblemPosition(start);
-    if (percent(random) < 50) g.initial.flags = DefenderHandShown;
+    if (shown) g.initial.flags = DefenderHandShown;
     g.moves.push_back(Move{});
     ShogiPosition p = start;
     MoveList list;

@@ -69,7 +69,8 @@ class RecordReadersTest : public ::testing::Test {
 };
 
 // One problem written by hand in every format gives the Moves, the position
-// and the hands of the .ykz record, whichever side moves first.
+// and the hands of the .ykz record, whichever side moves first. Its KIF and
+// KI2 list the defender's hand piece by piece, exactly the rest of the set.
 TEST_F(RecordReadersTest, EveryFormatGivesWhatTheYkzRecordGives) {
   const LoadedProblem ykz = LoadYkzProblem();
   struct Case {
@@ -79,10 +80,16 @@ TEST_F(RecordReadersTest, EveryFormatGivesWhatTheYkzRecordGives) {
     bool turned;
   };
   const Case cases[] = {
-      {"problem.kif", 0, false, false},      {"problem.kifu", 0, false, false},  {"problem_bom.kifu", 0, false, false},
-      {"problem_crlf.kif", 0, false, false}, {"problem.ki2", 0, false, false},   {"problem.csa", 0, true, false},
+      {"problem.kif", 0, true, false},       {"problem.kifu", 0, true, false},   {"problem_bom.kifu", 0, true, false},
+      {"problem_crlf.kif", 0, true, false},  {"problem.ki2", 0, true, false},    {"problem.csa", 0, true, false},
       {"problems.sfen", 0, false, false},    {"problems.sfen", 2, false, false}, {"problems.sfen", 1, false, true},
       {"gote_first.kif", 0, true, true},
+      // What other writers put in KIF: each construct alone, then all at once.
+      {"tsume_handicap.kif", 0, true, false},
+      {"marked_moves.kif", 0, true, false},
+      {"promotion_after_origin.kif", 0, true, false},
+      {"wide_cells.kif", 0, true, false},
+      {"old_style.kif", 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " record " + std::to_string(c.record));
@@ -226,6 +233,16 @@ TEST_F(RecordReadersTest, InlineFailures) {
        "line 3, token \"これは指手ではない\": no KIF move (a square, a piece, and its origin or a drop)"},
       {RecordFormat::Kif, "手合割：平手\n   1 ７六歩(77)\nこれは何\n", "line 3, token \"これは何\": no move line"},
       {RecordFormat::Kif, "手合割：角角落ち\n", "line 1, token \"角角落ち\": a handicap that is not known"},
+      // Without a board diagram to decide, an unknown handicap fails at its line.
+      {RecordFormat::Kif, "手合割：詰将棋\n先手の持駒：金\n   1 ５二金打\n",
+       "line 1, token \"詰将棋\": a handicap that is not known"},
+      {RecordFormat::Kif, "手合割：平手\n   1 △７六歩(77)\n",
+       "line 2, token \"△７六歩(77)\": a move marked for the side not to move"},
+      {RecordFormat::Kif, "手合割：平手\n   1 ▲７六歩(77)\n   2 ▲３四歩(33)\n",
+       "line 3, token \"▲３四歩(33)\": a move marked for the side not to move"},
+      // 成 or 不成 once, before the origin or after it.
+      {RecordFormat::Kif, "手合割：平手\n   1 ７六歩不成(77)成\n",
+       "line 2, token \"７六歩不成(77)成\": no KIF move (a square, a piece, and its origin or a drop)"},
       {RecordFormat::Kif, "先手の持駒：玉\n", "line 1, token \"玉\": no list of pieces in hand"},
       {RecordFormat::Kif, "手合割：平手\n", "line 1, token \"\": no moves"},
       {RecordFormat::Ki2, "手合割：平手\n▲７六歩　▲３四歩\n",
@@ -463,6 +480,68 @@ TEST_F(RecordReadersTest, TheRestOfTheSetGoesToTheDefender) {
     EXPECT_EQ(r[0].initial.flags, 0);
     const std::uint8_t rest[8] = {0, 17, 4, 4, 4, 3, 2, 2};
     EXPECT_EQ(std::memcmp(r[0].initial.defenderHand, rest, sizeof rest), 0);
+  }
+}
+
+// A defender's hand listed piece by piece is the rest, not shown, when it is
+// exactly the rest; a hand of fewer pieces, or none, is shown as written.
+TEST_F(RecordReadersTest, ADefenderHandListedAsTheRestIsTheRest) {
+  const struct {
+    const char* sfen;  // the hands as Diagram lists them
+    const char* move;
+    bool shown;
+  } cases[] = {
+      {"4k4/9/4P4/9/9/9/9/9/9 b G2r2b3g4s4n4l17p 1", "▲５二金", false},
+      {"4k4/9/4P4/9/9/9/9/9/9 b G2r2b3g4s4n4l16p 1", "▲５二金", true},
+      {"4k4/9/4P4/9/9/9/9/9/9 b G 1", "▲５二金", true},
+      // None: a hand that holds nothing is shown, even where the rest is nothing.
+      {"4k4/9/4P4/9/9/9/9/9/9 b 2R2B4G4S4N4L17P 1", "▲５二金", true},
+      // Gote moves first: the defender is sente.
+      {"9/9/9/9/9/9/4p4/9/4K4 w g2R2B3G4S4N4L17P 1", "△５八金", false},
+      {"9/9/9/9/9/9/4p4/9/4K4 w g2R2B3G4S4N4L16P 1", "△５八金", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sfen);
+    const std::vector<RecordText> records =
+        ReadRecords(RecordFormat::Kif, Diagram(c.sfen) + Utf8ToCp932(c.move) + "\n");
+    ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+    EXPECT_EQ(records[0].initial.flags, c.shown ? DefenderHandShown : 0);
+  }
+}
+
+// Diagram rows of two-character squares, or of three as some writers pad
+// them, with or without the rank; 杏, 圭 and 全 for the promoted pieces.
+TEST_F(RecordReadersTest, BoardDiagramRows) {
+  const PieceCode promoted = PromotedBit;
+  const struct {
+    const char* row;  // rank 3
+    bool ok;
+  } cases[] = {
+      {"| 杏 圭 全 ・ ・ ・ ・ ・v歩|三", true},
+      {"|  杏  圭  全  ・  ・  ・  ・  ・ v歩|", true},
+      {"|  杏  圭  全  ・  ・  ・  ・  ・ v歩|三", true},
+      {"| 杏  圭 全 ・ ・ ・ ・ ・v歩|", false},              // widths mixed
+      {"|  杏  圭  全  ・  ・  ・  ・ v歩|", false},          // eight squares
+      {"|  杏  圭  全  ・  ・  ・  ・  ・ v歩  ・|", false},  // ten
+      {"|  杏  圭  全  ・  ・  ・  ・  ・ vv歩|", false},     // two marks
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string kif = "後手の持駒：なし\n| ・ ・ ・ ・v玉 ・ ・ ・ ・|\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n";
+    kif += std::string(c.row) + "\n";
+    for (int rank = 4; rank <= 9; ++rank) kif += "| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n";
+    const std::vector<RecordText> records = ReadUtf8(RecordFormat::Kif, kif + "先手の持駒：金\n   1 ５二金打\n");
+    EXPECT_EQ(records[0].ok, c.ok) << Describe(records[0]);
+    if (!c.ok) {
+      EXPECT_EQ(Describe(records[0]), "line 4, token \"" + std::string(c.row) + "\": no rank of a board diagram");
+      continue;
+    }
+    const Position& p = records[0].initial;
+    EXPECT_EQ(p.board[93], Lance | promoted);
+    EXPECT_EQ(p.board[83], Knight | promoted);
+    EXPECT_EQ(p.board[73], Silver | promoted);
+    EXPECT_EQ(p.board[13], Pawn | DefenderBit);
+    EXPECT_EQ(p.board[63], 0);
   }
 }
 

@@ -4,7 +4,9 @@
 // the collection reader).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "problem/ykz_writer.h"
 #include "rules/record_export.h"
 #include "rules/record_readers.h"
+#include "rules/record_reading.h"
 #include "rules/shogi_position.h"
 #include "test_files.h"
 #include "text/convert.h"
@@ -48,11 +51,18 @@ class RecordRoundTripTest : public ::testing::Test {
 
 // Random legal problems, half of them with a shown defender's hand and half
 // with the rest of the set ("残りすべて" in KIF, flags 0 again when read):
-// the KIF text reads back to the same problem.
+// the KIF text reads back to the same problem. A shown hand of pieces that
+// are exactly the rest is written piece by piece, and read as the rest.
 TEST_F(RecordRoundTripTest, YkzToKifToModel) {
   std::mt19937 random(1417);
+  int shownAfterReading = 0, restAfterReading = 0;
   for (int i = 0; i < 300; ++i) {
     test::GeneratedProblem g = test::RandomProblem(random);
+    rules::ShogiPosition start;
+    ASSERT_EQ(rules::FromProblemPosition(g.initial, rules::Sente, start).fault, rules::PositionFault::None);
+    const bool emptyHand = std::all_of(std::begin(start.hand[rules::Gote]), std::end(start.hand[rules::Gote]),
+                                       [](int n) { return n == 0; });
+    const bool readAsRest = !emptyHand && rules::HoldsTheRest(start, rules::Gote);
     g.title = i % 3 == 0 ? "" : CP932("詰将棋") + std::to_string(i);
     rules::ExportedProblem e;
     std::string why;
@@ -64,9 +74,13 @@ TEST_F(RecordRoundTripTest, YkzToKifToModel) {
     // A KIF record without 表題 is named after its file.
     ASSERT_TRUE(LoadRecordText(records[0], CP932("ファイル名")));
     if (g.title.empty()) g.title = CP932("ファイル名");
+    if (readAsRest) g.initial.flags = 0;
+    ++(g.initial.flags != 0 ? shownAfterReading : restAfterReading);
     SCOPED_TRACE(Cp932ToUtf8(kif));
     ExpectProblem(g);
   }
+  EXPECT_GT(shownAfterReading, 30);
+  EXPECT_GT(restAfterReading, 30);
 }
 
 // Every record of the formats' fixtures that reads, the turned-around gote
