@@ -79,6 +79,11 @@ case $case in
       cmp -s "$out" "$data/$(basename "$out")" || fail "--to-ykz $args changed $out"
     done
     has_line "$work/err" "yaxo-check: $work/three_records.ykz left as it was: 1 of its records would be lost (--drop-unwritable writes it without them)"
+    # A folder's file is known by its own name, one that CP932 cannot spell too.
+    mkdir "$work/g"
+    cp "$data/fairy.ykz" "$work/g/🍣.ykz"
+    run 1 --to-ykz "$work/g/🍣.ykz" "$work/g"
+    cmp -s "$work/g/🍣.ykz" "$data/fairy.ykz" || fail "--to-ykz replaced $work/g/🍣.ykz"
     run 0 --to-ykz "$work/f/fairy.ykz" --drop-unwritable "$work/f"
     has_line "$work/out" "$work/f/fairy.ykz line 1: クイーンの詰: not written: fairy pieces (only the standard pieces, and kings named 王 or 玉, are written)"
     has_line "$work/out" "3 records, 1 written to $work/f/fairy.ykz"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/cp932_string.h"
+#include "text/encoding.h"
 #include "text/files.h"
 #include "text/text_file.h"
 #include "yaxo_check.h"
@@ -43,6 +45,10 @@ struct Walk {
   bool readingOut = false;
   long lostFromOut = 0;
   std::set<std::string> filesRead;  // the identities of the files read
+  // A folder's collection files by the CP932 name the reader gives them
+  // (a name CP932 lacks a character of is not its own: hence more than one),
+  // each with its own name and identity.
+  std::multimap<std::string, std::pair<std::string, std::string>> folderFiles;
 };
 
 Walk walk;
@@ -51,9 +57,11 @@ std::string Utf8Title(const std::string& cp932) {
   return cp932.empty() ? std::string("(untitled)") : text::Cp932ToUtf8(cp932);
 }
 
-// The path of the file being read, as the file functions take it.
+// The path of the file being read.
 std::string CurrentPath() {
-  return walk.file.empty() ? std::string(walk.path) : PathInFolder(walk.path, FileNameText(walk.file));
+  if (walk.file.empty()) return walk.path;
+  const auto file = walk.folderFiles.find(walk.file);
+  return PathInFolder(walk.path, file != walk.folderFiles.end() ? file->second.first : FileNameText(walk.file));
 }
 
 // Tells of a record that cannot be converted: where it is and why.
@@ -83,10 +91,37 @@ void TellUnreadable(const std::string& why) {
   std::fprintf(stderr, "yaxo-check: cannot read %s: %s\n", CurrentPath().c_str(), why.c_str());
 }
 
+// Whether the file that begins is the output.
 void StartFile() {
-  const std::string identity = FileIdentity(CurrentPath().c_str());
-  walk.readingOut = !identity.empty() && identity == walk.outIdentity;
-  if (!identity.empty()) walk.filesRead.insert(identity);
+  walk.readingOut = false;
+  if (walk.outIdentity.empty()) return;
+  if (walk.file.empty()) {
+    walk.readingOut = FileIdentity(walk.path) == walk.outIdentity;
+    return;
+  }
+  const auto [first, end] = walk.folderFiles.equal_range(walk.file);
+  for (auto file = first; file != end; ++file) walk.readingOut = walk.readingOut || file->second.second == walk.outIdentity;
+}
+
+bool IsCollectionName(const char* name) {
+  RecordFormat format;
+  return FormatOfName(name, format);
+}
+
+// Notes the files the walk of path reads: path itself, or its folder's collection files.
+void NoteFilesRead(const char* path) {
+  walk.folderFiles.clear();
+  std::vector<std::string> names;
+  if (!FolderExists(path)) {
+    const std::string identity = FileIdentity(path);
+    if (!identity.empty()) walk.filesRead.insert(identity);
+  } else if (ListFolder(path, IsCollectionName, names)) {
+    for (const std::string& name : names) {
+      const std::string identity = FileIdentity(PathInFolder(path, name).c_str());
+      walk.folderFiles.emplace(text::TextAsCp932(name), std::make_pair(name, identity));
+      if (!identity.empty()) walk.filesRead.insert(identity);
+    }
+  }
 }
 
 // A record that ends without loading is told of when the next one begins or the file ends.
@@ -143,6 +178,7 @@ void WalkRecords(const char* path, std::FILE* reports, Convert convert) {
   walk.reports = reports;
   walk.fileEnded = false;
   walk.haveRecord = false;
+  NoteFilesRead(path);
   StartFile();
   WalkOnce(OnReport, walk.fileEnded, [&] {
     walk.title = problem.title;
