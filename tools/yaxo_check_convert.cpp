@@ -100,7 +100,8 @@ void StartFile() {
     return;
   }
   const auto [first, end] = walk.folderFiles.equal_range(walk.file);
-  for (auto file = first; file != end; ++file) walk.readingOut = walk.readingOut || file->second.second == walk.outIdentity;
+  for (auto file = first; file != end; ++file)
+    walk.readingOut = walk.readingOut || file->second.second == walk.outIdentity;
 }
 
 bool IsCollectionName(const char* name) {
@@ -147,9 +148,9 @@ void OnReport(const ReaderReport& r) {
   if (r.event == ReportEvent::FileEnd) walk.fileEnded = true;
   if (r.event == ReportEvent::HeaderInRecord) {
     // That record is never read on its own: no output can hold it.
-    LoseRecord(("the end line is missing, so the record on line " + std::to_string(r.line) +
-                " is read as part of this one")
-                   .c_str());
+    LoseRecord(
+        ("the end line is missing, so the record on line " + std::to_string(r.line) + " is read as part of this one")
+            .c_str());
   } else if (r.event == ReportEvent::FileStart) {
     walk.haveRecord = false;
     walk.file = r.text;

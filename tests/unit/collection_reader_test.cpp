@@ -216,7 +216,10 @@ TEST_F(InlineCollection, AReadErrorIsReportedAfterTheRecordsBeforeIt) {
   // Blank lines past the 64 KiB that decide whether a .ykz is UTF-8.
   const std::string blanks(70000, '\n');
   const Case cases[] = {
-      {"cut.ykz", Utf8ToCp932(two + blanks + "詰将棋：\nＳＳタイトル：三\n攻方："), 3, {"一", "二", "read error", "end"}},
+      {"cut.ykz",
+       Utf8ToCp932(two + blanks + "詰将棋：\nＳＳタイトル：三\n攻方："),
+       3,
+       {"一", "二", "read error", "end"}},
       // A UTF-8 collection is converted whole: it is not read as CP932 instead.
       {"cut.ykz", two, 1, {"read error"}},
       {"cut.ykz", two + blanks, 1, {"read error"}},
