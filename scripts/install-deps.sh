@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-utils x11-xserver-utils xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
-  libcairo2-dev libpango1.0-dev libx11-dev xrestop
+  libcairo2-dev libpango1.0-dev libx11-dev xrestop strace
   dpkg-dev file man-db unzip libxml2-utils python3
   xscreensaver xscreensaver-data
 )

@@ -29,6 +29,7 @@ struct Options {
   const char* toKif = nullptr;          // --to-kif OUTDIR
   bool toSfen = false;
   bool utf8 = false;
+  bool dropUnwritable = false;          // --drop-unwritable, of --to-ykz
   std::vector<const char*> inputs;      // every file named; `file` is the first
 };
 
@@ -42,11 +43,13 @@ const char UsageText[] =
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
-    "       yaxo-check --to-ykz OUT INPUT...  the records of the inputs written as one .ykz collection\n"
+    "       yaxo-check --to-ykz OUT [--drop-unwritable] INPUT...  the records of the inputs written as one .ykz\n"
+    "                  collection; OUT may be an input, but loses none of its records unless --drop-unwritable\n"
     "       yaxo-check --to-kif OUTDIR [--utf8] COLLECTION  each record as a .kif (Shift-JIS) or .kifu (UTF-8) file\n"
     "       yaxo-check --to-sfen COLLECTION   each record as an SFEN line with its USI moves\n"
     "       yaxo-check --version\n"
-    "  A COLLECTION is a .ykz file, a KIF, KI2, CSA or SFEN file, or a folder of them.\n";
+    "  A COLLECTION is a .ykz file, a KIF, KI2, CSA or SFEN file, or a folder of them.\n"
+    "  A conversion writes nothing when an input cannot be read (status 2).\n";
 
 // A positive whole number, blanks in front allowed as strtol allows them;
 // an overflow saturates, which only asks for more calls than any run makes.
@@ -116,6 +119,7 @@ const text::OptionRule<Options> OptionRules[] = {
     {"--to-kif", true, TakeValue<ReadToKif>},
     {"--to-sfen", false, [](Options& o, const char*, const char*) { return o.toSfen = true; }},
     {"--utf8", false, [](Options& o, const char*, const char*) { return o.utf8 = true; }},
+    {"--drop-unwritable", false, [](Options& o, const char*, const char*) { return o.dropUnwritable = true; }},
 };
 
 // An unknown option is refused; a single dash begins a file name.
@@ -137,10 +141,10 @@ bool ParseArguments(int argc, char** argv, Options& options) {
 int RunConversion(const Options& o) {
   const int modes = (o.toYkz != nullptr) + (o.toKif != nullptr) + o.toSfen;
   if (modes != 1 || o.json || o.builtin || o.calls != 0 || o.settingsFile != nullptr || o.defaultsOut != nullptr ||
-      o.perftDepth != nullptr || o.sfen != nullptr || (o.utf8 && o.toKif == nullptr) || o.inputs.empty() ||
-      o.solve || o.solveOptionGiven)
+      o.perftDepth != nullptr || o.sfen != nullptr || (o.utf8 && o.toKif == nullptr) ||
+      (o.dropUnwritable && o.toYkz == nullptr) || o.inputs.empty() || o.solve || o.solveOptionGiven)
     return -1;
-  if (o.toYkz != nullptr) return ConvertToYkz(o.toYkz, o.inputs);
+  if (o.toYkz != nullptr) return ConvertToYkz(o.toYkz, o.inputs, o.dropUnwritable);
   if (o.inputs.size() > 1) {
     std::fprintf(stderr, "yaxo-check: more than one file: %s\n", o.inputs[1]);
     return -1;
@@ -149,7 +153,8 @@ int RunConversion(const Options& o) {
 }
 
 int Run(Options options) {
-  if (options.toYkz != nullptr || options.toKif != nullptr || options.toSfen || options.utf8)
+  if (options.toYkz != nullptr || options.toKif != nullptr || options.toSfen || options.utf8 ||
+      options.dropUnwritable)
     return RunConversion(options);
   if (options.inputs.size() > 1) {
     std::fprintf(stderr, "yaxo-check: more than one file: %s\n", options.inputs[1]);

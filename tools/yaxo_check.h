@@ -78,17 +78,27 @@ std::string JsonString(const std::string& utf8);
 // error, its reason printed) for a bad depth or SFEN.
 int RunPerft(const char* depth, const char* sfen);
 
-// `--to-ykz OUT INPUT...`: every record of the inputs that the .ykz writer
-// takes, written to OUT as one collection (whole or not at all); each record
-// that does not load or cannot be written is told of, with why.
-int ConvertToYkz(const char* out, const std::vector<const char*>& inputs);
+// Every conversion reads all of its input before it writes: when a file of
+// it cannot be read (a read error, a file that cannot be opened or is too
+// large), each is named on stderr, nothing is written, and the status is CannotRead.
+
+// `--to-ykz OUT [--drop-unwritable] INPUT...`: every record of the inputs that
+// the .ykz writer takes, written to OUT as one collection (whole or not at
+// all); each record that does not load or cannot be written is told of, with
+// why. When OUT is one of the files read, a record of it that the new OUT
+// would not hold leaves OUT as it was (NothingLoads), unless dropUnwritable.
+int ConvertToYkz(const char* out, const std::vector<const char*>& inputs, bool dropUnwritable);
 // `--to-kif OUTDIR [--utf8] FILE`: each loading record of standard shogi as a
-// .kif file (Shift-JIS) or a .kifu (UTF-8), named after its number and title.
+// .kif file (Shift-JIS) or a .kifu (UTF-8), named after its number and title;
+// not one that its reader would refuse, nor over a file that is read.
 int ConvertToKif(const char* folder, const char* input, bool utf8);
 // `--to-sfen FILE`: one "sfen ... moves ..." line per loading record of standard shogi.
 int PrintSfenLines(const char* input);
 // A file name's CP932 text as the platform's file functions take it (UTF-8 on POSIX).
 std::string FileNameText(const std::string& cp932);
+// What names the regular file at path whatever path reaches it (its device
+// and inode, its volume and file index); empty when there is none.
+std::string FileIdentity(const char* path);
 
 // The Problem as one JSON object (no line break).
 std::string ProblemJson(long call);

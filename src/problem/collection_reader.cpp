@@ -386,7 +386,7 @@ bool ReadFileStart(const char* path, std::size_t limit, std::string& bytes) {
   std::size_t size = 0;
   if (text::ServedBytes(path, served, size)) {
     bytes.assign(served, size < limit ? size : limit);
-    return true;
+    return size >= limit || !text::ServedReadFails(path);
   }
   std::FILE* file = text::OpenTextFile(path, "r");
   if (file == nullptr) return false;
@@ -417,9 +417,12 @@ std::string_view WithoutCutCharacter(std::string_view bytes) {
   return bytes;
 }
 
-// The CP932 text of a .ykz file saved as UTF-8, into cp932; false for any
-// other file, which is then read where it lies.
-bool ReadUtf8Collection(const char* path, std::string& cp932) {
+enum class Utf8Collection { Read, NotUtf8, ReadFailed };
+
+// The CP932 text of a .ykz file saved as UTF-8, into cp932; NotUtf8 for any
+// other file, which is then read where it lies. A read that fails is no
+// answer: reading on as CP932 would take the file for another one.
+Utf8Collection ReadUtf8Collection(const char* path, std::string& cp932) {
   // The first Utf8Probe bytes decide; then the whole file must be UTF-8.
   // Served bytes are looked at where they lie (the fuzz target opens its
   // input twice for every input); a file is read into bytes.
@@ -428,26 +431,31 @@ bool ReadUtf8Collection(const char* path, std::string& cp932) {
   const char* served = nullptr;
   std::size_t servedSize = 0;
   const bool isServed = text::ServedBytes(path, served, servedSize);
+  // Served bytes that end in a read error fail a read that wants more of them.
+  const bool servedReadFails = isServed && text::ServedReadFails(path);
   if (isServed) {
     start = std::string_view(served, servedSize < Utf8Probe ? servedSize : Utf8Probe);
+    if (servedReadFails && servedSize < Utf8Probe) return Utf8Collection::ReadFailed;
   } else {
-    if (!ReadFileStart(path, Utf8Probe, bytes)) return false;
+    if (!ReadFileStart(path, Utf8Probe, bytes)) return Utf8Collection::ReadFailed;
     start = bytes;
   }
-  if (!text::LooksLikeUtf8(start.size() == Utf8Probe ? WithoutCutCharacter(start) : start)) return false;
+  if (!text::LooksLikeUtf8(start.size() == Utf8Probe ? WithoutCutCharacter(start) : start))
+    return Utf8Collection::NotUtf8;
   std::string_view whole = start;
   if (start.size() == Utf8Probe) {
     if (isServed) {
+      if (servedReadFails && servedSize <= Utf8CollectionLimit) return Utf8Collection::ReadFailed;
       whole = std::string_view(served, servedSize);
     } else {
       // The whole file, up to one byte past the limit.
-      if (!ReadFileStart(path, Utf8CollectionLimit + 1, bytes)) return false;
+      if (!ReadFileStart(path, Utf8CollectionLimit + 1, bytes)) return Utf8Collection::ReadFailed;
       whole = bytes;
     }
-    if (whole.size() > Utf8CollectionLimit || !text::LooksLikeUtf8(whole)) return false;
+    if (whole.size() > Utf8CollectionLimit || !text::LooksLikeUtf8(whole)) return Utf8Collection::NotUtf8;
   }
   cp932 = text::TextAsCp932(whole);
-  return true;
+  return Utf8Collection::Read;
 }
 
 // The walk over the collection: its files in order (the one file, or the
@@ -495,11 +503,14 @@ std::string FileTitle(const char* path) {
   return text::TextAsCp932(std::string_view(leaf, length));
 }
 
-enum class Opening { Opened, Unreadable, TooLarge };
+// PassedOver: a record file with no reader to read it (the fuzz target of
+// the .ykz reader walks folders so).
+enum class Opening { Opened, Unreadable, TooLarge, PassedOver };
 
 Opening OpenRecordFile(const char* path, RecordFormat format, RecordReader readRecords) {
+  if (readRecords == nullptr) return Opening::PassedOver;
   std::string bytes;
-  if (readRecords == nullptr || !ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return Opening::Unreadable;
+  if (!ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return Opening::Unreadable;
   if (bytes.size() > MaxRecordFileBytes) return Opening::TooLarge;
   walk.records = readRecords(format, text::TextAsCp932(bytes));
   walk.nextRecord = 0;
@@ -515,8 +526,11 @@ Opening OpenFile(const char* path, RecordReader readRecords) {
   Opening opening = Opening::Opened;
   if (FormatOfName(path, format) && format != RecordFormat::Ykz) {
     opening = OpenRecordFile(path, format, readRecords);
-  } else if (ReadUtf8Collection(path, walk.text)) {
+  } else if (const Utf8Collection utf8 = ReadUtf8Collection(path, walk.text); utf8 == Utf8Collection::Read) {
     OpenCollectionBytes(walk.text.data(), walk.text.size());
+  } else if (utf8 == Utf8Collection::ReadFailed) {
+    walk.text = std::string();
+    opening = Opening::Unreadable;
   } else {
     walk.text = std::string();
     if (!OpenCollectionFile(path)) opening = Opening::Unreadable;
@@ -527,15 +541,21 @@ Opening OpenFile(const char* path, RecordReader readRecords) {
 }
 
 // Opens the walk's next file; false at the end of the pass. A file of the
-// folder that cannot be opened is passed over.
+// folder that cannot be opened is passed over. The one file of a collection
+// was there when the pass began: failing to open or read it now is a read error.
 bool OpenNextFile(const char* collectionPath, RecordReader readRecords) {
-  if (!walk.folder) return walk.next++ == 0 && OpenFile(collectionPath, readRecords) == Opening::Opened;
+  if (!walk.folder) {
+    if (walk.next++ != 0) return false;
+    const Opening opening = OpenFile(collectionPath, readRecords);
+    if (opening == Opening::Unreadable) Report(ReportEvent::ReadError);
+    return opening == Opening::Opened;
+  }
   while (walk.next < walk.names.size()) {
     const std::string& name = walk.names[walk.next++];
     Report(ReportEvent::FileStart, 0, text::TextAsCp932(name).c_str());
     const Opening opening = OpenFile(PathInFolder(collectionPath, name).c_str(), readRecords);
     if (opening == Opening::Opened) return true;
-    if (opening == Opening::Unreadable) Report(ReportEvent::FileUnreadable);
+    if (opening == Opening::Unreadable || opening == Opening::PassedOver) Report(ReportEvent::FileUnreadable);
   }
   return false;
 }

@@ -31,6 +31,7 @@ void BufferedReader::Reset() {
   file_ = nullptr;
   ownsFile_ = false;
   memory_ = false;
+  memoryReadFails_ = false;
   data_ = window_.get();
   length_ = 0;
   next_ = 0;
@@ -46,7 +47,7 @@ bool BufferedReader::Open(const char* path) {
   const char* served = nullptr;
   std::size_t size = 0;
   if (ServedBytes(path, served, size)) {
-    OpenBytes(served, size);
+    OpenBytes(served, size, ServedReadFails(path));
     return true;
   }
   std::FILE* file = OpenTextFile(path, "r");
@@ -56,9 +57,10 @@ bool BufferedReader::Open(const char* path) {
   return true;
 }
 
-void BufferedReader::OpenBytes(const char* data, std::size_t size) {
+void BufferedReader::OpenBytes(const char* data, std::size_t size, bool readFails) {
   Reset();
   memory_ = true;
+  memoryReadFails_ = readFails;
   data_ = data;
   length_ = size;
 }
@@ -78,7 +80,7 @@ void BufferedReader::Attach(std::FILE* file) {
 }
 
 bool BufferedReader::Fill() {
-  if (memory_ && !failed_) ended_ = true;
+  if (memory_ && !failed_) (memoryReadFails_ ? failed_ : ended_) = true;
   if (Ended() || file_ == nullptr) return false;
   if (length_ == WindowSize) {
     const std::size_t shift = length_ - KeptOnSlide;

@@ -30,8 +30,9 @@ class BufferedReader {
   // Opens path for reading as OpenTextFile does, or the bytes served for
   // it; false when it cannot be opened (OpenFailureText says why).
   bool Open(const char* path);
-  // Reads the size bytes at data, which stay the caller's until Close.
-  void OpenBytes(const char* data, std::size_t size);
+  // Reads the size bytes at data, which stay the caller's until Close; with
+  // readFails a read after them fails, as a disk's would.
+  void OpenBytes(const char* data, std::size_t size, bool readFails = false);
   // Reads from the file's current position on; the file stays the caller's.
   void Attach(std::FILE* file);
   // Closes what Open opened and detaches.
@@ -59,6 +60,7 @@ class BufferedReader {
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
   bool memory_ = false;            // data_ is the served bytes themselves, all of them
+  bool memoryReadFails_ = false;   // a read past the served bytes fails
   std::unique_ptr<char[]> window_;
   const char* data_ = nullptr;     // the window's bytes: window_, or the served ones
   std::int64_t windowStart_ = 0;   // the file offset of data_[0]

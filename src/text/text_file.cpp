@@ -14,6 +14,7 @@ int lastError = 0;
 const char* servedPath = nullptr;
 const char* servedData = nullptr;
 std::size_t servedSize = 0;
+ServedEnd servedEnd = ServedEnd::FileEnd;
 
 }  // namespace
 
@@ -28,10 +29,11 @@ std::FILE* OpenTextFile(const char* path, const char* mode) {
   return OpenRegularFile(path, binaryMode, lastFailure, lastError);
 }
 
-void ServeFromMemory(const char* path, const char* data, std::size_t size) {
+void ServeFromMemory(const char* path, const char* data, std::size_t size, ServedEnd end) {
   servedPath = path;
   servedData = data;
   servedSize = size;
+  servedEnd = end;
 }
 
 bool ServedBytes(const char* path, const char*& data, std::size_t& size) {
@@ -39,6 +41,12 @@ bool ServedBytes(const char* path, const char*& data, std::size_t& size) {
   data = servedData;
   size = servedSize;
   return true;
+}
+
+bool ServedReadFails(const char* path) {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  return ServedBytes(path, data, size) && servedEnd == ServedEnd::ReadError;
 }
 
 const char* OpenFailureText() {

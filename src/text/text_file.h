@@ -28,13 +28,19 @@ bool ReadLine(std::FILE* file, char* buffer, int size);
 // Writes text with every LF written as CR LF; false when a write failed.
 bool WriteText(std::FILE* file, const char* text);
 
+// How served bytes end: as a file ends, or with a read error just after
+// them (a disk that fails half way: the tests show what the readers make of it).
+enum class ServedEnd { FileEnd, ReadError };
+
 // Serves one path from memory: until the next call, a BufferedReader opened
 // on path reads the size bytes at data (which must stay until then) instead
 // of the file, so that the fuzz targets and the tests write no file. A null
 // path ends it.
-void ServeFromMemory(const char* path, const char* data, std::size_t size);
+void ServeFromMemory(const char* path, const char* data, std::size_t size, ServedEnd end = ServedEnd::FileEnd);
 // The bytes served for path, if it is the one served.
 bool ServedBytes(const char* path, const char*& data, std::size_t& size);
+// The served path's read fails after its bytes.
+bool ServedReadFails(const char* path);
 
 // The platform half of OpenTextFile: binaryMode is "rb", "wb" or "ab".
 enum class OpenFailure { Opened, SystemError, Directory, NotRegular };

@@ -202,6 +202,53 @@ TEST_F(InlineCollection, ARecordFileTooLargeForTheReadersGivesNothing) {
   EXPECT_EQ(reports[0].event, ReportEvent::FileTooLarge);
 }
 
+// A read that fails part way through a file is no end of it: the reader says
+// so, after the records it read before the error, and once only.
+TEST_F(InlineCollection, AReadErrorIsReportedAfterTheRecordsBeforeIt) {
+  const std::string two = Record("ＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金") +
+                          Record("ＳＳタイトル：二\n攻方：13歩\n受方：11玉\n攻方持駒：金");
+  struct Case {
+    const char* path;
+    std::string bytes;
+    int calls;
+    std::vector<std::string> seen;  // up to the first end of the file
+  };
+  // Blank lines past the 64 KiB that decide whether a .ykz is UTF-8.
+  const std::string blanks(70000, '\n');
+  const Case cases[] = {
+      {"cut.ykz",
+       Utf8ToCp932(two + blanks + "詰将棋：\nＳＳタイトル：三\n攻方："),
+       3,
+       {"一", "二", "read error", "end"}},
+      // A UTF-8 collection is converted whole: it is not read as CP932 instead.
+      {"cut.ykz", two, 1, {"read error"}},
+      {"cut.ykz", two + blanks, 1, {"read error"}},
+      // A record file is read whole too.
+      {"cut.sfen", "sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1b\n", 1, {"read error"}},
+  };
+  for (const Case& c : cases) {
+    ResetReader();
+    bytes_ = c.bytes;
+    text::ServeFromMemory(c.path, bytes_.data(), bytes_.size(), text::ServedEnd::ReadError);
+    Use(c.path);
+    readerReportHook = Collect;
+    reports.clear();
+    reportTexts.clear();
+    reportWhys.clear();
+    Titles(c.calls);
+    readerReportHook = nullptr;
+    std::vector<std::string> seen;
+    std::string title;
+    for (std::size_t i = 0; i < reports.size() && (seen.empty() || seen.back() != "end"); ++i) {
+      if (reports[i].event == ReportEvent::RecordTexts) title = reportTexts[i];
+      if (reports[i].event == ReportEvent::RecordLoaded) seen.push_back(title);
+      if (reports[i].event == ReportEvent::ReadError) seen.push_back("read error");
+      if (reports[i].event == ReportEvent::FileEnd) seen.push_back("end");
+    }
+    EXPECT_EQ(seen, c.seen) << c.path << " " << c.bytes.size();
+  }
+}
+
 TEST_F(InlineCollection, PlacementsAndHandLists) {
   Write(Record("攻方：　20歩 23歩\n攻方：45歩\n受方：11玉21桂 31香x 41歩\n攻方持駒：歩10香 金と銀\n受方持駒：歩100銀"));
   LoadNextProblem(settings.problemFile, rules::ReadRecords);
