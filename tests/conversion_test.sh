@@ -196,6 +196,17 @@ case $case in
       fail_read "$work/x.ykz" "$nth" --to-sfen "$work/x.ykz"
       [ $status -eq 2 ] && [ ! -s "$work/out" ] || fail "read $nth failing: --to-sfen exit $status, $(wc -l <"$work/out") lines"
     done
+    # The dump of the saver's loads shows them, and its status tells of the error.
+    fail_read "$work/x.ykz" 3 --json --calls 20000 "$work/x.ykz"
+    [ $status -eq 2 ] || fail "--json --calls with read 3 failing: exit $status"
+    has_line "$work/err" "yaxo-check: cannot read $work/x.ykz: a read error"
+    # yaxo-render, built beside yaxo-check with the X11 front end, draws no problem that was not read.
+    render=$(dirname "$check")/yaxo-render
+    if [ -x "$render" ]; then
+      check=$render fail_read "$work/x.ykz" 3 --problem 20000 --output "$work/p.png" "$work/x.ykz"
+      [ $status -ne 0 ] && [ ! -e "$work/p.png" ] || fail "yaxo-render with read 3 failing: exit $status"
+      has_line "$work/err" "yaxo-render: cannot read $work/x.ykz: a read error"
+    fi
     # A record file is read whole: its read error is no empty file.
     cp "$data/formats/problem.kif" "$work/p.kif"
     fail_read "$work/p.kif" 1 "$work/p.kif"

@@ -6,6 +6,7 @@
 #include "problem/builtin_problem.h"
 #include "problem/collection_reader.h"
 #include "problem/position.h"
+#include "problem/reader_report.h"
 #include "rules/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
@@ -63,15 +64,35 @@ std::string ProblemJson(long call) {
   return out;
 }
 
+namespace {
+
+bool readErrorMet = false;
+
+// The dump shows what the saver loads, which takes a read error for the end
+// of the file; the dump's status says that the file was not read whole.
+void WatchForReadError(const ReaderReport& r) {
+  if (r.event == ReportEvent::ReadError) readErrorMet = true;
+}
+
+}  // namespace
+
 int DumpCalls(const char* path, long calls) {
   if (!UseCollection(path)) return CannotRead;
   bool loaded = false;
+  readErrorMet = false;
+  readerReportHook = WatchForReadError;
   for (long call = 1; call <= calls; ++call) {
     LoadNextProblem(settings.problemFile, rules::ReadRecords);
     loaded = loaded || problem.moveCount > 0;
     std::printf("%s\n", ProblemJson(call).c_str());
   }
+  readerReportHook = nullptr;
   ResetReader();
+  if (readErrorMet) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
+    return CannotRead;
+  }
   return loaded ? SomethingLoads : NothingLoads;
 }
 

@@ -199,6 +199,8 @@ struct RecordTexts {
   std::vector<std::string> moveTokens;
 };
 RecordTexts readRecord;
+// The reader takes a read error for the end of the file: the problems after it are not there.
+bool readErrorMet = false;
 
 void WatchReader(const ReaderReport& report) {
   switch (report.event) {
@@ -214,6 +216,9 @@ void WatchReader(const ReaderReport& report) {
     case ReportEvent::MoveRead:
       readRecord.moveTokens.emplace_back(report.text);
       break;
+    case ReportEvent::ReadError:
+      readErrorMet = true;
+      break;
     default:
       break;
   }
@@ -224,10 +229,11 @@ void WatchReader(const ReaderReport& report) {
 bool LoadProblemNumber(long n, long* available) {
   readerReportHook = WatchReader;
   fileEnds = 0;
+  readErrorMet = false;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
     LoadNextProblem(settings.problemFile, rules::ReadRecords);
-    if (problem.moveCount == 0 || fileEnds > 0) break;
+    if (problem.moveCount == 0 || fileEnds > 0 || readErrorMet) break;
     *available = i;
   }
   readerReportHook = nullptr;
@@ -349,7 +355,9 @@ bool LoadAskedProblem(const Options& o) {
   if (o.collection) {
     long available = 0;
     if (!LoadProblemNumber(o.problemNumber, &available)) {
-      if (available == 0)
+      if (readErrorMet)
+        std::fprintf(stderr, "yaxo-render: cannot read %s: a read error\n", o.collection);
+      else if (available == 0)
         std::fprintf(stderr, "yaxo-render: %s holds no problem that loads\n", o.collection);
       else
         std::fprintf(stderr, "yaxo-render: no problem %ld: %s holds %ld problem%s that load\n", o.problemNumber,
