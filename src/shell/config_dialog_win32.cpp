@@ -318,14 +318,17 @@ bool ConvertCollection(std::FILE* target, const char* chosenPath, std::optional<
   return std::fwrite(records.data(), 1, records.size(), target) == records.size();
 }
 
-void AppendCollection(const char* chosenPath) {
+// encoding is the problem file's, once known: what is appended in it leaves
+// it so, and the file (up to 8 MiB) is then not read again for every one of
+// thousands of files.
+void AppendCollection(const char* chosenPath, std::optional<text::TextEncoding>& encoding) {
   std::FILE* target = text::OpenTextFile(settings.problemFile, "a");
   if (!target) {
     ShowFileMessage("%s open error", settings.problemFile);
     return;
   }
   _fseeki64(target, 0, SEEK_END);
-  const std::optional<text::TextEncoding> encoding = TargetEncoding(_ftelli64(target));
+  if (!encoding) encoding = TargetEncoding(_ftelli64(target));
   // A failed write is reported with the close error: the problem file then
   // does not hold all that was appended.
   const bool written = IsRecordFileName(chosenPath) ? ConvertCollection(target, chosenPath, encoding)
@@ -396,7 +399,8 @@ void OnChooseFile(HWND dialog, int command) {
   }
 
   if (append) {
-    for (const std::string& path : chosen) AppendCollection(path.c_str());
+    std::optional<text::TextEncoding> encoding;
+    for (const std::string& path : chosen) AppendCollection(path.c_str(), encoding);
   } else if (chooser.nFilterIndex == FolderFilter) {
     char chosenFolder[MAX_PATH];
     if (PathDirectory(fileName.data(), chosenFolder, sizeof chosenFolder))

@@ -1072,6 +1072,32 @@ const bool encodingRegistered = [] {
   return true;
 }();
 
+// Onto an empty collection the first file comes as it is, and decides the
+// encoding of those after it in the same choice.
+E2E_SCENARIO(append_of_files_of_both_encodings_onto_an_empty_collection_writes_one) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "");
+  e2e::WriteFileBytes(run.box.workDir + "a.ykz", YkzRecord("一番"));
+  e2e::WriteFileBytes(run.box.workDir + "b.ykz", Cp932(YkzRecord("二番")));
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, "\"a.ykz\" \"b.ykz\"");
+  WaitUntilIdle(run);
+  run.End(CancelButton);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  // In the order chosen, or in the order the chooser lists them.
+  const std::string utf8 = YkzRecord("一番") + YkzRecord("二番");
+  const std::string cp932 = Cp932(YkzRecord("二番") + YkzRecord("一番"));
+  if (!e2e::Check(after == utf8 || after == cp932, "the problem file mixes encodings"))
+    std::printf("    now: %s\n", Shown(after).c_str());
+  std::string listing;
+  if (!RunYaxoCheck(target, run.box.root + "check.txt", listing)) return;
+  e2e::Check(listing.find("2 records, 2 load") != std::string::npos, "yaxo-check says %s", listing.c_str());
+}
+
 // A collection of another format would read .ykz text as its own and never
 // load it: 追加 says so before anything is chosen, and leaves it as it was.
 struct OtherFormatCase {
