@@ -631,6 +631,11 @@ void LoadNextProblem(const char* collectionPath, RecordReader readRecords) {
   }
 }
 
+bool ReadsAsUtf8(const char* path) {
+  std::string cp932;
+  return ReadUtf8Collection(path, cp932);
+}
+
 void ResetReader() {
   CloseWalk();
   loadedOnce = false;

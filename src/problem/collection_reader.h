@@ -18,4 +18,9 @@ void LoadNextProblem(const char* collectionPath, RecordReader readRecords);
 // Closes the file and clears the loaded-once flag (tests and tools).
 void ResetReader();
 
+// Whether a .ykz file at path is read as UTF-8 (else as CP932), by the same
+// test that LoadNextProblem makes. For the CONFIG dialog's 追加, which writes
+// what it appends in the collection's own encoding.
+bool ReadsAsUtf8(const char* path);
+
 }  // namespace yaxo

@@ -4,25 +4,30 @@
 // fields and writes the settings file.
 #include "shell/config_dialog_win32.h"
 
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
+#include "problem/collection_reader.h"
 #include "problem/ykz_writer.h"
 #include "rules/record_readers.h"
 #include "settings/config_choices.h"
 #include "settings/settings.h"
+#include "shell/chosen_files.h"
 #include "shell/platform_services.h"
 #include "text/convert.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
+#include "text/encoding.h"
 #include "text/files.h"
 #include "text/text_file.h"
 
@@ -253,8 +258,19 @@ bool IsRecordFileName(const char* path) {
   return FormatOfName(path, format) && format != RecordFormat::Ykz;
 }
 
-// Copies the lines of chosenPath; false when a write failed.
-bool CopyCollection(std::FILE* target, const char* chosenPath) {
+// What is appended to the problem file of size bytes is written in the
+// file's own encoding, so that its records go on loading; an empty file
+// takes the appended text in the encoding it comes in (nullopt).
+std::optional<text::TextEncoding> TargetEncoding(long long size) {
+  if (size <= 0) return std::nullopt;
+  return ReadsAsUtf8(settings.problemFile) ? text::TextEncoding::Utf8 : text::TextEncoding::Cp932;
+}
+
+// Copies the lines of chosenPath, in encoding unless that is nullopt; false
+// when a write failed.
+bool CopyCollection(std::FILE* target, const char* chosenPath, std::optional<text::TextEncoding> encoding) {
+  const text::TextEncoding own = ReadsAsUtf8(chosenPath) ? text::TextEncoding::Utf8 : text::TextEncoding::Cp932;
+  const bool convert = encoding && *encoding != own;
   bool written = true;
   if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
     // Only what the file holds now: when it is the problem file itself, the
@@ -263,12 +279,26 @@ bool CopyCollection(std::FILE* target, const char* chosenPath) {
     _fseeki64(source, 0, SEEK_END);
     const long long size = _ftelli64(source);
     std::rewind(source);
-    char line[256];
+    char piece[256];
+    // A converted line is taken whole: a piece may end inside a character.
+    std::string line;
     for (long long left = size; written && left > 0; left = size - _ftelli64(source)) {
-      const int capacity = left < static_cast<long long>(sizeof line) ? static_cast<int>(left) + 1 : sizeof line;
-      if (!text::ReadLine(source, line, capacity)) break;
-      written = text::WriteText(target, line);
+      const int capacity = left < static_cast<long long>(sizeof piece) ? static_cast<int>(left) + 1 : sizeof piece;
+      const bool first = left == size;
+      if (!text::ReadLine(source, piece, capacity)) break;
+      // A byte order mark belongs at a file's start only.
+      const char* bytes = piece;
+      if (first && encoding && own == text::TextEncoding::Utf8 && text::HasUtf8Bom(bytes)) bytes += 3;
+      if (!convert) {
+        written = text::WriteText(target, bytes);
+        continue;
+      }
+      line += bytes;
+      if (line.empty() || line.back() != '\n') continue;
+      written = text::WriteText(target, text::InEncoding(line, own, *encoding).c_str());
+      line.clear();
     }
+    if (written && !line.empty()) written = text::WriteText(target, text::InEncoding(line, own, *encoding).c_str());
     std::fclose(source);
   } else {
     ShowFileMessage("%s open error", chosenPath);
@@ -278,42 +308,48 @@ bool CopyCollection(std::FILE* target, const char* chosenPath) {
 
 // The records of a file of another format as .ykz records; a file of which
 // none converts is reported as one that cannot be read.
-bool ConvertCollection(std::FILE* target, const char* chosenPath) {
+bool ConvertCollection(std::FILE* target, const char* chosenPath, std::optional<text::TextEncoding> encoding) {
   std::string records;
   if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) == 0) {
     ShowFileMessage("%s open error", chosenPath);
     return true;
   }
+  if (encoding) records = text::InEncoding(records, text::TextEncoding::Cp932, *encoding);
   return std::fwrite(records.data(), 1, records.size(), target) == records.size();
 }
 
-void AppendCollection(const char* chosenPath) {
+// encoding is the problem file's, once known: what is appended in it leaves
+// it so, and the file (up to 8 MiB) is then not read again for every one of
+// thousands of files.
+void AppendCollection(const char* chosenPath, std::optional<text::TextEncoding>& encoding) {
   std::FILE* target = text::OpenTextFile(settings.problemFile, "a");
   if (!target) {
     ShowFileMessage("%s open error", settings.problemFile);
     return;
   }
+  _fseeki64(target, 0, SEEK_END);
+  if (!encoding) encoding = TargetEncoding(_ftelli64(target));
   // A failed write is reported with the close error: the problem file then
   // does not hold all that was appended.
-  const bool written =
-      IsRecordFileName(chosenPath) ? ConvertCollection(target, chosenPath) : CopyCollection(target, chosenPath);
+  const bool written = IsRecordFileName(chosenPath) ? ConvertCollection(target, chosenPath, encoding)
+                                                    : CopyCollection(target, chosenPath, encoding);
   if (std::fclose(target) != 0 || !written) ShowFileMessage("%s close error", settings.problemFile);
 }
 
-// The chooser's answer with several files: the folder, then each name, each
-// NUL-terminated, then an empty one; with one file, its full path.
-std::vector<std::string> ChosenFiles(const char* answer) {
-  const std::string first = answer;
-  const char* next = answer + first.size() + 1;
-  if (*next == '\0') return {first};
-  std::vector<std::string> paths;
-  const bool root = !first.empty() && first.back() == '\\';
-  for (; *next != '\0'; next += std::strlen(next) + 1) paths.push_back(first + (root ? "" : "\\") + next);
-  return paths;
-}
+// Room for the names of some 7,000 files at once. A choice of more is asked
+// for again in a buffer four times as large: the size that the chooser may
+// report in its first two bytes is a 16-bit count, below this one already.
+constexpr std::size_t AppendAnswerSize = 256 * 1024;
 
 void OnChooseFile(HWND dialog, int command) {
   const bool append = command == IdAppendFile;
+  // .ykz text in a file of another format would be read as that format, and
+  // the records appended would never load.
+  if (append && IsRecordFileName(settings.problemFile)) {
+    ShowFileMessage(CP932("棋譜ファイル %s は .ykz ファイルではないので追加できません"), settings.problemFile,
+                    MessageIconWarning);
+    return;
+  }
   char initialDirectory[MAX_PATH] = "";
   // A folder collection opens the chooser inside it, on the folder's filter.
   const bool folder = !append && settings.problemFile[0] && FolderExists(settings.problemFile);
@@ -324,7 +360,7 @@ void OnChooseFile(HWND dialog, int command) {
     FullPathName(".", initialDirectory, sizeof initialDirectory);
   }
   // 追加 takes several files at once, whose names follow their folder's.
-  std::vector<char> fileName(append ? 32768 : 260, '\0');
+  std::vector<char> fileName(append ? AppendAnswerSize : 260, '\0');
   if (!append && !folder) CopyText(fileName.data(), fileName.size(), settings.problemFile);
 
   // Pairs of a shown name and a pattern, each NUL-terminated, then an empty
@@ -342,17 +378,29 @@ void OnChooseFile(HWND dialog, int command) {
   chooser.hwndOwner = dialog;
   chooser.lpstrFilter = filter.c_str();
   chooser.nFilterIndex = folder ? FolderFilter : 1;
-  chooser.lpstrFile = fileName.data();
-  chooser.nMaxFile = static_cast<DWORD>(fileName.size());
   chooser.lpstrInitialDir = initialDirectory;
   chooser.lpstrTitle = append ? CP932("棋譜ﾃﾞｰﾀの追加") : CP932("棋譜ﾌｧｲﾙの指定");
   const DWORD appendFlags = OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_EXPLORER;
   chooser.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (append ? appendFlags : 0);
   chooser.lpstrDefExt = "ykz";
-  if (!GetOpenFileNameA(&chooser)) return;
+  std::vector<std::string> chosen;
+  for (;;) {
+    chooser.lpstrFile = fileName.data();
+    chooser.nMaxFile = static_cast<DWORD>(fileName.size());
+    const bool chose = GetOpenFileNameA(&chooser) != 0;
+    if (chose && (!append || ChosenFiles(fileName.data(), fileName.size(), chosen))) break;
+    if (!chose && (!append || CommDlgExtendedError() != FNERR_BUFFERTOOSMALL)) return;
+    // Windows reports the buffer too small; Wine fills it and cuts the names.
+    // Nothing of such an answer is appended: the user chooses again, with room.
+    ShowMessageBox(
+        CP932("選んだファイルが多すぎて受け取れません。\n何も追加していません。もう一度選んでください"),
+        MessageIconWarning);
+    fileName.assign(fileName.size() * 4, '\0');
+  }
 
   if (append) {
-    for (const std::string& path : ChosenFiles(fileName.data())) AppendCollection(path.c_str());
+    std::optional<text::TextEncoding> encoding;
+    for (const std::string& path : chosen) AppendCollection(path.c_str(), encoding);
   } else if (chooser.nFilterIndex == FolderFilter) {
     char chosenFolder[MAX_PATH];
     if (PathDirectory(fileName.data(), chosenFolder, sizeof chosenFolder))

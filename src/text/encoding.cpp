@@ -88,4 +88,10 @@ std::string TextAsCp932(std::string_view bytes) {
   return Utf8ToCp932(WithCp932Marks(bytes));
 }
 
+std::string InEncoding(std::string_view text, TextEncoding from, TextEncoding to) {
+  if (from == TextEncoding::Utf8 && HasUtf8Bom(text)) text.remove_prefix(3);
+  if (from == to) return std::string(text);
+  return to == TextEncoding::Cp932 ? TextAsCp932(text) : Cp932ToUtf8(text);
+}
+
 }  // namespace yaxo::text

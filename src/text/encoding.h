@@ -32,4 +32,12 @@ bool LooksLikeUtf8(std::string_view bytes);
 // bytes unchanged.
 std::string TextAsCp932(std::string_view bytes);
 
+enum class TextEncoding { Cp932, Utf8 };
+
+// text in the encoding to, for text that follows other text in a file: a
+// UTF-8 byte order mark is dropped, UTF-8 becomes CP932 as TextAsCp932 makes
+// it, and CP932 becomes UTF-8 by Cp932ToUtf8. Give it whole lines: a
+// character cut in two does not convert.
+std::string InEncoding(std::string_view text, TextEncoding from, TextEncoding to);
+
 }  // namespace yaxo::text

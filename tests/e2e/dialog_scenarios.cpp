@@ -678,10 +678,9 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   CheckShrunkSizes(run.Ini(), 3600, 4200);
 }
 
-// Types a path into the open-file dialog and presses its OK; filter (from 0)
-// is the file type chosen first, -1 leaves the one it opens with.
-void ChooseFile(DialogRun& run, int command, const std::string& path, int filter = -1) {
-  run.Press(command);
+// Types a path into the open file dialog that is open and presses its OK;
+// filter (from 0) is the file type chosen first, -1 leaves the one it opens with.
+void AnswerChooser(DialogRun& run, const std::string& path, int filter = -1) {
   HWND chooser = run.WaitForChooser();
   if (!chooser) return;
   if (filter >= 0) {
@@ -702,6 +701,20 @@ void ChooseFile(DialogRun& run, int command, const std::string& path, int filter
   PostMessageW(GetDlgItem(chooser, IDOK), BM_CLICK, 0, 0);
   for (DWORD start = GetTickCount(); IsWindow(chooser) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
   e2e::Check(!IsWindow(chooser), "the file chooser did not close");
+}
+
+// Opens the chooser of command and answers it.
+void ChooseFile(DialogRun& run, int command, const std::string& path, int filter = -1) {
+  run.Press(command);
+  AnswerChooser(run, path, filter);
+}
+
+// Waits until the dialog takes messages again: what the last choice set off
+// (appending thousands of files) is then done.
+void WaitUntilIdle(const DialogRun& run) {
+  DWORD_PTR result = 0;
+  e2e::Check(SendMessageTimeoutW(run.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0,
+             "the dialog does not answer");
 }
 
 E2E_SCENARIO(chosen_problem_file_is_saved) {
@@ -885,6 +898,70 @@ E2E_SCENARIO(append_of_several_files_at_once_copies_each_in_turn) {
   run.End(CancelButton);
 }
 
+// Files of the given name length in the work folder, each holding its own
+// name as a line; names gives them as the chooser takes several, expected
+// what appending them in that order adds.
+void WriteNamedFiles(const DialogRun& run, int count, std::size_t nameLength, std::string& names,
+                     std::string& expected) {
+  for (int i = 0; i < count; ++i) {
+    std::string name = std::to_string(10000 + i) + "_";
+    name += std::string(nameLength - name.size() - 4, 'n') + ".ykz";
+    e2e::WriteFileBytes(run.box.workDir + name, name + "\r\n");
+    names += "\"" + name + "\" ";
+    expected += name + "\r\n";
+  }
+}
+
+void CheckAppendedNames(const std::string& target, const std::string& expected) {
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  if (!e2e::Check(after == expected, "%d bytes appended, expected %d", static_cast<int>(after.size()),
+                  static_cast<int>(expected.size())))
+    std::printf("    ends: %s\n", Shown(after.substr(after.size() > 120 ? after.size() - 120 : 0)).c_str());
+}
+
+// More names than a chooser's answer of 32 KiB or 64 KiB holds (some 85 KB):
+// each file is appended once, none is cut or dropped.
+E2E_SCENARIO(append_of_thousands_of_files_appends_every_one) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "");
+  std::string names, expected;
+  WriteNamedFiles(run, 2500, 32, names, expected);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, names);
+  WaitUntilIdle(run);
+  CheckAppendedNames(target, expected);
+  run.End(CancelButton);
+}
+
+// A choice whose names outgrow even the larger answer (some 280 KB): the
+// user is told that nothing was appended and chooses again, and the second
+// answer, with room for them, appends every file.
+E2E_SCENARIO(append_of_more_files_than_the_answer_holds_asks_again) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "");
+  std::string names, expected;
+  WriteNamedFiles(run, 1400, 200, names, expected);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, names);
+  const std::u8string told =
+      u8"選んだファイルが多すぎて受け取れません。\n何も追加していません。もう一度選んでください";
+  e2e::ExpectMessageBoxes(run.process, {{told, e2e::Icon::Warning, {IDOK}, IDOK}}, 20000);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after.empty(), "%d bytes appended from the cut answer", static_cast<int>(after.size()));
+  AnswerChooser(run, names);
+  WaitUntilIdle(run);
+  CheckAppendedNames(target, expected);
+  run.End(CancelButton);
+}
+
 // A KIF problem: its record is appended as .ykz text, which the saver reads.
 const char8_t kifProblem[] =
     u8"表題：頭金\r\n後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n+---------------------------+\r\n"
@@ -935,6 +1012,129 @@ E2E_SCENARIO(append_of_a_kif_file_without_a_problem_says_open_error) {
   e2e::Check(after == "first\r\n", "the problem file changed: %s", Shown(after).c_str());
   run.End(CancelButton);
 }
+
+// A one-move record of .ykz text, in UTF-8, with the given title.
+std::string YkzRecord(const std::string& title, const std::string& mark = "▲") {
+  return "詰将棋：第1番\r\nＳＳタイトル：" + title + "\r\n攻方：13歩\r\n受方：11玉\r\n攻方持駒：金\r\n" +
+         "受方持駒：なし\r\n作意：\r\n" + mark + "12金打 まで\r\n／詰将棋終了\r\n";
+}
+const std::string Bom = "\xEF\xBB\xBF";
+
+// What is appended is written in the collection's own encoding, as the
+// reader takes it; otherwise the file as a whole reads as neither, and the
+// records of one of the two encodings stop loading. An empty collection takes
+// the text as it is.
+struct EncodingCase {
+  const char* name;
+  std::string collection;  // the bytes of p.ykz
+  const char* appendedName;
+  std::string appended;
+  std::string expected;  // p.ykz afterwards
+  const char* checked;   // yaxo-check's count line on it
+};
+const EncodingCase encodingCases[] = {
+    {"append_of_a_cp932_record_onto_a_utf8_collection_writes_utf8", YkzRecord("一番"), "more.ykz",
+     Cp932(YkzRecord("二番")), YkzRecord("一番") + YkzRecord("二番"), "2 records, 2 load"},
+    {"append_of_a_utf8_record_onto_a_cp932_collection_writes_cp932", Cp932(YkzRecord("一番")), "more.ykz",
+     Bom + YkzRecord("二番", "☗"), Cp932(YkzRecord("一番") + YkzRecord("二番")), "2 records, 2 load"},
+    {"append_onto_a_utf8_collection_with_a_bom_drops_the_appended_bom", Bom + YkzRecord("一番"), "more.ykz",
+     Bom + YkzRecord("二番"), Bom + YkzRecord("一番") + YkzRecord("二番"), "2 records, 2 load"},
+    {"append_of_a_kif_file_onto_a_utf8_collection_writes_utf8", YkzRecord("一番"), "tsume.kif", Cp932(kifProblem),
+     YkzRecord("一番") + YkzRecord("頭金"), "2 records, 2 load"},
+    {"append_onto_an_empty_collection_copies_the_text_as_it_is", "", "more.ykz", Bom + YkzRecord("二番"),
+     Bom + YkzRecord("二番"), "1 record, 1 loads"},
+};
+
+void RunEncodingCase(const void* data) {
+  const EncodingCase& c = *static_cast<const EncodingCase*>(data);
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  const std::string appended = run.box.workDir + c.appendedName;
+  e2e::WriteFileBytes(target, c.collection);
+  e2e::WriteFileBytes(appended, c.appended);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, appended);
+  WaitUntilIdle(run);
+  run.End(CancelButton);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  if (!e2e::Check(after == c.expected, "%s: the problem file differs", c.name))
+    std::printf("    now: %s\n    expected: %s\n", Shown(after).c_str(), Shown(c.expected).c_str());
+  std::string listing;
+  if (!RunYaxoCheck(target, run.box.root + "check.txt", listing)) return;
+  e2e::Check(listing.find(c.checked) != std::string::npos, "%s: yaxo-check says %s", c.name, listing.c_str());
+}
+
+const bool encodingRegistered = [] {
+  for (const EncodingCase& c : encodingCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunEncodingCase, &c);
+  return true;
+}();
+
+// Onto an empty collection the first file comes as it is, and decides the
+// encoding of those after it in the same choice.
+E2E_SCENARIO(append_of_files_of_both_encodings_onto_an_empty_collection_writes_one) {
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + "p.ykz";
+  e2e::WriteFileBytes(target, "");
+  e2e::WriteFileBytes(run.box.workDir + "a.ykz", YkzRecord("一番"));
+  e2e::WriteFileBytes(run.box.workDir + "b.ykz", Cp932(YkzRecord("二番")));
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  ChooseFile(run, AppendFile, "\"a.ykz\" \"b.ykz\"");
+  WaitUntilIdle(run);
+  run.End(CancelButton);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  // In the order chosen, or in the order the chooser lists them.
+  const std::string utf8 = YkzRecord("一番") + YkzRecord("二番");
+  const std::string cp932 = Cp932(YkzRecord("二番") + YkzRecord("一番"));
+  if (!e2e::Check(after == utf8 || after == cp932, "the problem file mixes encodings"))
+    std::printf("    now: %s\n", Shown(after).c_str());
+  std::string listing;
+  if (!RunYaxoCheck(target, run.box.root + "check.txt", listing)) return;
+  e2e::Check(listing.find("2 records, 2 load") != std::string::npos, "yaxo-check says %s", listing.c_str());
+}
+
+// A collection of another format would read .ykz text as its own and never
+// load it: 追加 says so before anything is chosen, and leaves it as it was.
+struct OtherFormatCase {
+  const char* name;
+  const char* collection;
+};
+const OtherFormatCase otherFormatCases[] = {
+    {"append_onto_a_kif_collection_is_refused", "tsume.kif"},
+    {"append_onto_a_csa_collection_in_capitals_is_refused", "GAME.CSA"},
+};
+
+void RunOtherFormatCase(const void* data) {
+  const OtherFormatCase& c = *static_cast<const OtherFormatCase*>(data);
+  DialogRun run;
+  Ini ini;
+  const std::string target = run.box.workDir + c.collection;
+  const std::string before = Cp932(kifProblem);
+  e2e::WriteFileBytes(target, before);
+  ini.problemFile = target;
+  if (!run.Start(ini)) return;
+  run.Press(AppendFile);
+  const std::u8string path(target.begin(), target.end());
+  e2e::ExpectMessageBoxes(
+      run.process,
+      {{u8"棋譜ファイル " + path + u8" は .ykz ファイルではないので追加できません", e2e::Icon::Warning, {IDOK}, IDOK}},
+      5000);
+  e2e::Check(e2e::FindTopWindow(run.process.info.dwProcessId, "#32770") == nullptr, "%s: a chooser opened", c.name);
+  std::string after;
+  e2e::ReadFileBytes(target, after);
+  e2e::Check(after == before, "%s: the collection changed: %s", c.name, Shown(after).c_str());
+  run.End(CancelButton);
+}
+
+const bool otherFormatRegistered = [] {
+  for (const OtherFormatCase& c : otherFormatCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunOtherFormatCase, &c);
+  return true;
+}();
 
 // The keyboard, as a dialog is used: Tab and Shift+Tab move the focus between
 // the controls, Esc is Cancel, Enter is OK.

@@ -191,6 +191,57 @@ TEST_F(InlineCollection, AUtf8CollectionLoads) {
   }
 }
 
+// 追加 writes in the encoding that ReadsAsUtf8 names for the collection: the
+// records before and after then load alike, whichever encoding either was in.
+TEST_F(InlineCollection, TextAppendedInTheEncodingReadsAsUtf8NamesLoadsWithTheRest) {
+  using text::TextEncoding;
+  const std::string first = Record("ＳＳタイトル：一番\n攻方：13歩\n受方：11玉\n攻方持駒：金", "▲12金打 まで");
+  // The sente mark of UTF-8 records, which CP932 lacks.
+  const std::string second = Record("ＳＳタイトル：二番\n攻方：13歩\n受方：11玉\n攻方持駒：金", "☗12金打 まで");
+  const std::string secondCp932 = Utf8ToCp932(Record("ＳＳタイトル：二番\n攻方：13歩\n受方：11玉\n攻方持駒：金"));
+  const std::string bom = text::Utf8Bom;
+  const struct {
+    const char* what;
+    std::string collection, appended;
+    TextEncoding appendedEncoding;
+  } cases[] = {
+      {"CP932 onto UTF-8", first, secondCp932, TextEncoding::Cp932},
+      {"UTF-8 onto CP932", Utf8ToCp932(first), bom + second, TextEncoding::Utf8},
+      {"UTF-8 onto UTF-8 with a BOM", bom + first, bom + second, TextEncoding::Utf8},
+  };
+  for (const auto& c : cases) {
+    Serve(c.collection);
+    const TextEncoding encoding = ReadsAsUtf8("inline.ykz") ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    Serve(c.collection + text::InEncoding(c.appended, c.appendedEncoding, encoding));
+    EXPECT_EQ(Titles(2), (std::vector<std::string>{"一番", "二番"})) << c.what;
+  }
+}
+
+// The same probe as the reader's: a file whose first 64 KiB hold no
+// multi-byte character reads as CP932 whatever follows, and so must what is
+// appended to it be.
+TEST_F(InlineCollection, ReadsAsUtf8AsTheReaderDoes) {
+  const std::string record = Record("ＳＳタイトル：一番\n攻方：13歩\n受方：11玉\n攻方持駒：金");
+  const std::string padding = "#" + std::string(64 * 1024, '-') + "\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {"UTF-8", record, true},
+      {"CP932", Utf8ToCp932(record), false},
+      {"ASCII only", "#\n", false},
+      {"UTF-8 after 64 KiB of ASCII", padding + record, false},
+      {"UTF-8, then 64 KiB of ASCII", record + padding, true},
+  };
+  for (const auto& c : cases) {
+    Serve(c.bytes);
+    EXPECT_EQ(ReadsAsUtf8("inline.ykz"), c.utf8) << c.what;
+    Use("inline.ykz");
+    EXPECT_EQ(Titles(1)[0] == "一番", c.utf8 || c.what == std::string("CP932")) << c.what;
+  }
+}
+
 TEST_F(InlineCollection, ARecordFileTooLargeForTheReadersGivesNothing) {
   bytes_.assign(MaxRecordFileBytes + 1, '\n');
   text::ServeFromMemory("big.kif", bytes_.data(), bytes_.size());

@@ -33,6 +33,24 @@ TEST(EncodingTest, LooksLikeUtf8) {
   for (const auto& c : cases) EXPECT_EQ(LooksLikeUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
+// Text put after other text in the encoding of that text: no byte order
+// mark in the middle, the sente and gote marks as CP932 writes them.
+TEST(EncodingTest, InEncoding) {
+  const std::string bom = Utf8Bom;
+  const struct {
+    std::string text;
+    TextEncoding from, to;
+    std::string expected;
+  } cases[] = {
+      {CP932("▲12金打 まで\n"), TextEncoding::Cp932, TextEncoding::Utf8, "▲12金打 まで\n"},
+      {bom + "☗12金打 ☖同玉\n", TextEncoding::Utf8, TextEncoding::Cp932, CP932("▲12金打 △同玉\n")},
+      {bom + "詰将棋：\n", TextEncoding::Utf8, TextEncoding::Utf8, "詰将棋：\n"},
+      {CP932("詰将棋：\n"), TextEncoding::Cp932, TextEncoding::Cp932, CP932("詰将棋：\n")},
+      {"plain\r\n", TextEncoding::Utf8, TextEncoding::Cp932, "plain\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InEncoding(c.text, c.from, c.to), c.expected) << c.text;
+}
+
 // No double-byte CP932 character standing between ASCII bytes (as the piece
 // names of a .ykz placement line "攻方：34銀 99角" do) is valid UTF-8: a lead
 // byte 0x81-0x9F is a UTF-8 continuation byte, and a lead byte 0xE0-0xFC
