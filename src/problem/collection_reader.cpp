@@ -631,9 +631,11 @@ void LoadNextProblem(const char* collectionPath, RecordReader readRecords) {
   }
 }
 
-bool ReadsAsUtf8(const char* path) {
+bool ReadsAsUtf8(const char* path, bool& utf8) {
   std::string cp932;
-  return ReadUtf8Collection(path, cp932);
+  const Utf8Collection read = ReadUtf8Collection(path, cp932);
+  utf8 = read == Utf8Collection::Read;
+  return read != Utf8Collection::ReadFailed;
 }
 
 void ResetReader() {

@@ -19,8 +19,9 @@ void LoadNextProblem(const char* collectionPath, RecordReader readRecords);
 void ResetReader();
 
 // Whether a .ykz file at path is read as UTF-8 (else as CP932), by the same
-// test that LoadNextProblem makes. For the CONFIG dialog's 追加, which writes
-// what it appends in the collection's own encoding.
-bool ReadsAsUtf8(const char* path);
+// test that LoadNextProblem makes; false when a read error keeps it from
+// telling. For the CONFIG dialog's 追加, which writes what it appends in the
+// collection's own encoding.
+bool ReadsAsUtf8(const char* path, bool& utf8);
 
 }  // namespace yaxo

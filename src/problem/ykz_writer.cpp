@@ -227,9 +227,14 @@ YkzWriteResult AppendSolution(std::string& out, const Problem& problem, const Na
 }
 
 bool collectionEnded = false;
+bool collectionUnread = false;  // a read error cut the walk short
 
 void NoteCollectionEnd(const ReaderReport& report) {
   if (report.event == ReportEvent::FileEnd) collectionEnded = true;
+  if (report.event == ReportEvent::ReadError || report.event == ReportEvent::FileUnreadable) {
+    collectionUnread = true;
+    collectionEnded = true;
+  }
 }
 
 }  // namespace
@@ -303,6 +308,7 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
 }
 
 long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out) {
+  collectionUnread = false;
   const ReaderReportHook callersHook = readerReportHook;
   readerReportHook = NoteCollectionEnd;
   collectionEnded = false;
@@ -317,7 +323,7 @@ long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::strin
   ResetReader();
   ResetProblem();
   readerReportHook = callersHook;
-  return written;
+  return collectionUnread ? -1 : written;
 }
 
 }  // namespace yaxo

@@ -51,8 +51,10 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
 // Walks the collection at path once, from its first record (the collection
 // reader, given readRecords for files of the other formats, is reset before
 // and after), and appends each record that loads and that the writer takes
-// to out, numbered from 1. Returns the records written. For the CONFIG
-// dialog's 追加 of a file of another format.
+// to out, numbered from 1. Returns the records written, or -1 when the
+// collection could not be read whole (a read error, a file that cannot be
+// read): then out holds a part only. For the CONFIG dialog's 追加 of a file
+// of another format.
 long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out);
 
 }  // namespace yaxo

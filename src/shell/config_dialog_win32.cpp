@@ -258,21 +258,35 @@ bool IsRecordFileName(const char* path) {
   return FormatOfName(path, format) && format != RecordFormat::Ykz;
 }
 
+// The encoding of a .ykz file as its reader takes it; false when a read error
+// keeps the file from telling.
+bool EncodingOf(const char* path, text::TextEncoding& encoding) {
+  bool utf8 = false;
+  if (!ReadsAsUtf8(path, utf8)) return false;
+  encoding = utf8 ? text::TextEncoding::Utf8 : text::TextEncoding::Cp932;
+  return true;
+}
+
 // What is appended to the problem file of size bytes is written in the
 // file's own encoding, so that its records go on loading; an empty file
-// takes the appended text in the encoding it comes in (nullopt).
-std::optional<text::TextEncoding> TargetEncoding(long long size) {
-  if (size <= 0) return std::nullopt;
-  return ReadsAsUtf8(settings.problemFile) ? text::TextEncoding::Utf8 : text::TextEncoding::Cp932;
+// takes the appended text in the encoding it comes in (nullopt). False when
+// the problem file cannot be read to tell.
+bool TargetEncoding(long long size, std::optional<text::TextEncoding>& encoding) {
+  if (size <= 0) return true;
+  text::TextEncoding own;
+  if (!EncodingOf(settings.problemFile, own)) return false;
+  encoding = own;
+  return true;
 }
 
 // Copies the lines of chosenPath, in encoding unless that is nullopt; false
 // when a write failed.
 bool CopyCollection(std::FILE* target, const char* chosenPath, std::optional<text::TextEncoding> encoding) {
-  const text::TextEncoding own = ReadsAsUtf8(chosenPath) ? text::TextEncoding::Utf8 : text::TextEncoding::Cp932;
+  text::TextEncoding own = text::TextEncoding::Cp932;
+  std::FILE* source = EncodingOf(chosenPath, own) ? text::OpenTextFile(chosenPath, "r") : nullptr;
   const bool convert = encoding && *encoding != own;
   bool written = true;
-  if (std::FILE* source = text::OpenTextFile(chosenPath, "r")) {
+  if (source) {
     // Only what the file holds now: when it is the problem file itself, the
     // lines written here must not be read back, or the copy never ends. The
     // file is in binary mode, so positions are byte counts.
@@ -280,26 +294,37 @@ bool CopyCollection(std::FILE* target, const char* chosenPath, std::optional<tex
     const long long size = _ftelli64(source);
     std::rewind(source);
     char piece[256];
+    // Written once the file is read whole: a read error half way appends nothing.
+    std::string copied;
     // A converted line is taken whole: a piece may end inside a character.
     std::string line;
-    for (long long left = size; written && left > 0; left = size - _ftelli64(source)) {
+    bool readWhole = true;
+    for (long long left = size; left > 0; left = size - _ftelli64(source)) {
       const int capacity = left < static_cast<long long>(sizeof piece) ? static_cast<int>(left) + 1 : sizeof piece;
       const bool first = left == size;
-      if (!text::ReadLine(source, piece, capacity)) break;
+      if (!text::ReadLine(source, piece, capacity)) {
+        readWhole = false;
+        break;
+      }
       // A byte order mark belongs at a file's start only.
       const char* bytes = piece;
       if (first && encoding && own == text::TextEncoding::Utf8 && text::HasUtf8Bom(bytes)) bytes += 3;
       if (!convert) {
-        written = text::WriteText(target, bytes);
+        copied += bytes;
         continue;
       }
       line += bytes;
       if (line.empty() || line.back() != '\n') continue;
-      written = text::WriteText(target, text::InEncoding(line, own, *encoding).c_str());
+      copied += text::InEncoding(line, own, *encoding);
       line.clear();
     }
-    if (written && !line.empty()) written = text::WriteText(target, text::InEncoding(line, own, *encoding).c_str());
+    if (!line.empty()) copied += text::InEncoding(line, own, *encoding);
     std::fclose(source);
+    if (readWhole) {
+      written = text::WriteText(target, copied.c_str());
+    } else {
+      ShowFileMessage("%s open error", chosenPath);
+    }
   } else {
     ShowFileMessage("%s open error", chosenPath);
   }
@@ -310,7 +335,8 @@ bool CopyCollection(std::FILE* target, const char* chosenPath, std::optional<tex
 // none converts is reported as one that cannot be read.
 bool ConvertCollection(std::FILE* target, const char* chosenPath, std::optional<text::TextEncoding> encoding) {
   std::string records;
-  if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) == 0) {
+  // A file read in part is not appended in part: its other records would be lost unseen.
+  if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) <= 0) {
     ShowFileMessage("%s open error", chosenPath);
     return true;
   }
@@ -328,7 +354,11 @@ void AppendCollection(const char* chosenPath, std::optional<text::TextEncoding>&
     return;
   }
   _fseeki64(target, 0, SEEK_END);
-  if (!encoding) encoding = TargetEncoding(_ftelli64(target));
+  if (!encoding && !TargetEncoding(_ftelli64(target), encoding)) {
+    std::fclose(target);
+    ShowFileMessage("%s open error", settings.problemFile);
+    return;
+  }
   // A failed write is reported with the close error: the problem file then
   // does not hold all that was appended.
   const bool written = IsRecordFileName(chosenPath) ? ConvertCollection(target, chosenPath, encoding)

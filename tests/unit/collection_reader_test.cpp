@@ -211,7 +211,9 @@ TEST_F(InlineCollection, TextAppendedInTheEncodingReadsAsUtf8NamesLoadsWithTheRe
   };
   for (const auto& c : cases) {
     Serve(c.collection);
-    const TextEncoding encoding = ReadsAsUtf8("inline.ykz") ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    bool utf8 = false;
+    ASSERT_TRUE(ReadsAsUtf8("inline.ykz", utf8)) << c.what;
+    const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     Serve(c.collection + text::InEncoding(c.appended, c.appendedEncoding, encoding));
     EXPECT_EQ(Titles(2), (std::vector<std::string>{"一番", "二番"})) << c.what;
   }
@@ -236,10 +238,16 @@ TEST_F(InlineCollection, ReadsAsUtf8AsTheReaderDoes) {
   };
   for (const auto& c : cases) {
     Serve(c.bytes);
-    EXPECT_EQ(ReadsAsUtf8("inline.ykz"), c.utf8) << c.what;
+    bool utf8 = !c.utf8;
+    EXPECT_TRUE(ReadsAsUtf8("inline.ykz", utf8)) << c.what;
+    EXPECT_EQ(utf8, c.utf8) << c.what;
     Use("inline.ykz");
     EXPECT_EQ(Titles(1)[0] == "一番", c.utf8 || c.what == std::string("CP932")) << c.what;
   }
+  // A read error within the probe tells nothing: 追加 then appends nothing.
+  text::ServeFromMemory("inline.ykz", record.data(), record.size(), text::ServedEnd::ReadError);
+  bool utf8 = false;
+  EXPECT_FALSE(ReadsAsUtf8("inline.ykz", utf8));
 }
 
 TEST_F(InlineCollection, ARecordFileTooLargeForTheReadersGivesNothing) {

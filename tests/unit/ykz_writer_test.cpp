@@ -242,6 +242,17 @@ TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
   EXPECT_EQ(text.find("第3番"), std::string::npos) << text;
   EXPECT_EQ(problem.moveCount, 0);
   EXPECT_EQ(readerReportHook, nullptr);
+  // A file that a read error cuts short is not taken for the records read before it.
+  for (const char* path : {"cut.sfen", "cut.ykz"}) {
+    ResetReader();
+    bytes_ = Utf8ToCp932(std::string(path).ends_with(".sfen")
+                             ? "sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1b\n"
+                             : "詰将棋：\nＳＳタイトル：一\n攻方：13歩\n受方：11玉\n攻方持駒：金\n作意：\n12金打 まで\n"
+                               "／詰将棋終了\n詰将棋：\nＳＳタイトル：二\n攻方：");
+    text::ServeFromMemory(path, bytes_.data(), bytes_.size(), text::ServedEnd::ReadError);
+    out.clear();
+    EXPECT_EQ(WriteCollectionAsYkz(path, rules::ReadRecords, out), -1) << path;
+  }
 }
 
 }  // namespace
