@@ -49,6 +49,15 @@ case $case in
     lines=$(wc -l <"$work/err")
     [ "$lines" -eq 2 ] || { echo "FAIL: $lines lines on stderr, expected 2"; cat "$work/err"; exit 1; }
     grep -q '"moveInterval": 500' "$work/out" || { echo "FAIL: the JSON line"; cat "$work/out"; exit 1; } ;;
+  check-control-file-name)
+    # A folder's file names are outside text too: an escape sequence in one is printed escaped.
+    mkdir "$work/names"
+    printf 'sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1b\n' >"$work/names/"$'\e[31mred.sfen'
+    timeout 10 "$program" "$work/names" >"$work/out" 2>"$work/err"
+    grep -qxF -- '\x1b[31mred.sfen: line 1: \x1b[31mred: loads, 1 move' "$work/out" \
+      || { echo "FAIL: the listing"; cat -A "$work/out"; exit 1; }
+    ! grep -q $'\e' "$work/out" || { echo "FAIL: a raw ESC reached the output"; exit 1; }
+    echo "ok   the folder's file name escaped" ;;
   render-fifo-collection)
     expect 1 "yaxo-render: cannot read the collection $work/fifo: not a regular file" "$work/fifo" --output "$work/x.png" ;;
   render-fifo-settings)

@@ -35,8 +35,9 @@ struct Walk {
 
 Walk walk;
 
+// Shown on a terminal: a title's control characters are escaped, never obeyed.
 std::string Utf8Title(const std::string& cp932) {
-  return cp932.empty() ? std::string("(untitled)") : text::Cp932ToUtf8(cp932);
+  return cp932.empty() ? std::string("(untitled)") : text::Visible(text::Cp932ToUtf8(cp932));
 }
 
 // Tells of a record that cannot be converted: where it is and why.

@@ -16,6 +16,7 @@
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/convert.h"
+#include "text/visible_text.h"
 #include "yaxo_check.h"
 
 namespace yaxo::check {
@@ -295,9 +296,12 @@ void Flush() {
   if (walk.options->json) {
     std::printf("%s\n", ReportJson(walk.header, walk.title, walk.loaded ? &walk.report : nullptr).c_str());
   } else if (walk.loaded) {
-    std::printf("line %ld: %s: %s\n", walk.header, walk.title.c_str(), ReportText(walk.report).c_str());
+    // The title, and the rule that a message may quote, are the record's: shown, never obeyed by the terminal.
+    std::printf("line %ld: %s: %s\n", walk.header, text::Visible(walk.title).c_str(),
+                text::Visible(ReportText(walk.report)).c_str());
   } else {
-    std::printf("line %ld: %s: does not load (yaxo-check FILE says why)\n", walk.header, walk.title.c_str());
+    std::printf("line %ld: %s: does not load (yaxo-check FILE says why)\n", walk.header,
+                text::Visible(walk.title).c_str());
   }
   std::fflush(stdout);
 }
@@ -369,7 +373,7 @@ int SolveBuiltIn(const SolveOptions& options) {
   if (options.json) {
     std::printf("%s\n", ReportJson(0, title, &r).c_str());
   } else {
-    std::printf("built-in problem: %s: %s\n", title.c_str(), ReportText(r).c_str());
+    std::printf("built-in problem: %s: %s\n", text::Visible(title).c_str(), text::Visible(ReportText(r)).c_str());
   }
   ResetProblem();
   return r.kind == Kind::Sound ? AllConfirmed : NotAllConfirmed;
