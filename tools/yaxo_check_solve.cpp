@@ -93,7 +93,7 @@ class RecordSolver {
   }
 
   SolveReport Solve(const char* rule) {
-    SolveReport r = Judge(rule);
+    SolveReport r = solver_.TableAllocated() ? Judge(rule) : Report(SolveReport{}, Kind::Unknown, TableMissing);
     r.nodes = solver_.Nodes();
     r.seconds = solver_.Seconds();
     return r;
@@ -175,6 +175,8 @@ class RecordSolver {
   }
 
   using MoveList = rules::MoveList;
+
+  static constexpr const char* TableMissing = "unknown: the table could not be allocated";
 
   static SolveReport Report(SolveReport r, Kind kind, std::string message) {
     r.kind = kind;
@@ -334,9 +336,19 @@ void OnReport(const ReaderReport& r) {
   }
 }
 
+// A table larger than the memory is told of before any record is solved.
+// The allocation is cheap to try: its pages are not touched.
+bool TableFits(const SolveOptions& options) {
+  if (solver::TsumeSolver(options.limits).TableAllocated()) return true;
+  std::fprintf(stderr, "yaxo-check: a table of %llu MB (--table-mb) cannot be allocated: not enough memory\n",
+               static_cast<unsigned long long>(options.limits.tableBytes >> 20));
+  return false;
+}
+
 }  // namespace
 
 int SolveCollection(const char* path, const SolveOptions& options) {
+  if (!TableFits(options)) return CannotRead;
   if (!UseCollection(path)) return CannotRead;
   walk = Walk{};
   walk.options = &options;
@@ -363,6 +375,7 @@ int SolveCollection(const char* path, const SolveOptions& options) {
 }
 
 int SolveBuiltIn(const SolveOptions& options) {
+  if (!TableFits(options)) return CannotRead;
   ResetProblem();
   if (!LoadBuiltInProblem()) {
     std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(NoMemoryMessage).c_str());
