@@ -39,34 +39,7 @@ std::string VerdictText(const rules::TsumeVerdict& verdict) {
   return out;
 }
 
-// Besides what JSON requires, DEL and the C1 controls U+0080-U+009F are
-// escaped too: the lines often go to a terminal, which could obey them.
-std::string JsonString(const std::string& utf8) {
-  static const char digits[] = "0123456789abcdef";
-  const auto escaped = [](std::string& out, unsigned char code) {
-    out += "\\u00";
-    out += digits[code >> 4];
-    out += digits[code & 0x0F];
-  };
-  std::string out = "\"";
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    const unsigned char u = static_cast<unsigned char>(c);
-    const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      escaped(out, u);
-    } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      escaped(out, next);  // U+0080-U+009F
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string JsonString(const std::string& utf8) { return text::JsonString(utf8); }
 
 std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict, const std::string& why,
                         const std::vector<std::string>& notes) {

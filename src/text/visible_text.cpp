@@ -9,8 +9,8 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789abcdef";
 
-void AppendHexByte(std::string& out, unsigned char b) {
-  out += "\\x";
+void AppendHexByte(std::string& out, const char* prefix, unsigned char b) {
+  out += prefix;
   out += HexDigits[b >> 4];
   out += HexDigits[b & 0x0F];
 }
@@ -22,16 +22,13 @@ void AppendVisible(std::string& out, std::string_view utf8) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = Utf8CharLength(utf8, i);
     if (length == 0 || b < 0x20 || b == 0x7F) {
-      AppendHexByte(out, b);
+      AppendHexByte(out, "\\x", b);
       ++i;
       continue;
     }
     // U+0080-U+009F are C2 80 to C2 9F.
     if (b == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-      const unsigned char low = static_cast<unsigned char>(utf8[i + 1]);
-      out += "\\u00";
-      out += HexDigits[low >> 4];
-      out += HexDigits[low & 0x0F];
+      AppendHexByte(out, "\\u00", static_cast<unsigned char>(utf8[i + 1]));
     } else if (b == '\\') {
       out += "\\\\";
     } else {
@@ -48,5 +45,26 @@ std::string Visible(std::string_view utf8) {
 }
 
 void AppendCp932AsVisible(std::string& out, std::string_view cp932) { AppendVisible(out, Cp932ToUtf8(cp932)); }
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    const unsigned char u = static_cast<unsigned char>(c);
+    const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      AppendHexByte(out, "\\u00", u);
+    } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      AppendHexByte(out, "\\u00", next);
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 }  // namespace yaxo::text
