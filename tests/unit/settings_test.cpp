@@ -242,7 +242,7 @@ const EncodingCase EncodingCases[] = {
      [](Settings& s, ColourScheme&) {
        std::strcpy(s.problemFile, text::FileNameFromUtf8("詰将棋/第1集.ykz").c_str());
      }},
-    {"a character that CP932 lacks", "題名フォント名=A\xF0\x9F\x98\x80\n", SettingsEncoding::Utf8,
+    {"a character that CP932 lacks", "題名フォント名=A한\n", SettingsEncoding::Utf8,
      [](Settings& s, ColourScheme&) { std::strcpy(s.titleFontName, "A?"); }},
     {"Shift-JIS", CP932("表示速度=3000\r\n"), SettingsEncoding::ShiftJis,
      [](Settings& s, ColourScheme&) { s.moveInterval = 3000; }},
