@@ -36,6 +36,19 @@ TEST(VisibleText, EscapesEveryControlAndKeepsTheRest) {
   for (const auto& c : cases) EXPECT_EQ(Visible(c.utf8), c.shown) << c.utf8;
 }
 
+TEST(VisibleText, JsonStringsEscapeQuotesAndEveryControl) {
+  const struct {
+    std::string utf8;
+    std::string json;
+  } cases[] = {
+      {"", "\"\""},
+      {"頭金 \"12金打\" C:\\x", "\"頭金 \\\"12金打\\\" C:\\\\x\""},
+      {"\x1b[2J\t\n", "\"\\u001b[2J\\u0009\\u000a\""},
+      {"\x7f\xc2\x9b\xc2\xa0", "\"\\u007f\\u009b\xc2\xa0\""},  // DEL, CSI; U+00A0 stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonString(c.utf8), c.json) << c.utf8;
+}
+
 TEST(VisibleText, ConvertsCp932First) {
   std::string out = "x: ";
   AppendCp932AsVisible(out, std::string(CP932("表題")) + "\x1b[0m");
