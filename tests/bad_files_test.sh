@@ -49,6 +49,27 @@ case $case in
     lines=$(wc -l <"$work/err")
     [ "$lines" -eq 2 ] || { echo "FAIL: $lines lines on stderr, expected 2"; cat "$work/err"; exit 1; }
     grep -q '"moveInterval": 500' "$work/out" || { echo "FAIL: the JSON line"; cat "$work/out"; exit 1; } ;;
+  check-control-file-name)
+    # A folder's file names are outside text too: an escape sequence in one is printed escaped.
+    mkdir "$work/names"
+    printf 'sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1b\n' >"$work/names/"$'\e[31mred.sfen'
+    timeout 10 "$program" "$work/names" >"$work/out" 2>"$work/err"
+    grep -qxF -- '\x1b[31mred.sfen: line 1: \x1b[31mred: loads, 1 move' "$work/out" \
+      || { echo "FAIL: the listing"; cat -A "$work/out"; exit 1; }
+    ! grep -q $'\e' "$work/out" || { echo "FAIL: a raw ESC reached the output"; exit 1; }
+    echo "ok   the folder's file name escaped" ;;
+  check-cut-utf8-settings-lines)
+    # A UTF-8 file is cut as the reader reads it, after its conversion: line 2, 301 bytes in UTF-8, is 201 in
+    # CP932 and reads whole; line 1, a path of 300 ASCII bytes, does not.
+    {
+      printf '棋譜ファイル=/%s.ykz\n' "$(printf 'a%.0s' $(seq 295))"
+      printf '#%s\n' "$(printf '詰%.0s' $(seq 100))"
+      printf '表示速度=500\n'
+    } >"$work/cut.ini"
+    expect 0 "yaxo-check: $work/cut.ini: warning: line 1 is longer than 256 bytes: its collection path (棋譜ファイル) is read cut, and the rest as a line of its own" --settings "$work/cut.ini"
+    lines=$(wc -l <"$work/err")
+    [ "$lines" -eq 1 ] || { echo "FAIL: $lines lines on stderr, expected 1"; cat "$work/err"; exit 1; }
+    grep -q '^{"encoding": "UTF-8", .*"moveInterval": 500' "$work/out" || { echo "FAIL: the JSON line"; cat "$work/out"; exit 1; } ;;
   render-fifo-collection)
     expect 1 "yaxo-render: cannot read the collection $work/fifo: not a regular file" "$work/fifo" --output "$work/x.png" ;;
   render-fifo-settings)

@@ -33,6 +33,10 @@ struct Options {
   std::vector<const char*> inputs;      // every file named; `file` is the first
 };
 
+// The largest limits taken: far beyond any run, and exact as integers and as a double.
+constexpr std::uint64_t MaxNodesLimit = 1000000000000000000u;
+constexpr std::uint64_t MaxSecondsLimit = 1000000000u;
+
 const char UsageText[] =
     "usage: yaxo-check COLLECTION             list the records, say which load and why the others fail\n"
     "       yaxo-check --json --calls N COLLECTION  one JSON line per successive load of the reader\n"
@@ -40,6 +44,8 @@ const char UsageText[] =
     "       yaxo-check --verify [--json] COLLECTION | --builtin  is each solution a mate? one line per record\n"
     "       yaxo-check --solve [--json] [--table-mb N] [--max-nodes N] [--max-seconds N] [--progress]\n"
     "                  COLLECTION | --builtin  prove each mate: sound, a cook, a shorter mate, a longer defence...\n"
+    "                  (a table of N MB, 1 to 65536, 256 by default; at most N nodes, no limit by default;\n"
+    "                  at most N seconds, 60 by default; 0 is no limit for either; each a record)\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
@@ -58,6 +64,22 @@ bool ParseCount(const char* argument, long& value) {
   const text::Decimal count = text::ReadDecimal(argument);
   if (!count.anyDigit || *count.end != '\0' || count.negative || count.magnitude == 0) return false;
   value = static_cast<long>(count.magnitude > 0x7FFFFFFFu ? 0x7FFFFFFFu : count.magnitude);
+  return true;
+}
+
+// A limit: a whole number from 0 to max, blanks and a + in front allowed as
+// for a count, read exactly (no saturation: a limit means what it says).
+bool ParseLimit(const char* argument, std::uint64_t max, std::uint64_t& value) {
+  while (*argument == ' ' || (*argument >= '\t' && *argument <= '\r')) ++argument;
+  if (*argument == '+') ++argument;
+  if (*argument < '0' || *argument > '9') return false;
+  std::uint64_t n = 0;
+  for (; *argument >= '0' && *argument <= '9'; ++argument) {
+    n = n * 10 + static_cast<std::uint64_t>(*argument - '0');
+    if (n > max) return false;
+  }
+  if (*argument != '\0') return false;
+  value = n;
   return true;
 }
 
@@ -88,15 +110,14 @@ bool ReadTableMb(Options& o, const char* v) {
   o.solveOptions.limits.tableBytes = static_cast<std::size_t>(mb) << 20;
   return o.solveOptionGiven = true;
 }
+// 0 is no limit, as the solver takes it.
 bool ReadMaxNodes(Options& o, const char* v) {
-  long nodes = 0;
-  if (!ParseCount(v, nodes)) return false;
-  o.solveOptions.limits.maxNodes = static_cast<std::uint64_t>(nodes);
+  if (!ParseLimit(v, MaxNodesLimit, o.solveOptions.limits.maxNodes)) return false;
   return o.solveOptionGiven = true;
 }
 bool ReadMaxSeconds(Options& o, const char* v) {
-  long seconds = 0;
-  if (!ParseCount(v, seconds)) return false;
+  std::uint64_t seconds = 0;
+  if (!ParseLimit(v, MaxSecondsLimit, seconds)) return false;
   o.solveOptions.limits.maxSeconds = static_cast<double>(seconds);
   return o.solveOptionGiven = true;
 }

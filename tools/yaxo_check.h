@@ -13,6 +13,7 @@
 #include "rules/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
+#include "text/visible_text.h"
 
 namespace yaxo {
 struct Position;

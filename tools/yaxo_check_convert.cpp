@@ -53,8 +53,9 @@ struct Walk {
 
 Walk walk;
 
+// Shown on a terminal: a title's control characters are escaped, never obeyed.
 std::string Utf8Title(const std::string& cp932) {
-  return cp932.empty() ? std::string("(untitled)") : text::Cp932ToUtf8(cp932);
+  return cp932.empty() ? std::string("(untitled)") : text::Visible(text::Cp932ToUtf8(cp932));
 }
 
 // The path of the file being read.

@@ -16,6 +16,7 @@
 #include "text/convert.h"
 #include "text/files.h"
 #include "text/text_file.h"
+#include "text/visible_text.h"
 #include "yaxo_check.h"
 
 namespace yaxo::check {
@@ -117,7 +118,7 @@ void PrintFileLine(const char* what) {
   if (listing.file.empty()) {
     out = listing.path;
   } else {
-    text::AppendCp932AsUtf8(out, listing.file);
+    text::AppendCp932AsVisible(out, listing.file);
   }
   out += ": ";
   out += what;
@@ -240,8 +241,9 @@ void AppendNumber(std::string& out, long n) {
 void PrintRecord(const RecordInfo& record) {
   static std::string out;  // keeps its room from line to line
   out.clear();
+  // The record's own texts and the folder's names are outside text: shown, never obeyed by the terminal.
   if (!record.file.empty()) {
-    text::AppendCp932AsUtf8(out, record.file);
+    text::AppendCp932AsVisible(out, record.file);
     out += ": ";
   }
   out += "line ";
@@ -250,7 +252,7 @@ void PrintRecord(const RecordInfo& record) {
   if (record.title.empty()) {
     out += "(untitled)";
   } else {
-    text::AppendCp932AsUtf8(out, record.title);
+    text::AppendCp932AsVisible(out, record.title);
   }
   const std::string why = record.why.empty() ? "its solution fails" : record.why;
   if (listing.walk == Walk::VerifyJson) {
@@ -262,18 +264,18 @@ void PrintRecord(const RecordInfo& record) {
   }
   if (record.loaded && listing.walk == Walk::Verify) {
     out += ": ";
-    out += VerdictText(record.verdict);
+    text::AppendVisible(out, VerdictText(record.verdict));
   } else if (record.loaded) {
     out += ": loads, ";
     AppendNumber(out, record.moveCount);
     out += record.moveCount == 1 ? " move" : " moves";
   } else {
     out += ": does not load: ";
-    out += why;
+    text::AppendVisible(out, why);
   }
   for (const std::string& note : record.notes) {
     out += "; ";
-    out += note;
+    text::AppendVisible(out, note);
   }
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);

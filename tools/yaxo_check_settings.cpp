@@ -4,26 +4,36 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "text/buffered_reader.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/skip_blanks.h"
-#include "text/text_file.h"
+#include "text/visible_text.h"
 
 namespace yaxo {
 
 namespace {
 
-// Texts go out as the lower-case hex of their CP932 bytes: JSON then
-// carries any byte, also one that is no character.
-std::string Hex(const char* text) {
-  static const char Digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const unsigned char b = static_cast<unsigned char>(*p);
-    hex += Digits[b >> 4];
-    hex += Digits[b & 0xF];
+// The names as UTF-8 text. The collection path is a file name: from a UTF-8
+// file it is the system's name, from a Shift-JIS one the file's CP932 bytes.
+std::string NameText(const char* cp932) { return text::JsonString(text::Cp932ToUtf8(cp932)); }
+
+std::string PathText(const char* path) {
+  const bool utf8 = settings.settingsEncoding != SettingsEncoding::ShiftJis;
+  return text::JsonString(utf8 ? text::FileNameAsUtf8(path) : text::Cp932ToUtf8(path));
+}
+
+const char* EncodingName(SettingsEncoding encoding) {
+  switch (encoding) {
+    case SettingsEncoding::ShiftJis:
+      return "Shift-JIS";
+    case SettingsEncoding::Utf8:
+      return "UTF-8";
+    case SettingsEncoding::Utf8WithBom:
+      return "UTF-8 with BOM";
   }
-  return hex;
+  return "";
 }
 
 bool UseSettingsFile(const char* path) {
@@ -38,14 +48,17 @@ bool UseSettingsFile(const char* path) {
 
 // The reader takes a line in pieces of 256 bytes: a longer one is read cut,
 // and its rest as lines of their own, which may even set another key.
+// It reads the lines the reader reads: those of a UTF-8 file after its conversion.
 void WarnOfCutLines(const char* path) {
-  std::FILE* file = text::OpenTextFile(path, "r");
-  if (file == nullptr) return;
+  text::BufferedReader file;
+  std::string converted;
+  SettingsEncoding encoding;
+  if (!OpenSettingsText(file, converted, encoding)) return;
   const char* const problemFileKey = CP932("棋譜ファイル");
   char piece[SettingsLinePiece + 1];
   long lineNumber = 1;
   bool lineStart = true, cut = false, warned = false, problemFileLine = false;
-  while (text::ReadLine(file, piece, sizeof piece)) {
+  while (file.ReadLine(piece, sizeof piece)) {
     // This piece goes on the line that the last one cut; a line break alone
     // reads as an empty line and changes nothing.
     if (cut && !warned && std::strcmp(piece, "\n") != 0) {
@@ -63,7 +76,6 @@ void WarnOfCutLines(const char* path) {
     cut = !lineStart && length == SettingsLinePiece;
     if (lineStart) ++lineNumber;
   }
-  std::fclose(file);
 }
 
 }  // namespace
@@ -78,17 +90,18 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
   WarnOfCutLines(file);
   // A set escOnly is written as -1, the number this output has always given it.
   std::fprintf(out,
-               "{\"problemFile\": \"%s\", \"titleFontName\": \"%s\", \"titleFontSize\": %d, \"titleBold\": %d, "
-               "\"pieceFontName\": \"%s\", \"pieceFontSize\": %d, \"pieceBold\": %d, \"moveInterval\": %u, "
-               "\"inversionInterval\": %d, \"escOnly\": %d, \"fill\": %u, \"textBackground\": %u, \"line\": %u, "
-               "\"text\": %u}\n",
-               Hex(settings.problemFile).c_str(), Hex(settings.titleFontName).c_str(),
-               static_cast<int>(settings.titleFontSize), static_cast<int>(settings.titleBold),
-               Hex(settings.pieceFontName).c_str(), static_cast<int>(settings.pieceFontSize),
-               static_cast<int>(settings.pieceBold), static_cast<unsigned>(settings.moveInterval),
-               static_cast<int>(settings.inversionInterval), settings.escOnly ? -1 : 0,
-               static_cast<unsigned>(colourScheme.fill), static_cast<unsigned>(colourScheme.textBackground),
-               static_cast<unsigned>(colourScheme.line), static_cast<unsigned>(colourScheme.text));
+               "{\"encoding\": \"%s\", \"problemFile\": %s, \"titleFontName\": %s, \"titleFontSize\": %d, "
+               "\"titleBold\": %d, \"pieceFontName\": %s, \"pieceFontSize\": %d, \"pieceBold\": %d, "
+               "\"moveInterval\": %u, \"inversionInterval\": %d, \"escOnly\": %d, \"fill\": %u, "
+               "\"textBackground\": %u, \"line\": %u, \"text\": %u}\n",
+               EncodingName(settings.settingsEncoding), PathText(settings.problemFile).c_str(),
+               NameText(settings.titleFontName).c_str(), static_cast<int>(settings.titleFontSize),
+               static_cast<int>(settings.titleBold), NameText(settings.pieceFontName).c_str(),
+               static_cast<int>(settings.pieceFontSize), static_cast<int>(settings.pieceBold),
+               static_cast<unsigned>(settings.moveInterval), static_cast<int>(settings.inversionInterval),
+               settings.escOnly ? -1 : 0, static_cast<unsigned>(colourScheme.fill),
+               static_cast<unsigned>(colourScheme.textBackground), static_cast<unsigned>(colourScheme.line),
+               static_cast<unsigned>(colourScheme.text));
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/convert.h"
+#include "text/visible_text.h"
 #include "yaxo_check.h"
 
 namespace yaxo::check {
@@ -92,7 +93,7 @@ class RecordSolver {
   }
 
   SolveReport Solve(const char* rule) {
-    SolveReport r = Judge(rule);
+    SolveReport r = solver_.TableAllocated() ? Judge(rule) : Report(SolveReport{}, Kind::Unknown, TableMissing);
     r.nodes = solver_.Nodes();
     r.seconds = solver_.Seconds();
     return r;
@@ -174,6 +175,8 @@ class RecordSolver {
   }
 
   using MoveList = rules::MoveList;
+
+  static constexpr const char* TableMissing = "unknown: the table could not be allocated";
 
   static SolveReport Report(SolveReport r, Kind kind, std::string message) {
     r.kind = kind;
@@ -295,9 +298,12 @@ void Flush() {
   if (walk.options->json) {
     std::printf("%s\n", ReportJson(walk.header, walk.title, walk.loaded ? &walk.report : nullptr).c_str());
   } else if (walk.loaded) {
-    std::printf("line %ld: %s: %s\n", walk.header, walk.title.c_str(), ReportText(walk.report).c_str());
+    // The title, and the rule that a message may quote, are the record's: shown, never obeyed by the terminal.
+    std::printf("line %ld: %s: %s\n", walk.header, text::Visible(walk.title).c_str(),
+                text::Visible(ReportText(walk.report)).c_str());
   } else {
-    std::printf("line %ld: %s: does not load (yaxo-check FILE says why)\n", walk.header, walk.title.c_str());
+    std::printf("line %ld: %s: does not load (yaxo-check FILE says why)\n", walk.header,
+                text::Visible(walk.title).c_str());
   }
   std::fflush(stdout);
 }
@@ -330,9 +336,19 @@ void OnReport(const ReaderReport& r) {
   }
 }
 
+// A table larger than the memory is told of before any record is solved.
+// The allocation is cheap to try: its pages are not touched.
+bool TableFits(const SolveOptions& options) {
+  if (solver::TsumeSolver(options.limits).TableAllocated()) return true;
+  std::fprintf(stderr, "yaxo-check: a table of %llu MB (--table-mb) cannot be allocated: not enough memory\n",
+               static_cast<unsigned long long>(options.limits.tableBytes >> 20));
+  return false;
+}
+
 }  // namespace
 
 int SolveCollection(const char* path, const SolveOptions& options) {
+  if (!TableFits(options)) return CannotRead;
   if (!UseCollection(path)) return CannotRead;
   walk = Walk{};
   walk.options = &options;
@@ -359,6 +375,7 @@ int SolveCollection(const char* path, const SolveOptions& options) {
 }
 
 int SolveBuiltIn(const SolveOptions& options) {
+  if (!TableFits(options)) return CannotRead;
   ResetProblem();
   if (!LoadBuiltInProblem()) {
     std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(NoMemoryMessage).c_str());
@@ -369,7 +386,7 @@ int SolveBuiltIn(const SolveOptions& options) {
   if (options.json) {
     std::printf("%s\n", ReportJson(0, title, &r).c_str());
   } else {
-    std::printf("built-in problem: %s: %s\n", title.c_str(), ReportText(r).c_str());
+    std::printf("built-in problem: %s: %s\n", text::Visible(title).c_str(), text::Visible(ReportText(r)).c_str());
   }
   ResetProblem();
   return r.kind == Kind::Sound ? AllConfirmed : NotAllConfirmed;

@@ -39,24 +39,7 @@ std::string VerdictText(const rules::TsumeVerdict& verdict) {
   return out;
 }
 
-std::string JsonString(const std::string& utf8) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      out += "\\u00";
-      out += digits[u >> 4];
-      out += digits[u & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string JsonString(const std::string& utf8) { return text::JsonString(utf8); }
 
 std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict, const std::string& why,
                         const std::vector<std::string>& notes) {

@@ -32,6 +32,7 @@
 #include "text/files.h"
 #include "text/option_table.h"
 #include "text/text_file.h"
+#include "text/visible_text.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
 
@@ -419,8 +420,10 @@ bool ConfirmedMate(const Options& o) {
   if (verdict.fault == rules::TsumeFault::None) return true;
   if (verdict.moveNumber > 0 && readRecord.moveTokens.size() == static_cast<std::size_t>(problem.moveCount))
     verdict.moveText = readRecord.moveTokens[static_cast<std::size_t>(verdict.moveNumber - 1)];
+  // The title and a move as the record writes it are the record's: shown, never obeyed by the terminal.
   std::fprintf(stderr, "yaxo-render: problem %ld (%s) is not a confirmed mate: %s\n", o.problemNumber,
-               text::Cp932ToUtf8(problem.title).c_str(), text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict)).c_str());
+               text::Visible(text::Cp932ToUtf8(problem.title)).c_str(),
+               text::Visible(text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict))).c_str());
   return false;
 }
 

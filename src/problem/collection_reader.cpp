@@ -583,7 +583,8 @@ bool StartPass(const char* collectionPath) {
 bool ReadNextRecordText() {
   const RecordText& record = walk.records[walk.nextRecord++];
   Report(ReportEvent::RecordHeader, record.line);
-  Report(ReportEvent::RecordTexts, 0, record.title.c_str());
+  // The title the record takes when it loads, so that one that fails is named as its neighbours are.
+  Report(ReportEvent::RecordTexts, 0, record.title.empty() ? walk.fileTitle.c_str() : record.title.c_str());
   if (!record.ok) {
     ReportFault(record.faultLine, record.faultToken.c_str(), record.faultReason.c_str());
     return false;

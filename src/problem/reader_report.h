@@ -15,7 +15,7 @@ enum class ReportEvent {
   FileTooLarge,      // a record file larger than the readers take (MaxRecordFileBytes)
   RecordFault,       // a KIF, KI2, CSA or SFEN record fails: line (0: none), text: the token; why
   RecordHeader,      // line: the header line; text: that line
-  RecordTexts,       // text: title value; rule, condition: the record's texts
+  RecordTexts,       // text: title value (a record file's own or its file's name); rule, condition: its texts
   HeaderInRecord,    // line: a header line inside the record (an end line is missing)
   NoEndLine,         // the record runs to the end of the file
   RecordEnd,         // line: the record's end line

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "text/buffered_reader.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/decimal.h"
+#include "text/encoding.h"
 #include "text/files.h"
 #include "text/skip_blanks.h"
 #include "text/text_file.h"
@@ -150,6 +152,8 @@ void ReadStopCondition(const char* line, const char* key) {
   if (StartsWith(value, "ESC") || StartsWith(value, CP932("ＥＳＣ"))) settings.escOnly = true;
 }
 
+constexpr const char* ProblemFileName = CP932("棋譜ファイル");
+
 struct KeyRule {
   const char* key;
   void (*read)(const char* line, const char* key);
@@ -157,7 +161,7 @@ struct KeyRule {
 
 // Tried in this order; no key begins with another.
 const KeyRule KeyRules[] = {
-    {CP932("棋譜ファイル"), ReadProblemFile},
+    {ProblemFileName, ReadProblemFile},
     {CP932("題名フォント名"), ReadTitleFontName},
     {CP932("題名フォントサイズ"), ReadTitleFontSize},
     {CP932("題名フォント太字"), ReadTitleBold},
@@ -199,6 +203,61 @@ __attribute__((format(printf, 2, 3))) void WriteLine(std::string& out, const cha
 
 constexpr const char* ProblemFileKey = CP932("棋譜ファイル=");
 
+// Blanks in UTF-8: ASCII white space and the full-width space U+3000.
+std::size_t Utf8BlanksLength(std::string_view text) {
+  std::size_t n = 0;
+  for (;;) {
+    if (n < text.size() && IsAsciiSpace(text[n])) {
+      ++n;
+    } else if (text.substr(n, 3) == "\xE3\x80\x80") {
+      n += 3;
+    } else {
+      return n;
+    }
+  }
+}
+
+// One line of a UTF-8 settings file as CP932. The value of 棋譜ファイル= is a
+// path: it becomes the system's file name, not CP932 text, which on POSIX
+// would lose what CP932 lacks and turn 〜 into ～.
+void AppendUtf8LineAsCp932(std::string& out, std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals != std::string_view::npos) {
+    const std::string head = text::Utf8ToCp932(line.substr(0, equals));
+    if (StartsWith(text::SkipBlanks(head.c_str()), ProblemFileName)) {
+      const std::string_view value = line.substr(equals + 1);
+      const std::size_t blanks = Utf8BlanksLength(value);
+      out += head;
+      out += '=';
+      out += text::Utf8ToCp932(value.substr(0, blanks));
+      out += text::FileNameFromUtf8(value.substr(blanks));
+      return;
+    }
+  }
+  out += text::Utf8ToCp932(line);
+}
+
+std::string Utf8SettingsAsCp932(std::string_view utf8) {
+  if (text::HasUtf8Bom(utf8)) utf8.remove_prefix(3);
+  std::string out;
+  while (!utf8.empty()) {
+    const std::size_t end = utf8.find('\n');
+    const std::size_t length = end == std::string_view::npos ? utf8.size() : end + 1;
+    AppendUtf8LineAsCp932(out, utf8.substr(0, length));
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+// The file's bytes up to limit + 1, after the CR LF translation.
+std::string ReadStart(text::BufferedReader& reader, std::size_t limit) {
+  std::string bytes;
+  char piece[64 * 1024];
+  std::size_t n;
+  while (bytes.size() <= limit && (n = reader.ReadPiece(piece, sizeof piece)) > 0) bytes.append(piece, n);
+  return bytes;
+}
+
 }  // namespace
 
 void ResetSettings() {
@@ -234,9 +293,22 @@ bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* s
   return true;
 }
 
+bool OpenSettingsText(text::BufferedReader& reader, std::string& converted, SettingsEncoding& encoding) {
+  encoding = SettingsEncoding::ShiftJis;
+  if (!reader.Open(settings.settingsFile)) return false;
+  const std::string start = ReadStart(reader, SettingsUtf8Limit);
+  if (start.size() > SettingsUtf8Limit || !text::LooksLikeUtf8(start)) return reader.Seek(0);
+  encoding = text::HasUtf8Bom(start) ? SettingsEncoding::Utf8WithBom : SettingsEncoding::Utf8;
+  converted = Utf8SettingsAsCp932(start);
+  reader.Close();
+  reader.OpenBytes(converted.data(), converted.size());
+  return true;
+}
+
 bool ReadSettingsFile() {
   text::BufferedReader file;
-  if (!file.Open(settings.settingsFile)) return false;
+  std::string converted;
+  if (!OpenSettingsText(file, converted, settings.settingsEncoding)) return false;
   char line[SettingsLinePiece + 1];
   while (file.ReadLine(line, sizeof line)) ReadSettingsLine(line);
   return true;
@@ -275,7 +347,6 @@ bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= Problem
 bool WriteSettings(bool stopOnEscOnly) {
   std::string file;
   const std::int32_t inversion = settings.inversionInterval == InversionNever ? 0 : settings.inversionInterval;
-  WriteLine(file, "%s%s\n", ProblemFileKey, settings.problemFile);
   WriteLine(file, "%s%s\n", CP932("題名フォント名="), settings.titleFontName);
   WriteLine(file, "%s%d\n", CP932("題名フォントサイズ="), static_cast<int>(settings.titleFontSize));
   WriteLine(file, "%s%s\n", (settings.titleBold & 1) ? "" : "#", CP932("題名フォント太字"));
@@ -287,7 +358,19 @@ bool WriteSettings(bool stopOnEscOnly) {
   WriteLine(file, "%s%d\n", CP932("色彩反転タイミング="), static_cast<int>(inversion));
   WriteLine(file, "%s%u\n", CP932("表示速度="), static_cast<unsigned>(settings.moveInterval));
   WriteLine(file, "%s%s\n", stopOnEscOnly ? "" : "#", CP932("停止条件=ESC"));
-  return ReplaceFileContents(settings.settingsFile, file.data(), file.size());
+  // The collection path is a file name, not text: in UTF-8 it is written as the system's name reads in UTF-8.
+  std::string out;
+  if (settings.settingsEncoding == SettingsEncoding::ShiftJis) {
+    WriteLine(out, "%s%s\n", ProblemFileKey, settings.problemFile);
+    out += file;
+  } else {
+    if (settings.settingsEncoding == SettingsEncoding::Utf8WithBom) out = text::Utf8Bom;
+    out += text::Cp932ToUtf8(ProblemFileKey);
+    out += text::FileNameAsUtf8(settings.problemFile);
+    out += "\r\n";
+    out += text::Cp932ToUtf8(file);
+  }
+  return ReplaceFileContents(settings.settingsFile, out.data(), out.size());
 }
 
 }  // namespace yaxo

@@ -1,5 +1,6 @@
 // The user's choices (Settings), the colours (ColourScheme), and the
-// Shift-JIS settings file yaxo.ini that holds them between runs.
+// settings file yaxo.ini that holds them between runs: Shift-JIS, or UTF-8
+// when it was written so by hand.
 //
 // Both records are process-wide and start with their defaults; ReadSettings
 // runs once after the command line, WriteSettings at the dialog's OK.
@@ -7,8 +8,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "text/buffered_reader.h"
 
 namespace yaxo {
+
+// How the settings file was read, and so how WriteSettings writes it back:
+// a file kept in UTF-8 stays UTF-8 (its BOM too); a Shift-JIS or new file is
+// written in Shift-JIS, the file's own format.
+enum class SettingsEncoding { ShiftJis, Utf8, Utf8WithBom };
 
 // A platform colour value (COLORREF): red in the low byte, then green, blue.
 using Colour = std::uint32_t;
@@ -16,7 +25,7 @@ using Colour = std::uint32_t;
 inline constexpr std::int32_t InversionNever = 0x7FFFFFFF;
 
 struct Settings {
-  char problemFile[260];     // empty = no collection
+  char problemFile[260];  // empty = no collection
   char settingsFile[260];
   char titleFontName[65];
   std::int32_t titleFontSize;  // tenths of a point
@@ -24,9 +33,10 @@ struct Settings {
   char pieceFontName[65];
   std::int32_t pieceFontSize;
   std::int32_t pieceBold;
-  std::uint32_t moveInterval;      // milliseconds, 0..10000
-  std::int32_t inversionInterval;  // 1..1000 or InversionNever, never 0
-  bool escOnly;                    // only Esc ends the saver, after a question
+  std::uint32_t moveInterval;         // milliseconds, 0..10000
+  std::int32_t inversionInterval;     // 1..1000 or InversionNever, never 0
+  bool escOnly;                       // only Esc ends the saver, after a question
+  SettingsEncoding settingsEncoding;  // of settingsFile, as ReadSettingsFile found it
 };
 
 struct ColourScheme {
@@ -59,6 +69,16 @@ void ReadSettings(const char* programDirectory);
 bool ReadSettingsFile();
 void FindDefaultCollection(const char* programDirectory);
 
+// A settings file in UTF-8 is told from a Shift-JIS one as a collection is:
+// a BOM, or valid UTF-8 that holds a character of more than one byte. One
+// larger than this is read as Shift-JIS.
+inline constexpr std::size_t SettingsUtf8Limit = std::size_t{1} << 20;
+// Opens the settings file on reader as the lines ReadSettingsFile reads:
+// CP932, a UTF-8 file converted into converted (which must stay while reader
+// reads), its collection path (棋譜ファイル=) as the system's file
+// functions take it. False when it cannot be opened.
+bool OpenSettingsText(text::BufferedReader& reader, std::string& converted, SettingsEncoding& encoding);
+
 // The value readers of ReadSettings. line begins with key; each returns true
 // when it stored a value and leaves its field unchanged otherwise.
 bool ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
@@ -69,8 +89,8 @@ bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* s
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.
 void SaveNormalColours();
-// Writes settingsFile whole or not at all; false when it could not be
-// written, and the file is then as it was.
+// Writes settingsFile whole or not at all, in settings.settingsEncoding;
+// false when it could not be written, and the file is then as it was.
 bool WriteSettings(bool stopOnEscOnly);
 // Whether the line that WriteSettings makes of path (棋譜ファイル=path) fits
 // one piece of the reader, so that path reads back whole.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace yaxo::solver {
@@ -111,12 +113,23 @@ struct Value {
 
 class Table {
  public:
+  // calloc, not a vector: the pages of a large table are zero until used and
+  // are not all touched here, and a size beyond the memory fails without an
+  // exception. A table that cannot be had is one cluster, and Allocated() says so.
   explicit Table(std::size_t bytes) {
     std::size_t clusters = 1;
     while (clusters * 2 * ClusterSize * sizeof(Entry) <= bytes) clusters *= 2;
-    entries_.assign(clusters * ClusterSize, Entry{});
+    entries_.reset(static_cast<Entry*>(std::calloc(clusters * ClusterSize, sizeof(Entry))));
+    allocated_ = entries_ != nullptr;
+    if (!allocated_) {
+      clusters = 1;
+      entries_.reset(static_cast<Entry*>(std::calloc(ClusterSize, sizeof(Entry))));
+    }
+    size_ = entries_ != nullptr ? clusters * ClusterSize : 0;
     mask_ = clusters - 1;
   }
+
+  bool Allocated() const { return allocated_; }
 
   Value Lookup(std::uint64_t key, const Hands& hands, int budget) const {
     const Entry* cluster = Cluster(key);
@@ -174,14 +187,19 @@ class Table {
     *slot = {key, hands, pn, dn, work, static_cast<std::int16_t>(budget), static_cast<std::int16_t>(length)};
   }
 
-  double Use() const { return static_cast<double>(used_) / static_cast<double>(entries_.size()); }
+  double Use() const { return size_ == 0 ? 1.0 : static_cast<double>(used_) / static_cast<double>(size_); }
 
  private:
   Entry* Cluster(std::uint64_t key) { return &entries_[(key & mask_) * ClusterSize]; }
   const Entry* Cluster(std::uint64_t key) const { return &entries_[(key & mask_) * ClusterSize]; }
 
-  std::vector<Entry> entries_;
+  struct Free {
+    void operator()(Entry* entries) const { std::free(entries); }
+  };
+  std::unique_ptr<Entry[], Free> entries_;
+  std::size_t size_ = 0;
   std::size_t mask_ = 0;
+  bool allocated_ = false;
   std::size_t used_ = 0;
 };
 
@@ -244,7 +262,8 @@ int AttackerHandCount(const ShogiPosition& p) {
 }  // namespace
 
 struct TsumeSolver::Impl {
-  explicit Impl(const SolverLimits& l) : limits(l), table(l.tableBytes) {}
+  // Without its table the solver searches nothing: it has stopped from the start.
+  explicit Impl(const SolverLimits& l) : limits(l), table(l.tableBytes), stopped(!table.Allocated()) {}
 
   SolverLimits limits;
   Table table;
@@ -260,10 +279,11 @@ struct TsumeSolver::Impl {
 
   double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+  // The node limit is exact; the clock is read every 1024 nodes.
   void Tick() {
     ++nodes;
-    if ((nodes & 1023) != 0) return;
     if (limits.maxNodes != 0 && nodes >= limits.maxNodes) stopped = true;
+    if ((nodes & 1023) != 0) return;
     const Clock::time_point now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - start).count();
     if (limits.maxSeconds > 0 && seconds >= limits.maxSeconds) stopped = true;
@@ -654,6 +674,7 @@ std::vector<ShogiMove> TsumeSolver::PrincipalLine(const ShogiPosition& position,
 }
 
 bool TsumeSolver::Stopped() const { return impl_->stopped; }
+bool TsumeSolver::TableAllocated() const { return impl_->table.Allocated(); }
 std::uint64_t TsumeSolver::Nodes() const { return impl_->nodes; }
 double TsumeSolver::Seconds() const { return impl_->Elapsed(); }
 double TsumeSolver::TableUse() const { return impl_->table.Use(); }

@@ -31,8 +31,8 @@ namespace yaxo::solver {
 
 struct SolverLimits {
   std::size_t tableBytes = std::size_t{256} << 20;
-  std::uint64_t maxNodes = 0;  // 0: no limit
-  double maxSeconds = 60;      // 0: no limit
+  std::uint64_t maxNodes = 0;  // 0: no limit; else the search stops after exactly this many nodes
+  double maxSeconds = 60;      // 0: no limit; the clock is read every 1024 nodes
 };
 
 enum class SolveStatus { Mate, NoMate, Unknown };
@@ -75,6 +75,9 @@ class TsumeSolver {
 
   // Whether a limit has run out; a solver that has stopped answers Unknown.
   bool Stopped() const;
+  // False when the table of limits.tableBytes could not be allocated: the
+  // solver has then stopped before it began.
+  bool TableAllocated() const;
   std::uint64_t Nodes() const;
   double Seconds() const;
   double TableUse() const;

@@ -17,6 +17,13 @@ void AppendCp932AsUtf8(std::string& out, std::string_view cp932);
 // Characters that CP932 lacks come out as "?".
 std::string Utf8ToCp932(std::string_view utf8);
 
+// A file name written in UTF-8 (in a UTF-8 settings file) as the system's
+// file functions take it, and back: unchanged on POSIX, whose names are
+// UTF-8 bytes; in the ANSI code page on Windows, as the command line and the
+// file dialogs deliver names there.
+std::string FileNameFromUtf8(std::string_view utf8);
+std::string FileNameAsUtf8(std::string_view name);
+
 #ifdef _WIN32
 std::wstring Cp932ToWide(std::string_view cp932);
 #endif

@@ -128,4 +128,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert(utf8, Utf8ToCp932Converter(), "?", false); }
 
+std::string FileNameFromUtf8(std::string_view utf8) { return std::string(utf8); }
+
+std::string FileNameAsUtf8(std::string_view name) { return std::string(name); }
+
 }  // namespace yaxo::text

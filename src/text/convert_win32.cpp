@@ -36,4 +36,8 @@ void AppendCp932AsUtf8(std::string& out, std::string_view cp932) { out += Cp932T
 
 std::string Utf8ToCp932(std::string_view utf8) { return FromWide(ToWide(utf8, CP_UTF8), 932); }
 
+std::string FileNameFromUtf8(std::string_view utf8) { return FromWide(ToWide(utf8, CP_UTF8), CP_ACP); }
+
+std::string FileNameAsUtf8(std::string_view name) { return FromWide(ToWide(name, CP_ACP), CP_UTF8); }
+
 }  // namespace yaxo::text

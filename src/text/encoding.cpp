@@ -8,40 +8,14 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Valid UTF-8, and whether it holds a character of more than one byte. The
-// second byte's range rules out overlong forms, surrogates and code points
-// above U+10FFFF, as the standard's table of well-formed sequences does.
+// Valid UTF-8, and whether it holds a character of more than one byte.
 bool ValidUtf8(std::string_view bytes, bool& multiByte) {
   multiByte = false;
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    int extra;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= n) return false;  // cut short
-    const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-    if (second < low || second > high) return false;
-    for (int k = 2; k <= extra; ++k)
-      if (!IsContinuation(static_cast<unsigned char>(bytes[i + k]))) return false;
-    multiByte = true;
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8CharLength(bytes, i);
+    if (length == 0) return false;
+    multiByte = multiByte || length > 1;
+    i += length;
   }
   return true;
 }
@@ -73,6 +47,34 @@ std::string WithCp932Marks(std::string_view utf8) {
 }
 
 }  // namespace
+
+// The second byte's range rules out overlong forms, surrogates and code
+// points above U+10FFFF, as the standard's table of well-formed sequences does.
+std::size_t Utf8CharLength(std::string_view bytes, std::size_t at) {
+  const unsigned char b = static_cast<unsigned char>(bytes[at]);
+  if (b < 0x80) return 1;
+  std::size_t extra;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + extra >= bytes.size()) return 0;  // cut short
+  const unsigned char second = static_cast<unsigned char>(bytes[at + 1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t k = 2; k <= extra; ++k)
+    if (!IsContinuation(static_cast<unsigned char>(bytes[at + k]))) return 0;
+  return extra + 1;
+}
 
 bool HasUtf8Bom(std::string_view bytes) { return bytes.substr(0, 3) == std::string_view(Utf8Bom, 3); }
 

@@ -19,6 +19,10 @@ namespace yaxo::text {
 
 inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
+// The length in bytes of the well-formed UTF-8 character at bytes[at]
+// (at < size), or 0 when none begins there.
+std::size_t Utf8CharLength(std::string_view bytes, std::size_t at);
+
 // Whether bytes begin with the UTF-8 byte order mark.
 bool HasUtf8Bom(std::string_view bytes);
 

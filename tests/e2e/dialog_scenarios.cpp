@@ -278,6 +278,41 @@ E2E_SCENARIO(ok_without_settings_file_writes_the_defaults) {
     std::printf("    expected: %s\n    written:  %s\n", Shown(defaults).c_str(), Shown(written).c_str());
 }
 
+// The UTF-8 text of a CP932 one, as an editor on Linux saves yaxo.ini.
+std::string Utf8Of(const std::string& cp932) {
+  std::wstring wide(cp932.size(), L'\0');
+  const int n = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), wide.data(),
+                                    static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n : 0);
+  return e2e::Utf8(wide);
+}
+
+// A yaxo.ini in UTF-8, with a BOM and without: the dialog starts from its
+// values, and OK writes it back in UTF-8, the BOM kept and a Japanese
+// collection path as it was.
+E2E_SCENARIO(ok_writes_a_utf8_settings_file_back_in_utf8) {
+  for (const bool bom : {false, true}) {
+    DialogRun run;
+    Ini ini;
+    ini.problemFile = Cp932(u8"C:\\E2E\\詰将棋.YKZ");
+    ini.move = 2500;
+    ini.inversion = 7;
+    ini.titleBold = true;
+    const std::string start = bom ? "\xEF\xBB\xBF" : "";
+    run.iniBefore = start + Utf8Of(IniText(ini));
+    e2e::WriteFileBytes(run.iniPath, run.iniBefore);
+    if (!run.Open("/C")) return;
+    e2e::Check(run.Text(MoveEdit) == "2500" && run.Text(InversionEdit) == "7", "shown from the UTF-8 file: %s, %s",
+               run.Text(MoveEdit).c_str(), run.Text(InversionEdit).c_str());
+    run.SetText(MoveEdit, u8"300");
+    run.End(Ok);
+    ini.move = 300;
+    const std::string expected = start + Utf8Of(IniText(ini));
+    if (!e2e::Check(run.Ini() == expected, "%s: the settings file differs", bom ? "UTF-8 with a BOM" : "UTF-8"))
+      std::printf("    expected: %s\n    written:  %s\n", expected.c_str(), run.Ini().c_str());
+  }
+}
+
 E2E_SCENARIO(ok_takes_the_stop_condition_from_the_check_box) {
   DialogRun run;
   Ini ini;

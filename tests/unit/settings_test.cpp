@@ -11,6 +11,7 @@
 
 #include "shell/command_line.h"
 #include "test_files.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 #include "text/files.h"
 
@@ -33,7 +34,8 @@ std::string Describe(const Settings& s, const ColourScheme& c) {
       << " pieceFontSize=" << s.pieceFontSize << " pieceBold=" << s.pieceBold << " moveInterval=" << s.moveInterval
       << " inversionInterval=" << s.inversionInterval << " escOnly=" << s.escOnly << std::hex << " fill=" << c.fill
       << " textBackground=" << c.textBackground << " line=" << c.line << " text=" << c.text
-      << " normal=" << c.normalFill << "," << c.normalTextBackground << "," << c.normalLine << "," << c.normalText;
+      << " normal=" << c.normalFill << "," << c.normalTextBackground << "," << c.normalLine << "," << c.normalText
+      << " encoding=" << static_cast<int>(s.settingsEncoding);
   return out.str();
 }
 
@@ -209,6 +211,133 @@ TEST(ReadSettings, AMissingFileKeepsEveryValue) {
   UseSettingsFile((fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini").string());
   EXPECT_FALSE(ReadSettingsFile());
   EXPECT_EQ(DescribeCurrent(), before);
+}
+
+// A yaxo.ini saved as UTF-8 (a BOM, or valid UTF-8 with a character of more
+// than one byte) reads as its Shift-JIS twin does; anything else is Shift-JIS.
+struct EncodingCase {
+  const char* name;
+  std::string file;
+  SettingsEncoding encoding;
+  void (*expect)(Settings&, ColourScheme&);
+};
+
+const EncodingCase EncodingCases[] = {
+    {"UTF-8", "表示速度=3000\n題名フォント名=ＭＳ 明朝\n駒フォント太字\n", SettingsEncoding::Utf8,
+     [](Settings& s, ColourScheme&) {
+       s.moveInterval = 3000;
+       std::strcpy(s.titleFontName, CP932("ＭＳ 明朝"));
+       s.pieceBold = 1;
+     }},
+    {"UTF-8 with a BOM and CR LF", "\xEF\xBB\xBF色彩反転タイミング=5\r\n停止条件=ＥＳＣ\r\n背景色=0X0000FF\r\n",
+     SettingsEncoding::Utf8WithBom,
+     [](Settings& s, ColourScheme& c) {
+       s.inversionInterval = 5;
+       s.escOnly = true;
+       c.fill = c.textBackground = 0xFF;
+     }},
+    {"a BOM alone before ASCII", "\xEF\xBB\xBF#\n", SettingsEncoding::Utf8WithBom, Unchanged},
+    // The path is the system's file name: blanks (full-width too) around "=" go, the rest stays as it is.
+    {"the collection path", "　棋譜ファイル　=　 詰将棋/第1集.ykz\n", SettingsEncoding::Utf8,
+     [](Settings& s, ColourScheme&) {
+       std::strcpy(s.problemFile, text::FileNameFromUtf8("詰将棋/第1集.ykz").c_str());
+     }},
+    {"a character that CP932 lacks", "題名フォント名=A한\n", SettingsEncoding::Utf8,
+     [](Settings& s, ColourScheme&) { std::strcpy(s.titleFontName, "A?"); }},
+    {"Shift-JIS", CP932("表示速度=3000\r\n"), SettingsEncoding::ShiftJis,
+     [](Settings& s, ColourScheme&) { s.moveInterval = 3000; }},
+    {"ASCII alone reads the same either way", "#\r\n", SettingsEncoding::ShiftJis, Unchanged},
+    // One Shift-JIS line makes the whole file Shift-JIS: its UTF-8 line then matches no key.
+    {"UTF-8 with a Shift-JIS line", "表示速度=3000\n" + std::string(CP932("色彩反転タイミング=5\n")),
+     SettingsEncoding::ShiftJis, [](Settings& s, ColourScheme&) { s.inversionInterval = 5; }},
+};
+
+TEST(ReadSettings, AUtf8FileReadsAsItsShiftJisTwin) {
+  for (const EncodingCase& c : EncodingCases) {
+    ResetSettings();
+    Settings expectedSettings = settings;
+    ColourScheme expectedColours = colourScheme;
+    c.expect(expectedSettings, expectedColours);
+    expectedSettings.settingsEncoding = c.encoding;
+    TempFile file(c.file, ".ini");
+    UseSettingsFile(file.path());
+    std::strcpy(expectedSettings.settingsFile, settings.settingsFile);
+    EXPECT_TRUE(ReadSettingsFile()) << c.name;
+    EXPECT_EQ(DescribeCurrent(), Describe(expectedSettings, expectedColours)) << c.name;
+  }
+}
+
+#ifndef _WIN32
+// A POSIX name is UTF-8 bytes: taken through CP932 it would turn 〜 into ～
+// and lose what CP932 lacks.
+TEST(ReadSettings, AUtf8CollectionPathKeepsItsBytes) {
+  ResetSettings();
+  TempFile file("棋譜ファイル=/home/me/詰〜集 é/\n", ".ini");
+  UseSettingsFile(file.path());
+  ReadSettingsFile();
+  EXPECT_STREQ(settings.problemFile, "/home/me/詰〜集 é/");
+}
+#endif
+
+// The encoding decides the 256-byte pieces after the conversion: a line of
+// 100 kanji is 300 bytes in UTF-8 but 200 in CP932, and reads whole.
+TEST(ReadSettings, AUtf8LineIsCutAsItsCp932Text) {
+  std::string kanji;
+  for (int i = 0; i < 100; ++i) kanji += "詰";
+  ResetSettings();
+  TempFile file("題名フォント名=" + kanji.substr(0, 3 * 32) + "\n#" + kanji + "表示速度=7\n", ".ini");
+  UseSettingsFile(file.path());
+  ReadSettingsFile();
+  EXPECT_EQ(std::string(settings.titleFontName), text::Utf8ToCp932(kanji.substr(0, 3 * 32)));
+  EXPECT_EQ(settings.moveInterval, 1000u);
+}
+
+std::string DefaultFile();
+
+// What the dialog's OK writes: a file read as UTF-8 goes back as UTF-8, its BOM
+// kept; a Shift-JIS file, and one that did not exist, as Shift-JIS.
+TEST(WriteSettings, WritesBackInTheEncodingTheFileWasReadIn) {
+  const std::string defaults = DefaultFile();
+  const std::string utf8 = text::Cp932ToUtf8(defaults);
+  const struct {
+    const char* name;
+    std::string before;  // empty: no file
+    std::string written;
+  } cases[] = {
+      {"UTF-8", "表示速度=1000\n", utf8},
+      {"UTF-8 with a BOM", "\xEF\xBB\xBF#\n", "\xEF\xBB\xBF" + utf8},
+      {"Shift-JIS", CP932("表示速度=1000\r\n"), defaults},
+      {"ASCII", "#\n", defaults},
+      {"a new file", "", defaults},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = test::FreshDirectory("yaxo_settings_encoding");
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/yaxo.ini";
+    if (!c.before.empty()) std::ofstream(path, std::ios::binary) << c.before;
+    ResetSettings();
+    UseSettingsFile(path);
+    ReadSettingsFile();
+    EXPECT_TRUE(WriteSettings(false)) << c.name;
+    EXPECT_EQ(test::ReadFileBytes(path), c.written) << c.name;
+    fs::remove_all(folder);
+  }
+}
+
+// The collection path goes back as the name it was read as, a Japanese one too.
+TEST(WriteSettings, AUtf8FileReadsBackTheSame) {
+  ResetSettings();
+  TempFile file("\xEF\xBB\xBF棋譜ファイル=詰将棋/第1集.ykz\n題名フォント名=ＭＳ 明朝\n表示速度=2500\n", ".ini");
+  UseSettingsFile(file.path());
+  ReadSettingsFile();
+  const std::string read = DescribeCurrent();
+  EXPECT_TRUE(WriteSettings(false));
+  const std::string start = "\xEF\xBB\xBF棋譜ファイル=詰将棋/第1集.ykz\r\n題名フォント名=ＭＳ 明朝\r\n";
+  EXPECT_EQ(file.Contents().substr(0, start.size()), start);
+  ResetSettings();
+  UseSettingsFile(file.path());
+  ReadSettingsFile();
+  EXPECT_EQ(DescribeCurrent(), read);
 }
 
 // The default collection lies in ProgramDirectory, which a test may point
@@ -420,11 +549,26 @@ TEST(SettingsCheck, PrintsTheRecordsAsOneJsonLine) {
   settings.moveInterval = 1;  // the check starts from the defaults
   EXPECT_EQ(RunSettingsCheck(file.path().c_str(), stream), 0);
   std::fclose(stream);
-  EXPECT_EQ(out.Contents(),
-            "{\"problemFile\": \"8c5c2e796b7a\", \"titleFontName\": \"4162\", \"titleFontSize\": 360, "
-            "\"titleBold\": 0, \"pieceFontName\": \"484790b39eb28f9191cc2d50524f\", \"pieceFontSize\": 420, "
-            "\"pieceBold\": 1, \"moveInterval\": 10000, \"inversionInterval\": 2147483647, \"escOnly\": -1, "
-            "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255}\n");
+  EXPECT_EQ(
+      out.Contents(),
+      "{\"encoding\": \"Shift-JIS\", \"problemFile\": \"圭.ykz\", \"titleFontName\": \"Ab\", \"titleFontSize\": 360, "
+      "\"titleBold\": 0, \"pieceFontName\": \"HG正楷書体-PRO\", \"pieceFontSize\": 420, "
+      "\"pieceBold\": 1, \"moveInterval\": 10000, \"inversionInterval\": 2147483647, \"escOnly\": -1, "
+      "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255}\n");
+}
+
+// Names as text, from a UTF-8 file too, and a quote or a control character in one escaped as JSON does.
+TEST(SettingsCheck, PrintsTheNamesOfAUtf8FileAsText) {
+  TempFile file("\xEF\xBB\xBF棋譜ファイル=詰将棋.ykz\n題名フォント名=\"A\x1b[0m\"\n駒フォント名=IPA明朝\n", ".ini");
+  TempFile out("", ".json");
+  std::FILE* stream = std::fopen(out.path().c_str(), "wb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(RunSettingsCheck(file.path().c_str(), stream), 0);
+  std::fclose(stream);
+  const std::string start =
+      "{\"encoding\": \"UTF-8 with BOM\", \"problemFile\": \"詰将棋.ykz\", \"titleFontName\": \"\\\"A\\u001b[0m\\\"\", "
+      "\"titleFontSize\": 360, \"titleBold\": 0, \"pieceFontName\": \"IPA明朝\", ";
+  EXPECT_EQ(out.Contents().substr(0, start.size()), start);
 }
 
 TEST(SettingsCheck, AFileThatCannotBeOpenedIsAnError) {

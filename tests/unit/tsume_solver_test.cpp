@@ -161,5 +161,23 @@ TEST(TsumeSolverTest, ANodeLimitStopsTheSearchAsUnknown) {
   EXPECT_LT(solver.Nodes(), 4000u);
 }
 
+// The limit is exact, also below the 1024 nodes between two looks at the clock; 0 is none.
+TEST(TsumeSolverTest, ANodeLimitIsExactAndZeroIsNone) {
+  const ShogiPosition p = Read("5R3/4B4/6k2/4S4/9/9/9/9/9 b 2SNrb4gs3n4l18p 1");
+  for (const std::uint64_t limit : {1u, 10u, 1023u, 1025u, 2000u}) {
+    SolverLimits limits = Small();
+    limits.maxNodes = limit;
+    TsumeSolver solver(limits);
+    EXPECT_EQ(solver.ShortestMate(p).status, SolveStatus::Unknown) << limit;
+    EXPECT_EQ(solver.Nodes(), limit);
+  }
+  SolverLimits unlimited = Small();
+  unlimited.maxNodes = 0;
+  unlimited.maxSeconds = 0;
+  TsumeSolver solver(unlimited);
+  EXPECT_EQ(solver.ShortestMate(p).length, 9);
+  EXPECT_FALSE(solver.Stopped());
+}
+
 }  // namespace
 }  // namespace yaxo::solver

@@ -60,6 +60,11 @@ check "--verify draws the built-in problem" run 0 "" --verify --output "$work/vb
 check "--verify refuses a solution that does not mate" run 1 \
   "yaxo-render: problem 2 (王手でない) is not a confirmed mate: move 3 (52金打) gives no check" \
   --verify "$here/../data/verify_faults.ykz" --problem 2 --output "$work/nv.png"
+check "--verify shows an escape sequence in the title escaped" run 1 \
+  'problem 2 (\\x1b\[5m点滅) is not a confirmed mate: move 1 (32金打) gives no check' \
+  --verify "$here/../data/control_texts.ykz" --problem 2 --output "$work/nv.png"
+no_raw_escape() { ! grep -q $'\e' "$work/err"; }
+check "and prints no raw ESC" no_raw_escape
 check "--verify refuses a fairy record" run 1 "problem 1 (クイーンの詰) is not a confirmed mate: not checked: fairy pieces" \
   --verify "$here/../data/fairy.ykz" --output "$work/nv.png"
 check "no picture of a refused record" test ! -e "$work/nv.png" -a -s "$work/v.png" -a -s "$work/vb.png"
