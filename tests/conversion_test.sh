@@ -160,6 +160,15 @@ case $case in
       has_line "$work/err" "yaxo-check: cannot read $work/f/big.kif: larger than 16 MiB"
     done
     [ ! -e "$work/x.ykz" ] && [ -z "$(ls "$work/kif")" ] && [ ! -s "$work/out" ] || fail "something was written"
+    # A folder's file names come from outside: their control characters are shown, not obeyed.
+    mkdir "$work/g"
+    mv "$work/f/big.kif" "$work/g/$(printf 'big\033[2J.kif')"
+    cp "$data/mixed_folder/d_broken.kif" "$work/g/$(printf 'b\033]0;x\007.kif')"
+    run 2 --to-sfen "$work/g"
+    has_line "$work/err" "yaxo-check: cannot read $work/g/big\\x1b[2J.kif: larger than 16 MiB"
+    rm "$work/g/big"*
+    run 1 --to-sfen "$work/g"
+    has_line "$work/err" "$work/g/b\\x1b]0;x\\x07.kif line 1: 壊れた棋譜: does not load (yaxo-check FILE says why)"
     if [ "$(id -u)" -ne 0 ]; then
       rm "$work/f/big.kif"
       cp "$data/example.ykz" "$work/f/locked.ykz"

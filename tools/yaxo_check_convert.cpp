@@ -58,16 +58,25 @@ std::string Utf8Title(const std::string& cp932) {
   return cp932.empty() ? std::string("(untitled)") : text::Visible(text::Cp932ToUtf8(cp932));
 }
 
-// The path of the file being read.
+// The path of the file being read, to open it.
 std::string CurrentPath() {
   if (walk.file.empty()) return walk.path;
   const auto file = walk.folderFiles.find(walk.file);
   return PathInFolder(walk.path, file != walk.folderFiles.end() ? file->second.first : FileNameText(walk.file));
 }
 
+// The file being read as a report names it: a folder's file name comes from
+// outside, so its control characters are escaped, as a title's are.
+std::string ShownPath() {
+  if (walk.file.empty()) return walk.path;
+  std::string where = std::string(walk.path) + "/";
+  text::AppendCp932AsVisible(where, walk.file);
+  return where;
+}
+
 // Tells of a record that cannot be converted: where it is and why.
 void ReportRecord(const char* why) {
-  const std::string where = walk.file.empty() ? walk.path : std::string(walk.path) + "/" + text::Cp932ToUtf8(walk.file);
+  const std::string where = ShownPath();
   std::fprintf(walk.reports, "%s line %ld: %s: %s\n", where.c_str(), walk.headerLine, Utf8Title(walk.title).c_str(),
                why);
 }
@@ -89,7 +98,7 @@ std::string WhyUnreadable(const char* path) {
 void TellUnreadable(const std::string& why) {
   ++walk.unreadable;
   std::fflush(walk.reports);
-  std::fprintf(stderr, "yaxo-check: cannot read %s: %s\n", CurrentPath().c_str(), why.c_str());
+  std::fprintf(stderr, "yaxo-check: cannot read %s: %s\n", ShownPath().c_str(), why.c_str());
 }
 
 // Whether the file that begins is the output.
