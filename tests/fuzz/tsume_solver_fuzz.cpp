@@ -18,7 +18,8 @@
 // Known limits of the solver are let pass, each where it shows: a mate
 // whose last reply is only futile drops is proved only with a budget larger
 // than its length, so the length may not be the shortest (and may then count
-// the futile drops on the line: the line's whole length is let pass), and
+// some of the futile drops on the line: let pass where the brute-force
+// search finds the shorter mate), and
 // the line walker finds no line for such a mate nor for a position where one
 // first move mates so (it compares the mating first moves and fails with
 // any one of them). The longest defence is not asked about.
@@ -240,10 +241,13 @@ void CheckLine(const ShogiPosition& root, const solver::MateSearch& mate, const 
     if (!seen.insert(KeyOf(p)).second)
       Broken("no position comes twice on the line", "after move " + std::to_string(i + 1) + "\n" + context);
   }
-  // Where the solver misses the shorter mate that the futile drops make, it
-  // reports the line's whole length (a known limit): that is let pass too.
-  const int size = static_cast<int>(line.size());
-  if (size - 2 * futilePairs != mate.length && !(futilePairs > 0 && size == mate.length))
+  const int size = static_cast<int>(line.size()), counted = size - 2 * futilePairs;
+  // Where the solver misses the shorter mate that futile drops make (a known
+  // limit), its length counts some of the futile drops on its line: let pass
+  // where the brute-force search confirms the shorter mate.
+  const bool missedShorter = futilePairs > 0 && mate.length > counted && mate.length <= size &&
+                             ConventionSearch{}.AttackerMates(root, mate.length - 2) != Mated::No;
+  if (counted != mate.length && !missedShorter)
     Broken("the line's length less its futile interpositions is the reported one",
            std::to_string(futilePairs) + " futile pairs\n" + context);
   if (!rules::InCheck(p) || ConventionSearch{}.DefenderLost(p, 0) == Mated::No) Broken("the line ends in mate", context);
