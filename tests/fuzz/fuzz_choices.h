@@ -58,10 +58,12 @@ inline bool TryPut(rules::ShogiPosition& p, int cell, PieceCode piece) {
 
 // The pieces of a set that are on neither the board nor a hand.
 inline void CountOutOfPlay(const rules::ShogiPosition& p, int (&left)[rules::HandTypes]) {
-  for (int t = 1; t < rules::HandTypes; ++t) left[t] = rules::SetCount[t] - p.hand[rules::Sente][t] - p.hand[rules::Gote][t];
+  for (int t = 1; t < rules::HandTypes; ++t)
+    left[t] = rules::SetCount[t] - p.hand[rules::Sente][t] - p.hand[rules::Gote][t];
   for (int c = rules::CellOf(1, 1); c <= rules::CellOf(9, 9); ++c) {
     const PieceCode piece = p.cell[c];
-    if (piece != rules::Empty && piece != rules::Wall && (piece & TypeMask) < rules::HandTypes) --left[piece & TypeMask];
+    if (piece != rules::Empty && piece != rules::Wall && (piece & TypeMask) < rules::HandTypes)
+      --left[piece & TypeMask];
   }
 }
 

@@ -44,9 +44,9 @@ constexpr const char* FileTitle = "fuzz-export";
 // characters whose trail byte is 0x5C or 0x40, and a few that KIF gives a
 // meaning of its own elsewhere. Every one converts to UTF-8 and back unchanged.
 const char* const TitleParts[] = {
-    "a", "Z", "7", "#", "*", "&", " ", "\t", "\xB1", CP932("　"), CP932("："), CP932("表"), CP932("十"),
-    CP932("圭"), CP932("法"), CP932("ァ"), CP932("詰"), CP932("将"), CP932("棋"), CP932("龍"), CP932("表題"),
-    CP932("まで"), CP932("手数"), CP932("詰み"),
+    "a",         "Z",         "7",         "#",         "*",           "&",           " ",           "\t",
+    "\xB1",      CP932("　"), CP932("："), CP932("表"), CP932("十"),   CP932("圭"),   CP932("法"),   CP932("ァ"),
+    CP932("詰"), CP932("将"), CP932("棋"), CP932("龍"), CP932("表題"), CP932("まで"), CP932("手数"), CP932("詰み"),
 };
 
 struct Built {
@@ -145,8 +145,9 @@ void ExpectReadBack(const char* format, RecordFormat readAs, const std::string& 
   const std::string context = std::string(format) + " export\n" + Describe(built, exported);
   if (records.size() != 1) Broken("one record reads back", context);
   const RecordText& record = records[0];
-  if (!record.ok) Broken("the export reads", "line " + std::to_string(record.faultLine) + ": " + record.faultReason +
-                                                 " (" + text::Cp932ToUtf8(record.faultToken) + ")\n" + context);
+  if (!record.ok)
+    Broken("the export reads", "line " + std::to_string(record.faultLine) + ": " + record.faultReason + " (" +
+                                   text::Cp932ToUtf8(record.faultToken) + ")\n" + context);
   if (record.turned) Broken("the attacker still moves first", context);
   if (!LoadRecordText(record, FileTitle)) Broken("the record loads", context);
   if (std::memcmp(&problem.initial, &expected.initial, sizeof(Position)) != 0)

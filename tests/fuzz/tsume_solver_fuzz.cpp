@@ -237,7 +237,8 @@ void CheckLine(const ShogiPosition& root, const solver::MateSearch& mate, const 
         line[i + 1].to == m.to)
       ++futilePairs;
     rules::MakeMove(p, m);
-    if (attacker && !rules::InCheck(p)) Broken("every attacker move checks", "move " + std::to_string(i + 1) + "\n" + context);
+    if (attacker && !rules::InCheck(p))
+      Broken("every attacker move checks", "move " + std::to_string(i + 1) + "\n" + context);
     if (!seen.insert(KeyOf(p)).second)
       Broken("no position comes twice on the line", "after move " + std::to_string(i + 1) + "\n" + context);
   }
@@ -250,7 +251,8 @@ void CheckLine(const ShogiPosition& root, const solver::MateSearch& mate, const 
   if (counted != mate.length && !missedShorter)
     Broken("the line's length less its futile interpositions is the reported one",
            std::to_string(futilePairs) + " futile pairs\n" + context);
-  if (!rules::InCheck(p) || ConventionSearch{}.DefenderLost(p, 0) == Mated::No) Broken("the line ends in mate", context);
+  if (!rules::InCheck(p) || ConventionSearch{}.DefenderLost(p, 0) == Mated::No)
+    Broken("the line ends in mate", context);
 }
 
 }  // namespace
