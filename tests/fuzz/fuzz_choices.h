@@ -1,7 +1,8 @@
 // What the property targets share: the fuzz input read as a run of choices,
-// legal positions and move runs built from those choices, and the report of a
-// broken property. Used by record_export_fuzz and tsume_solver_fuzz, which
-// need positions the rules engine accepts, not bytes that a reader refuses.
+// the pieces of a legal position put by those choices, and the report of a
+// broken property. record_export_fuzz and tsume_solver_fuzz build their
+// positions so, since they need ones the rules engine accepts, not bytes
+// that a reader refuses; ykz_writer_fuzz reports through Broken.
 #pragma once
 
 #include <cstddef>

@@ -13,7 +13,8 @@
 // - the title as a record's value holds it, without the blanks in front and
 //   the spaces after it; a title that is only blanks is not written, and the
 //   reader makes one up, which is not compared;
-// - the names of the kings on the board (王 or 玉: another name is a fairy piece, which the writer refuses).
+// - the names of the kings on the board (王 or 玉: another name is a fairy
+//   piece, which the writer refuses).
 // A rule (ルール：) is no part of a record the writer writes: a problem read
 // with one is compared all the same, since every move says its side.
 #include <cstdint>
