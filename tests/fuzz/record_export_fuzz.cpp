@@ -8,16 +8,19 @@
 // or (with a shown defender's hand) out of play; then up to 16 legal moves,
 // the attacker first. "The same problem" compares what each format carries:
 // - KIF: the whole Position (board, both hands, DefenderHandShown: a stated
-//   hand reads back stated, "残りすべて" as the rest with flags 0), every Move
-//   (piece, from, to, captured, pieceAfter) and the title. KIF's header line
-//   holds no control character and no blanks around its value, so the title
-//   reads back with control characters as spaces and without the blanks at
-//   either end; an empty one becomes the file's name, as for any KIF record
-//   without 表題.
+//   hand reads back stated, "残りすべて" as the rest with flags 0, and so does
+//   a listed hand, not "なし", that is exactly the rest, as its writer meant),
+//   every Move (piece, from, to, captured, pieceAfter) and the title. KIF's
+//   header line holds no control character and no blanks around its value, so
+//   the title reads back with control characters as spaces and without the
+//   blanks at either end; an empty one becomes the file's name, as for any KIF
+//   record without 表題.
 // - SFEN: board, both hands and the moves; SFEN states both hands and no
 //   title, so the flags read back as DefenderHandShown (the hand itself is the
 //   same: an unshown one is the rest of the set) and the title is the file's.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "problem/record_formats.h"
 #include "rules/record_export.h"
 #include "rules/record_readers.h"
+#include "rules/record_reading.h"
 #include "rules/tsume_verification.h"
 #include "text/convert.h"
 #include "text/cp932.h"
@@ -173,6 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Built expected = built;
   expected.title = KifTitle(built.title);
+  ShogiPosition start;
+  rules::FromProblemPosition(built.initial, rules::Sente, start);
+  const auto& hand = start.hand[rules::Gote];
+  const bool listed = std::any_of(std::begin(hand), std::end(hand), [](int n) { return n != 0; });
+  if (listed && rules::HoldsTheRest(start, rules::Gote)) expected.initial.flags = 0;
   const std::string kif = rules::KifText(exported, built.title.c_str());
   ExpectReadBack("KIF", RecordFormat::Kif, kif, built, expected);
   ExpectReadBack("UTF-8 KIF", RecordFormat::Kif, text::Cp932ToUtf8(kif), built, expected);
