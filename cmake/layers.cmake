@@ -1,7 +1,7 @@
 # One static library per folder of src/, each linking only the layers below
 # it, bottom to top:
 #
-#   text -> problem -> rules -> solver -> settings -> display -> shell
+#   text -> problem -> rules -> records -> solver -> settings -> display -> shell
 #
 # A file that needs Win32 ends in _win32.cpp and a POSIX twin in _posix.cpp;
 # each joins its folder's library in the build of its platform. The _x11.cpp
@@ -12,7 +12,7 @@
 # above it: every file sees all of src/. check_layers.cmake reads the includes
 # and fails the build on one that goes the wrong way, before any library is
 # compiled; linking only downward then also fails on a call that does.
-set(YAXO_LAYERS text problem rules solver settings display shell)
+set(YAXO_LAYERS text problem rules records solver settings display shell)
 string(JOIN "," YAXO_LAYERS_ARG ${YAXO_LAYERS})  # for check_layers.cmake
 
 file(GLOB_RECURSE yaxo_layer_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp

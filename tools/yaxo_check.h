@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/visible_text.h"
@@ -41,7 +41,7 @@ template <typename Visit>
 void WalkOnce(ReaderReportHook hook, const bool& fileEnded, Visit visit) {
   readerReportHook = hook;
   while (!fileEnded) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     // After the end of the file the reader wraps to the first record again.
     if (problem.moveCount == 0 || fileEnded) break;
     visit();

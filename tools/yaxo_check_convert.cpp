@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "problem/record_formats.h"
-#include "problem/ykz_writer.h"
-#include "rules/record_export.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_export.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
+#include "records/ykz_writer.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/cp932_string.h"
@@ -307,13 +307,13 @@ int ConvertToKif(const char* folder, const char* input, bool utf8) {
   StartWalks(nullptr);
   WalkRecords(input, stdout, [&] {
     ++loaded;
-    rules::ExportedProblem e;
+    records::ExportedProblem e;
     std::string why;
-    if (!rules::ExportProblem(problem, e, why)) {
+    if (!records::ExportProblem(problem, e, why)) {
       ReportRecord(("not written: " + why).c_str());
       return;
     }
-    std::string kif = rules::KifText(e, problem.title);
+    std::string kif = records::KifText(e, problem.title);
     if (utf8) kif = text::Cp932ToUtf8(kif);
     // The readers take no record file larger than this: such a KIF would never load.
     if (kif.size() > MaxRecordFileBytes) {
@@ -357,13 +357,13 @@ int PrintSfenLines(const char* input) {
   long written = 0;
   StartWalks(nullptr);
   WalkRecords(input, stderr, [&] {
-    rules::ExportedProblem e;
+    records::ExportedProblem e;
     std::string why;
-    if (!rules::ExportProblem(problem, e, why)) {
+    if (!records::ExportProblem(problem, e, why)) {
       ReportRecord(("not written: " + why).c_str());
       return;
     }
-    lines += rules::SfenLine(e);
+    lines += records::SfenLine(e);
     lines += '\n';
     ++written;
   });

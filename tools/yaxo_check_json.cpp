@@ -4,10 +4,10 @@
 
 #include "display/playback.h"
 #include "problem/builtin_problem.h"
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "yaxo_check.h"
@@ -82,7 +82,7 @@ int DumpCalls(const char* path, long calls) {
   readErrorMet = false;
   readerReportHook = WatchForReadError;
   for (long call = 1; call <= calls; ++call) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     loaded = loaded || problem.moveCount > 0;
     std::printf("%s\n", ProblemJson(call).c_str());
   }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/convert.h"

@@ -19,10 +19,10 @@
 #include "display/painter.h"
 #include "display/playback.h"
 #include "problem/builtin_problem.h"
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
@@ -233,7 +233,7 @@ bool LoadProblemNumber(long n, long* available) {
   readErrorMet = false;
   *available = 0;
   for (long i = 1; i <= n; ++i) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     if (problem.moveCount == 0 || fileEnds > 0 || readErrorMet) break;
     *available = i;
   }

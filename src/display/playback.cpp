@@ -4,8 +4,8 @@
 
 #include "display/layout.h"
 #include "problem/builtin_problem.h"
-#include "problem/collection_reader.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 #include "settings/settings.h"
 
 namespace yaxo {
@@ -253,7 +253,7 @@ void PlaybackTick(WindowHost& window) {
 }
 
 void StartNextProblem(WindowHost& window) {
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
     window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();

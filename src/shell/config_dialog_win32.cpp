@@ -17,9 +17,9 @@
 
 #include "display/gdi_canvas_win32.h"
 #include "display/layout.h"
-#include "problem/collection_reader.h"
-#include "problem/ykz_writer.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
+#include "records/ykz_writer.h"
 #include "settings/config_choices.h"
 #include "settings/settings.h"
 #include "shell/chosen_files.h"
@@ -336,7 +336,7 @@ bool CopyCollection(std::FILE* target, const char* chosenPath, std::optional<tex
 bool ConvertCollection(std::FILE* target, const char* chosenPath, std::optional<text::TextEncoding> encoding) {
   std::string records;
   // A file read in part is not appended in part: its other records would be lost unseen.
-  if (WriteCollectionAsYkz(chosenPath, rules::ReadRecords, records) <= 0) {
+  if (WriteCollectionAsYkz(chosenPath, records) <= 0) {
     ShowFileMessage("%s open error", chosenPath);
     return true;
   }

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
+#include "records/collection_reader.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/text_file.h"
@@ -80,9 +80,9 @@ void BM_LoadNextProblemAt(benchmark::State& state) {
   const Collection& c = TheCollection();
   Use(c);
   const long first = state.range(0) * (RecordCount - 1000) / 100;
-  for (long i = 0; i < first; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile, nullptr);
+  for (long i = 0; i < first; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile);
   for (auto _ : state) {
-    yaxo::LoadNextProblem(yaxo::settings.problemFile, nullptr);
+    yaxo::LoadNextProblem(yaxo::settings.problemFile);
     if (yaxo::problem.moveCount != 3) state.SkipWithError("a record did not load");
   }
   state.SetLabel("records from " + std::to_string(first + 1));
@@ -132,7 +132,7 @@ void BM_WholePass(benchmark::State& state) {
     Use(c);
     peakBefore = PeakKilobytes();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < RecordCount; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile, nullptr);
+    for (int i = 0; i < RecordCount; ++i) yaxo::LoadNextProblem(yaxo::settings.problemFile);
     passSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     growth = PeakKilobytes() - peakBefore;
     if (yaxo::problem.moveCount != 3) state.SkipWithError("a record did not load");

@@ -11,9 +11,9 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
-#include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "recording_canvas.h"
+#include "records/collection_reader.h"
 #include "settings/settings.h"
 
 namespace yaxo {

@@ -23,10 +23,10 @@
 #include <string>
 #include <utility>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/record_formats.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
 #include "settings/settings.h"
 #include "text/convert.h"
 #include "text/encoding.h"
@@ -84,7 +84,7 @@ const char Sfen[] =
 
 void ReadOne(benchmark::State& state, RecordFormat format, const std::string& text) {
   for (auto _ : state) {
-    std::vector<RecordText> records = rules::ReadRecords(format, text);
+    std::vector<RecordText> records = records::ReadRecords(format, text);
     benchmark::DoNotOptimize(records.data());
     if (!records[0].ok || records[0].moves.size() != 9) {
       state.SkipWithError(("the record does not read: " + records[0].faultReason).c_str());
@@ -108,7 +108,7 @@ BENCHMARK(BM_ReadSfenRecord)->Unit(benchmark::kMicrosecond);
 // A .kifu: the encoding found and the text converted to CP932, then read.
 void BM_ReadUtf8KifRecord(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<RecordText> records = rules::ReadRecords(RecordFormat::Kif, text::TextAsCp932(KifUtf8));
+    std::vector<RecordText> records = records::ReadRecords(RecordFormat::Kif, text::TextAsCp932(KifUtf8));
     benchmark::DoNotOptimize(records.data());
     if (!records[0].ok) {
       state.SkipWithError("the record does not read");
@@ -203,7 +203,7 @@ void ReportPerByte(benchmark::State& state, const LongRecord& r) {
 void ReadLong(benchmark::State& state, RecordFormat format) {
   const LongRecord& r = CachedLongRecord(format, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    std::vector<RecordText> records = rules::ReadRecords(format, r.text);
+    std::vector<RecordText> records = records::ReadRecords(format, r.text);
     benchmark::DoNotOptimize(records.data());
     if (records.size() != 1 || !records[0].ok || records[0].moves.size() != static_cast<std::size_t>(r.moves)) {
       state.SkipWithError(("the long record does not read: " + records[0].faultReason).c_str());
@@ -227,7 +227,7 @@ void BM_ReadLongYkz(benchmark::State& state) {
   for (auto _ : state) {
     ResetReader();
     std::strcpy(settings.problemFile, path.c_str());
-    LoadNextProblem(settings.problemFile, nullptr);
+    LoadNextProblem(settings.problemFile);
     if (problem.moveCount != r.moves) {
       state.SkipWithError("the long .ykz record does not load");
       break;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
 #include "settings/settings.h"
 #include "text/text_file.h"
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readerReportHook = pass == 0 ? nullptr : Check;
     ResetReader();
     for (int call = 0; call < 3; ++call) {
-      LoadNextProblem(settings.problemFile, nullptr);
+      LoadNextProblem(settings.problemFile);
       CheckProblem();
     }
   }

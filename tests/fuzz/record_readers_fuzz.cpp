@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "problem/position.h"
-#include "problem/record_formats.h"
-#include "rules/record_readers.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
 #include "text/encoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RecordFormat formats[] = {RecordFormat::Kif, RecordFormat::Ki2, RecordFormat::Csa, RecordFormat::Sfen};
   const RecordFormat format = formats[data[0] & 3];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  for (const RecordText& record : rules::ReadRecords(format, text::TextAsCp932(bytes))) {
+  for (const RecordText& record : records::ReadRecords(format, text::TextAsCp932(bytes))) {
     if (!record.ok) {
       if (record.faultReason.empty()) std::abort();
       continue;

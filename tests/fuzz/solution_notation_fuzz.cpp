@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "problem/collection_lines.h"
 #include "problem/position.h"
-#include "problem/solution_notation.h"
+#include "records/collection_lines.h"
+#include "records/solution_notation.h"
 #include "text/cp932.h"
 #include "text/text_file.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/text_file.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::strcpy(settings.problemFile, path);
   ResetReader();
   for (int call = 0; call < 3; ++call) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     if (problem.moveCount > 0 &&
         rules::DescribeTsumeVerdict(rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount)).empty())
       std::abort();

@@ -6,9 +6,9 @@
 
 #include "display/playback.h"
 #include "fake_window_host.h"
-#include "problem/collection_reader.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
+#include "records/collection_reader.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 

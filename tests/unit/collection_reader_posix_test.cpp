@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 #include "settings/settings.h"
 #include "test_files.h"
 #include "text/convert.h"
@@ -28,7 +28,7 @@ TEST(CollectionReaderPosix, AnUntitledRecordIsNamedAfterItsFileInAUtf8Folder) {
   for (const std::string& collection : {folder + "/頭金.sfen", folder}) {
     ResetReader();
     std::strcpy(settings.problemFile, collection.c_str());
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     ASSERT_EQ(problem.moveCount, 1) << collection;
     EXPECT_EQ(text::Cp932ToUtf8(problem.title), "頭金") << collection;
   }

@@ -1,5 +1,5 @@
-#include "problem/collection_reader.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "problem/position.h"
-#include "problem/reader_report.h"
+#include "records/reader_report.h"
 #include "settings/settings.h"
 #include "test_files.h"
 #include "text/convert.h"
+#include "text/cp932.h"
 #include "text/encoding.h"
 #include "text/text_file.h"
-#include "text/cp932.h"
 
 namespace yaxo {
 namespace {
@@ -50,7 +50,7 @@ class CollectionReaderTest : public ::testing::Test {
   static std::vector<std::string> Titles(int calls) {
     std::vector<std::string> titles;
     for (int i = 0; i < calls; ++i) {
-      LoadNextProblem(settings.problemFile, rules::ReadRecords);
+      LoadNextProblem(settings.problemFile);
       titles.push_back(problem.moveCount > 0 ? Cp932ToUtf8(problem.title) : "-");
     }
     return titles;
@@ -65,7 +65,7 @@ class CollectionReaderTest : public ::testing::Test {
 TEST_F(CollectionReaderTest, ReadsTheExampleRecord) {
   Use(test::DataPath("example.ykz"));
   for (int call = 0; call < 3; ++call) {  // one good record: the same one every time
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     ASSERT_EQ(problem.moveCount, 1);
     EXPECT_EQ(Cp932ToUtf8(problem.title), "頭金の例");
     EXPECT_EQ(problem.initial.board[13], 0x01);
@@ -125,7 +125,7 @@ TEST_F(CollectionReaderTest, TheReportingHookChangesNothing) {
 
 TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   Use(test::DataPath("fairy.ykz"));
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 3);
   EXPECT_EQ(Cp932ToUtf8(problem.title), "クイーンの詰");  // ＳＳタイトル wins over an earlier 作品名
   EXPECT_STREQ(AttackerKingName, CP932("Ｑ"));
@@ -138,7 +138,7 @@ TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   EXPECT_EQ(problem.moves[2], (Move{0x28, 11, 22, 0x16, 0x28, 0}));
 
   // The first 作品名 line counts even when empty; a blank ＳＳタイトル falls back to it.
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 2);
   EXPECT_EQ(Cp932ToUtf8(problem.title), " 2手");
   EXPECT_EQ(problem.moves[1], (Move{0x06, 33, 22, 0x25, 0x16, 69}));
@@ -147,7 +147,7 @@ TEST_F(CollectionReaderTest, FairyPiecesRebirthAndSelfMate) {
   EXPECT_STREQ(DefenderKingName, CP932("玉"));
 
   // A titled self-mate with an odd count starts with the defender.
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 3);
   EXPECT_EQ(problem.moves[1].piece, 0x21);
 }
@@ -310,7 +310,7 @@ TEST_F(InlineCollection, AReadErrorIsReportedAfterTheRecordsBeforeIt) {
 
 TEST_F(InlineCollection, PlacementsAndHandLists) {
   Write(Record("攻方：　20歩 23歩\n攻方：45歩\n受方：11玉21桂 31香x 41歩\n攻方持駒：歩10香 金と銀\n受方持駒：歩100銀"));
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(problem.initial.board[23], 0);
   EXPECT_EQ(problem.initial.board[45], 0);  // only the first 攻方 line counts
@@ -328,16 +328,16 @@ TEST_F(InlineCollection, PlacementsAndHandLists) {
 TEST_F(InlineCollection, CompletesTheDefendersHand) {
   Write(Record("攻方：13と 14歩 15龍\n受方：11玉 12金\n攻方持駒：金 歩20") + Record("攻方持駒：飛3 金") +
         Record("攻方持駒：金\n受方持駒：歩18香4桂4銀4金4角2飛2"));
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   const std::uint8_t first[16] = {0, 0, 4, 4, 4, 2, 2, 1};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, first, 16), 0);
   EXPECT_EQ(problem.initial.flags, 0);
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   const std::uint8_t second[16] = {0, 18, 4, 4, 4, 3, 2, 0};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, second, 16), 0);
   // A stated hand equal to the full set is replaced by the remainder.
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   const std::uint8_t third[16] = {0, 18, 4, 4, 4, 3, 2, 2};
   EXPECT_EQ(std::memcmp(problem.initial.defenderHand, third, 16), 0);
   EXPECT_EQ(problem.initial.flags, DefenderHandShown);
@@ -350,9 +350,9 @@ TEST_F(InlineCollection, TitlesAreTrimmedAndCut) {
         Record("ルール：" + longTitle + "\n条件：" + longTitle + "\n攻方持駒：金") +
         Record("作品名：題\t　\n攻方持駒：金"));
   EXPECT_EQ(Titles(1)[0], "題");
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(std::strlen(problem.title), 127u);  // "a" and 63 characters: the 64th would split
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(std::strlen(problem.title), 256u);  // 64 + 64 characters; the count is cut off
   EXPECT_EQ(Cp932ToUtf8(problem.title), longTitle.substr(0, 64 * 3) + longTitle.substr(0, 64 * 3));
   EXPECT_EQ(Titles(1)[0], "題\t　");
@@ -372,7 +372,7 @@ TEST_F(InlineCollection, LongLinesArriveInPieces) {
   const std::string cp932 = Utf8ToCp932("詰将棋：\n作品名：") + pad255 + "\r\n" + std::string(256, 'b') +
                             Utf8ToCp932("攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n");
   Serve(cp932);
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   EXPECT_EQ(std::strlen(problem.title), 128u);
   EXPECT_EQ(problem.initial.attackerHand[5], 1);
@@ -388,7 +388,7 @@ TEST_F(InlineCollection, ANulByteEndsTheTextOfItsLine) {
 TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
   Write(Record("攻方持駒：金", "12飛打 まで") + Record("攻方持駒：金", "まで") + "詰将棋：\n作意：\n12金打 まで\n");
   for (int call = 0; call < 3; ++call) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     EXPECT_EQ(problem.moveCount, 0);
     EXPECT_EQ(problem.moves, nullptr);  // the empty solution's list is not left behind
   }
@@ -398,12 +398,12 @@ TEST_F(InlineCollection, NothingLoadsWithoutAGoodRecord) {
 TEST_F(CollectionReaderTest, ACollectionChangedOnDiskEndsTheCall) {
   test::TempFile file(Utf8ToCp932(Record("攻方持駒：金")), ".ykz");
   Use(file.path());
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << Utf8ToCp932(Record("", "12金打 まで"));
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
 }
 
@@ -474,7 +474,7 @@ TEST_F(CollectionReaderTest, AFolderIsWalkedInByteOrderOfItsNamesAndWraps) {
   ResetReader();
   readerReportHook = nullptr;
   for (int call = 0; call < 4; ++call) {
-    LoadNextProblem(settings.problemFile, rules::ReadRecords);
+    LoadNextProblem(settings.problemFile);
     ASSERT_EQ(problem.moveCount, 1) << call;
     EXPECT_EQ(problem.initial.board[11], 0x28) << call;
     EXPECT_EQ(problem.initial.board[13], 0x01) << call;
@@ -488,13 +488,6 @@ TEST_F(CollectionReaderTest, ASingleRecordFileIsACollection) {
   ResetReader();
   Use(test::DataPath("mixed_folder/d_broken.kif"));
   EXPECT_EQ(Titles(2), (std::vector<std::string>{"-", "-"}));
-  // Without a record reader, record files are passed over.
-  ResetReader();
-  Use(test::DataPath("mixed_folder"));
-  LoadNextProblem(settings.problemFile, nullptr);
-  EXPECT_EQ(Cp932ToUtf8(problem.title), "ykz一");
-  LoadNextProblem(settings.problemFile, nullptr);
-  EXPECT_EQ(Cp932ToUtf8(problem.title), "ykz一");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 #include "test_files.h"
 #include "text/buffered_reader.h"
 #include "text/convert.h"
@@ -40,7 +40,7 @@ std::string TwoLoads(const char* path) {
   ResetReader();
   std::string seen;
   for (int call = 0; call < 2; ++call) {
-    LoadNextProblem(path, rules::ReadRecords);
+    LoadNextProblem(path);
     seen += std::string(problem.title) + " " + std::to_string(problem.moveCount) + ";";
   }
   ResetReader();

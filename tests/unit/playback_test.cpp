@@ -13,9 +13,9 @@
 #include "display/painter.h"
 #include "fake_window_host.h"
 #include "problem/builtin_problem.h"
-#include "problem/collection_reader.h"
 #include "problem/position.h"
 #include "recording_canvas.h"
+#include "records/collection_reader.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 

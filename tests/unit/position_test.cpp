@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "problem/reader_report.h"
+#include "records/reader_report.h"
 #include "text/cp932.h"
 
 namespace yaxo {

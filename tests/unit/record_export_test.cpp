@@ -1,4 +1,4 @@
-#include "rules/record_export.h"
+#include "records/record_export.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "text/convert.h"
 #include "text/cp932.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 namespace {
 
 using text::Cp932ToUtf8;
@@ -165,4 +165,4 @@ TEST(RecordExportTest, SfenLinesOfGeneratedProblemsReplay) {
 }
 
 }  // namespace
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

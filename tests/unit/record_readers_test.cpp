@@ -1,5 +1,5 @@
-#include "rules/record_readers.h"
-#include "rules/record_reading.h"
+#include "records/record_readers.h"
+#include "records/record_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/record_formats.h"
+#include "records/collection_reader.h"
+#include "records/record_formats.h"
 #include "rules/sfen.h"
 #include "settings/settings.h"
 #include "test_files.h"
@@ -17,7 +17,7 @@
 #include "text/cp932.h"
 #include "text/encoding.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 namespace {
 
 using text::Cp932ToUtf8;
@@ -47,7 +47,7 @@ struct LoadedProblem {
 LoadedProblem LoadYkzProblem() {
   ResetReader();
   ResetProblem();
-  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str(), rules::ReadRecords);
+  LoadNextProblem(test::DataPath("formats/problem.ykz").c_str());
   LoadedProblem p{};
   EXPECT_EQ(problem.moveCount, 7);
   std::memcpy(&p.initial, &problem.initial, sizeof(Position));
@@ -601,9 +601,9 @@ TEST(RecordFormatsTest, FormatOfName) {
 }
 
 }  // namespace
-}  // namespace yaxo::rules
+}  // namespace yaxo::records
 
-namespace yaxo::rules {
+namespace yaxo::records {
 namespace {
 
 // The readers check each move with IsLegal instead of generating every move:
@@ -666,4 +666,4 @@ TEST(RecordIsLegalTest, AgreesWithTheMoveGenerator) {
 }
 
 }  // namespace
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "generated_problems.h"
-#include "problem/collection_reader.h"
-#include "problem/record_formats.h"
-#include "problem/ykz_writer.h"
-#include "rules/record_export.h"
-#include "rules/record_readers.h"
-#include "rules/record_reading.h"
+#include "records/collection_reader.h"
+#include "records/record_export.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
+#include "records/record_reading.h"
+#include "records/ykz_writer.h"
 #include "rules/shogi_position.h"
 #include "test_files.h"
 #include "text/convert.h"
@@ -62,13 +62,13 @@ TEST_F(RecordRoundTripTest, YkzToKifToModel) {
     ASSERT_EQ(rules::FromProblemPosition(g.initial, rules::Sente, start).fault, rules::PositionFault::None);
     const bool emptyHand = std::all_of(std::begin(start.hand[rules::Gote]), std::end(start.hand[rules::Gote]),
                                        [](int n) { return n == 0; });
-    const bool readAsRest = !emptyHand && rules::HoldsTheRest(start, rules::Gote);
+    const bool readAsRest = !emptyHand && records::HoldsTheRest(start, rules::Gote);
     g.title = i % 3 == 0 ? "" : CP932("詰将棋") + std::to_string(i);
-    rules::ExportedProblem e;
+    records::ExportedProblem e;
     std::string why;
-    ASSERT_TRUE(rules::ExportProblem(g.View(), e, why)) << why;
-    const std::string kif = rules::KifText(e, g.title.c_str());
-    const std::vector<RecordText> records = rules::ReadRecords(RecordFormat::Kif, kif);
+    ASSERT_TRUE(records::ExportProblem(g.View(), e, why)) << why;
+    const std::string kif = records::KifText(e, g.title.c_str());
+    const std::vector<RecordText> records = records::ReadRecords(RecordFormat::Kif, kif);
     ASSERT_EQ(records.size(), 1u) << Cp932ToUtf8(kif);
     ASSERT_TRUE(records[0].ok) << records[0].faultLine << " " << records[0].faultReason << "\n" << Cp932ToUtf8(kif);
     // A KIF record without 表題 is named after its file.
@@ -93,7 +93,7 @@ TEST_F(RecordRoundTripTest, RecordsToYkzToModel) {
     RecordFormat format = RecordFormat::Ykz;
     ASSERT_TRUE(FormatOfName(name, format)) << name;
     const std::string bytes = test::ReadFileBytes(test::DataPath(std::string("formats/") + name));
-    for (const RecordText& record : rules::ReadRecords(format, text::TextAsCp932(bytes))) {
+    for (const RecordText& record : records::ReadRecords(format, text::TextAsCp932(bytes))) {
       if (!record.ok) continue;
       SCOPED_TRACE(std::string(name) + " line " + std::to_string(record.line));
       ResetProblem();
@@ -105,7 +105,7 @@ TEST_F(RecordRoundTripTest, RecordsToYkzToModel) {
       ResetProblem();
       ResetReader();
       text::ServeFromMemory("converted.ykz", ykz.data(), ykz.size());
-      LoadNextProblem("converted.ykz", rules::ReadRecords);
+      LoadNextProblem("converted.ykz");
       ExpectProblem(read);
       turned = turned || record.turned;
       ++converted;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "display/playback.h"
-#include "problem/collection_reader.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
+#include "records/collection_reader.h"
 #include "settings/settings.h"
 
 namespace yaxo {

@@ -1,4 +1,4 @@
-#include "problem/solution_notation.h"
+#include "records/solution_notation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "problem/collection_lines.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
+#include "records/collection_lines.h"
+#include "records/reader_report.h"
 #include "text/convert.h"
 #include "text/text_file.h"
 

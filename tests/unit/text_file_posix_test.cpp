@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/record_readers.h"
 #include "settings/settings.h"
 #include "test_files.h"
 #include "text/text_file.h"
@@ -63,12 +63,12 @@ TEST_F(FifoTest, InTheCollectionsPlaceBetweenTwoLoads) {
   ResetSettings();
   std::strcpy(settings.problemFile, collection.c_str());
   ResetReader();
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   ASSERT_EQ(problem.moveCount, 1);
   // The next load reaches the end and opens the file anew.
   fs::remove(collection);
   ASSERT_EQ(mkfifo(collection.c_str(), 0600), 0);
-  LoadNextProblem(settings.problemFile, rules::ReadRecords);
+  LoadNextProblem(settings.problemFile);
   EXPECT_EQ(problem.moveCount, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "problem/ykz_writer.h"
+#include "records/ykz_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "generated_problems.h"
 #include "problem/builtin_problem.h"
-#include "problem/collection_reader.h"
-#include "problem/reader_report.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
 #include "rules/shogi_position.h"
 #include "text/convert.h"
 #include "text/cp932.h"
@@ -38,7 +38,7 @@ class YkzWriterTest : public ::testing::Test {
     bytes_ = bytes;
     text::ServeFromMemory("written.ykz", bytes_.data(), bytes_.size());
   }
-  static void Load() { LoadNextProblem("written.ykz", rules::ReadRecords); }
+  static void Load() { LoadNextProblem("written.ykz"); }
   // The loaded Problem is g, title as the reader makes it.
   static void ExpectLoaded(const GeneratedProblem& g, const std::string& title) {
     const std::int32_t count = static_cast<std::int32_t>(g.moves.size()) - 2;
@@ -235,7 +235,7 @@ TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
       "詰将棋：\nＳＳタイトル：妖精\n攻方：13歩\n受方：11玉 99＊\n攻方持駒：金\n作意：\n12金打 まで\n／詰将棋終了\n"
       "詰将棋：\nＳＳタイトル：二\n攻方：23歩\n受方：21玉\n攻方持駒：金\n作意：\n22金打 まで\n／詰将棋終了\n"));
   std::string out = "before\r\n";
-  EXPECT_EQ(WriteCollectionAsYkz("written.ykz", rules::ReadRecords, out), 2);
+  EXPECT_EQ(WriteCollectionAsYkz("written.ykz", out), 2);
   const std::string text = Cp932ToUtf8(out);
   EXPECT_EQ(text.find("before\r\n詰将棋：第1番\r\nＳＳタイトル：一\r\n"), 0u) << text;
   EXPECT_NE(text.find("／詰将棋終了\r\n詰将棋：第2番\r\nＳＳタイトル：二\r\n"), std::string::npos) << text;
@@ -251,7 +251,7 @@ TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
                                "／詰将棋終了\n詰将棋：\nＳＳタイトル：二\n攻方：");
     text::ServeFromMemory(path, bytes_.data(), bytes_.size(), text::ServedEnd::ReadError);
     out.clear();
-    EXPECT_EQ(WriteCollectionAsYkz(path, rules::ReadRecords, out), -1) << path;
+    EXPECT_EQ(WriteCollectionAsYkz(path, out), -1) << path;
   }
 }
 

@@ -2,18 +2,17 @@
 // records whose solution fails, wrapping to the first record at the end.
 #pragma once
 
-#include "problem/record_formats.h"
+#include "records/record_formats.h"
 
 namespace yaxo {
 
 // Reads the collection at collectionPath (empty: there is none): a .ykz file,
-// a file of KIF, KI2, CSA or SFEN records (by its extension, read by
-// readRecords; null passes such files over), or a folder, whose collection
-// files (FormatOfName) are read one after the other in byte order of their
-// names as the records of one collection. It is opened at the first call and
-// again after its end; the file already open is read on. On return problem.moveCount > 0 when a record was loaded, 0
-// when none could be.
-void LoadNextProblem(const char* collectionPath, RecordReader readRecords);
+// a file of KIF, KI2, CSA or SFEN records (by its extension), or a folder,
+// whose collection files (FormatOfName) are read one after the other in byte
+// order of their names as the records of one collection. It is opened at the
+// first call and again after its end; the file already open is read on. On
+// return problem.moveCount > 0 when a record was loaded, 0 when none could be.
+void LoadNextProblem(const char* collectionPath);
 
 // Closes the file and clears the loaded-once flag (tests and tools).
 void ResetReader();

@@ -1,4 +1,4 @@
-#include "rules/record_export.h"
+#include "records/record_export.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "rules/sfen.h"
 #include "text/cp932.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 namespace {
 
 constexpr const char* FileDigits[10] = {"",          CP932("１"), CP932("２"), CP932("３"), CP932("４"),
@@ -202,4 +202,4 @@ std::string SfenLine(const ExportedProblem& problem) {
   return line;
 }
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "problem/record_formats.h"
+#include "records/record_formats.h"
 #include "rules/move_generation.h"
 #include "rules/shogi_position.h"
 #include "text/cp932.h"
@@ -17,7 +17,11 @@
 // A CP932 literal as a std::string_view of its bytes.
 #define CP932_VIEW(s) (std::string_view(CP932_ARRAY(s).data(), sizeof(CP932_ARRAY(s)) - 1))
 
-namespace yaxo::rules {
+namespace yaxo::records {
+
+// Records are read and written in the rules engine's vocabulary: positions,
+// cells, pieces and legal moves.
+using namespace rules;
 
 // The lines of a text one by one, numbered from 1, each without its CR LF or
 // LF (a CP932 trail byte is never 0x0A or 0x0D).
@@ -95,4 +99,4 @@ std::vector<RecordText> ReadKifRecords(std::string_view text);
 std::vector<RecordText> ReadCsaRecords(std::string_view text);
 std::vector<RecordText> ReadSfenRecords(std::string_view text);
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

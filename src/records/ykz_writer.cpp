@@ -1,9 +1,9 @@
-#include "problem/ykz_writer.h"
+#include "records/ykz_writer.h"
 
 #include <cstring>
 
-#include "problem/collection_reader.h"
-#include "problem/reader_report.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/skip_blanks.h"
@@ -307,7 +307,7 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
   return {YkzRefusal::None, 0};
 }
 
-long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out) {
+long WriteCollectionAsYkz(const char* path, std::string& out) {
   collectionUnread = false;
   const ReaderReportHook callersHook = readerReportHook;
   readerReportHook = NoteCollectionEnd;
@@ -315,7 +315,7 @@ long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::strin
   ResetReader();
   long written = 0;
   for (;;) {
-    LoadNextProblem(path, readRecords);
+    LoadNextProblem(path);
     // Past the end of the file the reader wraps to the first record again.
     if (problem.moveCount == 0 || collectionEnded) break;
     if (WriteYkzRecord(problem, written + 1, out).refusal == YkzRefusal::None) ++written;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "problem/position.h"
-#include "problem/record_formats.h"
+#include "records/record_formats.h"
 
 namespace yaxo {
 
@@ -49,12 +49,11 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
                               const char* defenderKingName = DefenderKingName);
 
 // Walks the collection at path once, from its first record (the collection
-// reader, given readRecords for files of the other formats, is reset before
-// and after), and appends each record that loads and that the writer takes
+// reader is reset before and after), and appends each record that loads and that the writer takes
 // to out, numbered from 1. Returns the records written, or -1 when the
 // collection could not be read whole (a read error, a file that cannot be
 // read): then out holds a part only. For the CONFIG dialog's 追加 of a file
 // of another format.
-long WriteCollectionAsYkz(const char* path, RecordReader readRecords, std::string& out);
+long WriteCollectionAsYkz(const char* path, std::string& out);
 
 }  // namespace yaxo

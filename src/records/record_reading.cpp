@@ -1,10 +1,10 @@
-#include "rules/record_reading.h"
+#include "records/record_reading.h"
 
 #include <cstring>
 
-#include "rules/record_readers.h"
+#include "records/record_readers.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 
 bool LineReader::Next(std::string_view& line) {
   if (offset >= text.size()) return false;
@@ -292,4 +292,4 @@ std::vector<RecordText> ReadRecords(RecordFormat format, std::string_view cp932T
   return records;
 }
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

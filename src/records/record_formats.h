@@ -1,9 +1,7 @@
 // Records of the formats that other shogi programs write (KIF, KI2, CSA,
 // SFEN): which format a file name says, one record as read, and a record put
-// into the Problem on show. The readers themselves are in rules/record_readers.h:
-// KI2 and SFEN need the rules engine, which sits above this layer, so a
-// caller here (the collection reader) takes rules::ReadRecords as a
-// RecordReader argument from its caller.
+// into the Problem on show. The readers themselves are in
+// records/record_readers.h.
 #pragma once
 
 #include <cstddef>
@@ -58,13 +56,6 @@ struct RecordText {
   std::string faultToken;
   std::string faultReason;
 };
-
-// Reads every record of a file's text (already CP932, see text/encoding.h):
-// KIF and KI2 files may hold several records (a header or board diagram after
-// the moves opens the next one), CSA several games separated by "/", SFEN
-// files one record a line. Never fails as a whole: a bad record comes back
-// with ok false, and a text with no record at all gives one such record.
-using RecordReader = std::vector<RecordText> (*)(RecordFormat format, std::string_view cp932Text);
 
 // Puts an ok record into the Problem (ResetProblem first): initial, the move
 // list of moveCount + 2 entries (entry 0 all zero, the moves, the end

@@ -1,4 +1,4 @@
-#include "problem/reader_report.h"
+#include "records/reader_report.h"
 
 namespace yaxo {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "rules/record_reading.h"
+#include "records/record_reading.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 
 namespace {
 
@@ -283,4 +283,4 @@ std::vector<RecordText> ReadCsaRecords(std::string_view text) {
   return records;
 }
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

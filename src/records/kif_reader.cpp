@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "rules/record_reading.h"
+#include "records/record_reading.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 
 namespace {
 
@@ -693,4 +693,4 @@ std::vector<RecordText> ReadKifRecords(std::string_view text) {
   return records;
 }
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

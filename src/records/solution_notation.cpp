@@ -1,12 +1,12 @@
-#include "problem/solution_notation.h"
+#include "records/solution_notation.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "problem/collection_lines.h"
 #include "problem/move_list.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
+#include "records/collection_lines.h"
+#include "records/reader_report.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 

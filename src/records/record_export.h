@@ -14,7 +14,11 @@
 #include "rules/move_generation.h"
 #include "rules/shogi_position.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
+
+// Records are read and written in the rules engine's vocabulary: positions,
+// cells, pieces and legal moves.
+using namespace rules;
 
 struct ExportedProblem {
   ShogiPosition start;  // the first mover to move
@@ -39,4 +43,4 @@ std::string KifText(const ExportedProblem& problem, const char* title);
 // when there are none.
 std::string SfenLine(const ExportedProblem& problem);
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

@@ -1,8 +1,8 @@
-// The readers of KIF, KI2, CSA and SFEN records (problem/record_formats.h
-// holds what they return). Used by the collection reader (passed down as a
-// RecordReader), yaxo-check and the tests. Here in the rules layer because a
-// KI2 move names no origin and is found among the legal moves, and every
-// move of every format is checked to be legal the same way.
+// The readers of KIF, KI2, CSA and SFEN records (records/record_formats.h
+// holds what they return). Used by the collection reader, yaxo-check and the
+// tests. Above the rules layer because a KI2 move names no origin and is
+// found among the legal moves, and every move of every format is checked to
+// be legal the same way.
 //
 // KIF and KI2 (kif_reader.cpp): the header lines (表題, 作品名, 作者, 手合割,
 // 先手の持駒/後手の持駒 and 下手/上手, with "なし" and "残りすべて"/"残り全部"),
@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "problem/record_formats.h"
+#include "records/record_formats.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 
 // format is Kif, Ki2, Csa or Sfen (Ykz gives one failed record: the .ykz
-// reader reads those). Matches RecordReader.
+// reader reads those).
 std::vector<RecordText> ReadRecords(RecordFormat format, std::string_view cp932Text);
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

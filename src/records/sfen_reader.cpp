@@ -3,10 +3,10 @@
 // sent it; then optionally "moves" and USI moves ("7g7f", "8h2b+", "P*5e").
 #include <string>
 
-#include "rules/record_reading.h"
+#include "records/record_reading.h"
 #include "rules/sfen.h"
 
-namespace yaxo::rules {
+namespace yaxo::records {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::vector<RecordText> ReadSfenRecords(std::string_view text) {
   return records;
 }
 
-}  // namespace yaxo::rules
+}  // namespace yaxo::records

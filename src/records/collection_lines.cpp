@@ -1,4 +1,4 @@
-#include "problem/collection_lines.h"
+#include "records/collection_lines.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "problem/record_formats.h"
+#include "records/record_formats.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "problem/collection_reader.h"
+#include "records/collection_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "problem/collection_lines.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "problem/record_formats.h"
-#include "problem/solution_notation.h"
+#include "records/collection_lines.h"
+#include "records/reader_report.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
+#include "records/solution_notation.h"
 #include "text/cp932.h"
 #include "text/cp932_string.h"
 #include "text/encoding.h"
@@ -503,16 +504,13 @@ std::string FileTitle(const char* path) {
   return text::TextAsCp932(std::string_view(leaf, length));
 }
 
-// PassedOver: a record file with no reader to read it (the fuzz target of
-// the .ykz reader walks folders so).
-enum class Opening { Opened, Unreadable, TooLarge, PassedOver };
+enum class Opening { Opened, Unreadable, TooLarge };
 
-Opening OpenRecordFile(const char* path, RecordFormat format, RecordReader readRecords) {
-  if (readRecords == nullptr) return Opening::PassedOver;
+Opening OpenRecordFile(const char* path, RecordFormat format) {
   std::string bytes;
   if (!ReadFileStart(path, MaxRecordFileBytes + 1, bytes)) return Opening::Unreadable;
   if (bytes.size() > MaxRecordFileBytes) return Opening::TooLarge;
-  walk.records = readRecords(format, text::TextAsCp932(bytes));
+  walk.records = records::ReadRecords(format, text::TextAsCp932(bytes));
   walk.nextRecord = 0;
   walk.fileTitle = FileTitle(path);
   walk.recordFile = true;
@@ -521,11 +519,11 @@ Opening OpenRecordFile(const char* path, RecordFormat format, RecordReader readR
 
 // Opens a collection file by its name's format: a record file for the record
 // readers, anything else as a .ykz, from its CP932 conversion when it is UTF-8.
-Opening OpenFile(const char* path, RecordReader readRecords) {
+Opening OpenFile(const char* path) {
   RecordFormat format = RecordFormat::Ykz;
   Opening opening = Opening::Opened;
   if (FormatOfName(path, format) && format != RecordFormat::Ykz) {
-    opening = OpenRecordFile(path, format, readRecords);
+    opening = OpenRecordFile(path, format);
   } else if (const Utf8Collection utf8 = ReadUtf8Collection(path, walk.text); utf8 == Utf8Collection::Read) {
     OpenCollectionBytes(walk.text.data(), walk.text.size());
   } else if (utf8 == Utf8Collection::ReadFailed) {
@@ -543,19 +541,19 @@ Opening OpenFile(const char* path, RecordReader readRecords) {
 // Opens the walk's next file; false at the end of the pass. A file of the
 // folder that cannot be opened is passed over. The one file of a collection
 // was there when the pass began: failing to open or read it now is a read error.
-bool OpenNextFile(const char* collectionPath, RecordReader readRecords) {
+bool OpenNextFile(const char* collectionPath) {
   if (!walk.folder) {
     if (walk.next++ != 0) return false;
-    const Opening opening = OpenFile(collectionPath, readRecords);
+    const Opening opening = OpenFile(collectionPath);
     if (opening == Opening::Unreadable) Report(ReportEvent::ReadError);
     return opening == Opening::Opened;
   }
   while (walk.next < walk.names.size()) {
     const std::string& name = walk.names[walk.next++];
     Report(ReportEvent::FileStart, 0, text::TextAsCp932(name).c_str());
-    const Opening opening = OpenFile(PathInFolder(collectionPath, name).c_str(), readRecords);
+    const Opening opening = OpenFile(PathInFolder(collectionPath, name).c_str());
     if (opening == Opening::Opened) return true;
-    if (opening == Opening::Unreadable || opening == Opening::PassedOver) Report(ReportEvent::FileUnreadable);
+    if (opening == Opening::Unreadable) Report(ReportEvent::FileUnreadable);
   }
   return false;
 }
@@ -598,14 +596,14 @@ bool OpenFileEnded() { return walk.recordFile ? walk.nextRecord >= walk.records.
 
 }  // namespace
 
-void LoadNextProblem(const char* collectionPath, RecordReader readRecords) {
+void LoadNextProblem(const char* collectionPath) {
   // A call that starts a pass reads from the collection's first line already.
   bool fromFirstLine = !walk.open;
   for (;;) {
     ResetProblem();
     recordEndMarker[0] = '\0';
     if (!walk.open && !StartPass(collectionPath)) return;
-    if (!walk.fileOpen && !OpenNextFile(collectionPath, readRecords)) {
+    if (!walk.fileOpen && !OpenNextFile(collectionPath)) {
       // The end of a pass.
       if (walk.folder) Report(ReportEvent::FileEnd);
       CloseWalk();
