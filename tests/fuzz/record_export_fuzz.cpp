@@ -27,10 +27,10 @@
 
 #include "fuzz_choices.h"
 #include "problem/position.h"
-#include "problem/record_formats.h"
-#include "rules/record_export.h"
-#include "rules/record_readers.h"
-#include "rules/record_reading.h"
+#include "records/record_export.h"
+#include "records/record_formats.h"
+#include "records/record_readers.h"
+#include "records/record_reading.h"
 #include "rules/tsume_verification.h"
 #include "text/convert.h"
 #include "text/cp932.h"
@@ -145,7 +145,7 @@ std::string Describe(const Built& b, const std::string& exported) {
 // The one record of exported, loaded as the Problem, must be `expected`.
 void ExpectReadBack(const char* format, RecordFormat readAs, const std::string& exported, const Built& built,
                     const Built& expected) {
-  const std::vector<RecordText> records = rules::ReadRecords(readAs, text::TextAsCp932(exported));
+  const std::vector<RecordText> records = records::ReadRecords(readAs, text::TextAsCp932(exported));
   const std::string context = std::string(format) + " export\n" + Describe(built, exported);
   if (records.size() != 1) Broken("one record reads back", context);
   const RecordText& record = records[0];
@@ -171,9 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Built built;
   if (!Build(choices, built)) return 0;
   const Problem view = built.View();
-  rules::ExportedProblem exported;
+  records::ExportedProblem exported;
   std::string why;
-  if (!rules::ExportProblem(view, exported, why)) Broken("a legal problem exports", why + "\n" + Describe(built, ""));
+  if (!records::ExportProblem(view, exported, why)) Broken("a legal problem exports", why + "\n" + Describe(built, ""));
 
   Built expected = built;
   expected.title = KifTitle(built.title);
@@ -181,14 +181,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rules::FromProblemPosition(built.initial, rules::Sente, start);
   const auto& hand = start.hand[rules::Gote];
   const bool listed = std::any_of(std::begin(hand), std::end(hand), [](int n) { return n != 0; });
-  if (listed && rules::HoldsTheRest(start, rules::Gote)) expected.initial.flags = 0;
-  const std::string kif = rules::KifText(exported, built.title.c_str());
+  if (listed && records::HoldsTheRest(start, rules::Gote)) expected.initial.flags = 0;
+  const std::string kif = records::KifText(exported, built.title.c_str());
   ExpectReadBack("KIF", RecordFormat::Kif, kif, built, expected);
   ExpectReadBack("UTF-8 KIF", RecordFormat::Kif, text::Cp932ToUtf8(kif), built, expected);
 
   expected.initial.flags = DefenderHandShown;
   expected.title = FileTitle;
-  ExpectReadBack("SFEN", RecordFormat::Sfen, rules::SfenLine(exported), built, expected);
+  ExpectReadBack("SFEN", RecordFormat::Sfen, records::SfenLine(exported), built, expected);
   ResetProblem();
   return 0;
 }

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "fuzz_choices.h"
-#include "problem/collection_reader.h"
 #include "problem/position.h"
-#include "problem/reader_report.h"
-#include "problem/ykz_writer.h"
-#include "rules/record_readers.h"
+#include "records/collection_reader.h"
+#include "records/reader_report.h"
+#include "records/record_readers.h"
+#include "records/ykz_writer.h"
 #include "rules/shogi_position.h"
 #include "text/convert.h"
 #include "text/cp932.h"
@@ -79,7 +79,7 @@ std::vector<Loaded> LoadAll(const char* path) {
   fileEnded = false;
   ResetReader();
   while (out.size() < 8) {
-    LoadNextProblem(path, rules::ReadRecords);
+    LoadNextProblem(path);
     if (problem.moveCount == 0 || fileEnded) break;
     out.push_back(Snapshot());
   }
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetKingNames();
     text::ServeFromMemory(writtenPath, ykz.data(), ykz.size());
     ResetReader();
-    LoadNextProblem(writtenPath, nullptr);
+    LoadNextProblem(writtenPath);
     ExpectSame(l, ykz);
     ResetReader();
     ResetProblem();
