@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ class Choices {
   std::fprintf(stderr, "\n*** property broken: %s\n%s\n", property, detail.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+// A Problem over a problem kept in a vector (entry 0 all zero, the moves, the
+// end marker), for the writers, which take a Problem; moves must outlive it.
+inline Problem ProblemView(const Position& initial, const std::vector<Move>& moves, const std::string& title) {
+  Problem p{};
+  p.moveCount = static_cast<std::int32_t>(moves.size()) - 2;
+  p.initial = initial;
+  p.moves = const_cast<Move*>(moves.data());
+  std::memcpy(p.title, title.c_str(), title.size() + 1);
+  return p;
 }
 
 inline int CellOfIndex(int index) { return rules::CellOf(index / 9 + 1, index % 9 + 1); }

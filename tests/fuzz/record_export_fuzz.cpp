@@ -57,14 +57,7 @@ struct Built {
   Position initial;
   std::vector<Move> moves;  // entry 0 all zero, the moves, the end marker
   std::string title;
-  Problem View() const {
-    Problem p{};
-    p.moveCount = static_cast<std::int32_t>(moves.size()) - 2;
-    p.initial = initial;
-    p.moves = const_cast<Move*>(moves.data());
-    std::memcpy(p.title, title.c_str(), title.size() + 1);
-    return p;
-  }
+  Problem View() const { return fuzz::ProblemView(initial, moves, title); }
 };
 
 // Where a piece of the set goes, by one choice.

@@ -45,14 +45,7 @@ struct Loaded {
   std::string title;
   char attackerKing[3];
   char defenderKing[3];
-  Problem View() const {
-    Problem p{};
-    p.moveCount = static_cast<std::int32_t>(moves.size()) - 2;
-    p.initial = initial;
-    p.moves = const_cast<Move*>(moves.data());
-    std::memcpy(p.title, title.c_str(), title.size() + 1);
-    return p;
-  }
+  Problem View() const { return fuzz::ProblemView(initial, moves, title); }
 };
 
 Loaded Snapshot() {
