@@ -72,8 +72,6 @@ std::string VerdictText(const rules::TsumeVerdict& verdict);
 // not load, whose reason is why; line 0 (the built-in problem) is left out. title is UTF-8.
 std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict,
                         const std::string& why, const std::vector<std::string>& notes);
-// A JSON string of UTF-8 text, quotes included.
-std::string JsonString(const std::string& utf8);
 
 // `--perft DEPTH [--sfen SFEN]`: the leaf count, one line; -1 (a usage
 // error, its reason printed) for a bad depth or SFEN.

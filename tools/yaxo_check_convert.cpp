@@ -114,11 +114,6 @@ void StartFile() {
     walk.readingOut = walk.readingOut || file->second.second == walk.outIdentity;
 }
 
-bool IsCollectionName(const char* name) {
-  RecordFormat format;
-  return FormatOfName(name, format);
-}
-
 // Notes the files the walk of path reads: path itself, or its folder's collection files.
 void NoteFilesRead(const char* path) {
   walk.folderFiles.clear();
@@ -126,7 +121,7 @@ void NoteFilesRead(const char* path) {
   if (!FolderExists(path)) {
     const std::string identity = FileIdentity(path);
     if (!identity.empty()) walk.filesRead.insert(identity);
-  } else if (ListFolder(path, IsCollectionName, names)) {
+  } else if (ListFolder(path, IsCollectionFileName, names)) {
     for (const std::string& name : names) {
       const std::string identity = FileIdentity(PathInFolder(path, name).c_str());
       walk.folderFiles.emplace(text::TextAsCp932(name), std::make_pair(name, identity));

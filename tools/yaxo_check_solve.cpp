@@ -239,18 +239,18 @@ class RecordSolver {
 std::string ReportJson(long line, const std::string& title, const SolveReport* r) {
   std::string out = "{";
   if (line > 0) out += "\"line\": " + std::to_string(line) + ", ";
-  out += "\"title\": " + JsonString(title);
+  out += "\"title\": " + text::JsonString(title);
   if (r == nullptr) return out + ", \"verdict\": \"does not load\"}";
-  out += ", \"verdict\": " + JsonString(KindName(r->kind));
+  out += ", \"verdict\": " + text::JsonString(KindName(r->kind));
   out += ", \"sound\": " + std::string(r->kind == Kind::Sound ? "true" : "false");
   out += ", \"recordMoves\": " + std::to_string(r->recordMoves);
   out += ", \"mate\": " + (r->mate >= 0 ? std::to_string(r->mate) : std::string("null"));
   out += ", \"mateLine\": [";
   for (std::size_t i = 0; i < r->line.size(); ++i) {
     if (i > 0) out += ", ";
-    out += JsonString(r->line[i]);
+    out += text::JsonString(r->line[i]);
   }
-  out += "], \"message\": " + JsonString(r->message);
+  out += "], \"message\": " + text::JsonString(r->message);
   char figures[96];
   std::snprintf(figures, sizeof figures, ", \"nodes\": %llu, \"seconds\": %.3f}",
                 static_cast<unsigned long long>(r->nodes), r->seconds);

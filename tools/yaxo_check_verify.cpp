@@ -39,29 +39,27 @@ std::string VerdictText(const rules::TsumeVerdict& verdict) {
   return out;
 }
 
-std::string JsonString(const std::string& utf8) { return text::JsonString(utf8); }
-
 std::string VerdictJson(long line, const std::string& title, const rules::TsumeVerdict* verdict, const std::string& why,
                         const std::vector<std::string>& notes) {
   std::string out = "{";
   if (line > 0) AppendField(out, "line", std::to_string(line));
-  AppendField(out, "title", JsonString(title));
+  AppendField(out, "title", text::JsonString(title));
   if (verdict == nullptr) {
     AppendField(out, "verdict", "\"does not load\"");
-    AppendField(out, "reason", JsonString(why));
-    AppendField(out, "message", JsonString("does not load: " + why));
+    AppendField(out, "reason", text::JsonString(why));
+    AppendField(out, "message", text::JsonString("does not load: " + why));
   } else {
-    AppendField(out, "verdict", JsonString(rules::TsumeFaultName(verdict->fault)));
+    AppendField(out, "verdict", text::JsonString(rules::TsumeFaultName(verdict->fault)));
     AppendField(out, "checked", rules::IsChecked(verdict->fault) ? "true" : "false");
     AppendField(out, "moves", std::to_string(verdict->moveCount));
     AppendField(out, "move", std::to_string(verdict->moveNumber));
-    AppendField(out, "moveText", JsonString(text::Cp932ToUtf8(verdict->moveText)));
-    AppendField(out, "reason", JsonString(text::Cp932ToUtf8(verdict->reason)));
-    AppendField(out, "message", JsonString(text::Cp932ToUtf8(rules::DescribeTsumeVerdict(*verdict))));
+    AppendField(out, "moveText", text::JsonString(text::Cp932ToUtf8(verdict->moveText)));
+    AppendField(out, "reason", text::JsonString(text::Cp932ToUtf8(verdict->reason)));
+    AppendField(out, "message", text::JsonString(text::Cp932ToUtf8(rules::DescribeTsumeVerdict(*verdict))));
     AppendField(out, "handTrimmed", verdict->handTrimmed ? "true" : "false");
   }
   std::string list = "[";
-  for (const std::string& note : notes) list += (list.size() > 1 ? ", " : "") + JsonString(note);
+  for (const std::string& note : notes) list += (list.size() > 1 ? ", " : "") + text::JsonString(note);
   AppendField(out, "notes", list + "]");
   return out + "}";
 }

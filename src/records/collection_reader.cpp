@@ -558,11 +558,6 @@ bool OpenNextFile(const char* collectionPath) {
   return false;
 }
 
-bool IsCollectionFileName(const char* name) {
-  RecordFormat format;
-  return FormatOfName(name, format);
-}
-
 // Starts a pass: false when there is nothing to walk.
 bool StartPass(const char* collectionPath) {
   if (collectionPath[0] == '\0') return false;
@@ -628,6 +623,11 @@ void LoadNextProblem(const char* collectionPath) {
       CloseFile();
     }
   }
+}
+
+bool IsCollectionFileName(const char* name) {
+  RecordFormat format;
+  return FormatOfName(name, format);
 }
 
 bool ReadsAsUtf8(const char* path, bool& utf8) {

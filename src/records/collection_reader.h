@@ -23,4 +23,8 @@ void ResetReader();
 // collection's own encoding.
 bool ReadsAsUtf8(const char* path, bool& utf8);
 
+// Whether a folder's file of this name is one of its collection files (a
+// .ykz or a record file, by FormatOfName); the others are passed over.
+bool IsCollectionFileName(const char* name);
+
 }  // namespace yaxo
