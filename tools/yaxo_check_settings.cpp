@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "settings/settings.h"
 #include "text/buffered_reader.h"
@@ -78,6 +79,19 @@ void WarnOfCutLines(const char* path) {
   }
 }
 
+// The options, after the records of before, by their field names.
+std::string OptionsText(const FanOptions& o) {
+  std::string out = "\"thinkSeconds\": " + std::to_string(o.thinkSeconds) +
+                    ", \"endPauseSeconds\": " + std::to_string(o.endPauseSeconds);
+  const std::pair<const char*, bool> flags[] = {
+      {"caption", o.caption},       {"lengthInTitle", o.lengthInTitle}, {"markLastMove", o.markLastMove},
+      {"coordinates", o.coordinates}, {"author", o.author},             {"resume", o.resume},
+      {"shuffle", o.shuffle},       {"noAlternation", o.noAlternation}, {"fitScreen", o.fitScreen},
+  };
+  for (const auto& [name, on] : flags) out += std::string(", \"") + name + "\": " + (on ? "true" : "false");
+  return out;
+}
+
 }  // namespace
 
 int RunSettingsCheck(const char* file, std::FILE* out) {
@@ -93,7 +107,7 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
                "{\"encoding\": \"%s\", \"problemFile\": %s, \"titleFontName\": %s, \"titleFontSize\": %d, "
                "\"titleBold\": %d, \"pieceFontName\": %s, \"pieceFontSize\": %d, \"pieceBold\": %d, "
                "\"moveInterval\": %u, \"inversionInterval\": %d, \"escOnly\": %d, \"fill\": %u, "
-               "\"textBackground\": %u, \"line\": %u, \"text\": %u}\n",
+               "\"textBackground\": %u, \"line\": %u, \"text\": %u, %s}\n",
                EncodingName(settings.settingsEncoding), PathText(settings.problemFile).c_str(),
                NameText(settings.titleFontName).c_str(), static_cast<int>(settings.titleFontSize),
                static_cast<int>(settings.titleBold), NameText(settings.pieceFontName).c_str(),
@@ -101,7 +115,7 @@ int RunSettingsCheck(const char* file, std::FILE* out) {
                static_cast<unsigned>(settings.moveInterval), static_cast<int>(settings.inversionInterval),
                settings.escOnly ? -1 : 0, static_cast<unsigned>(colourScheme.fill),
                static_cast<unsigned>(colourScheme.textBackground), static_cast<unsigned>(colourScheme.line),
-               static_cast<unsigned>(colourScheme.text));
+               static_cast<unsigned>(colourScheme.text), OptionsText(settings.options).c_str());
   return 0;
 }
 

@@ -18,6 +18,15 @@ constexpr int StartPauseTicks = 3;
 constexpr int EndPauseTicks = 7;
 constexpr int MaxHandLines = 7;
 
+// A pause of the options, in seconds, as ticks of the move interval (the
+// timer runs no faster than 10 ms a tick); 0 seconds keeps the usual ticks.
+int PauseTicks(std::int32_t seconds, int usualTicks) {
+  if (seconds <= 0) return usualTicks;
+  const std::int64_t tick = settings.moveInterval < 10 ? 10 : settings.moveInterval;
+  const std::int64_t ticks = (std::int64_t{seconds} * 1000 + tick - 1) / tick;
+  return ticks < 1 ? 1 : static_cast<int>(ticks);
+}
+
 // A hand list shows, strongest type first, one line per piece while the hand
 // holds at most 7 pieces and one line per type ("歩9") from 8 on, then a blank
 // line; an empty hand reads "な", "し". Lines count from 1 at the first one.
@@ -185,17 +194,11 @@ bool InversionDue(int k) {
          (problem.moveCount - k) > interval / 2;
 }
 
-void StartOver(WindowHost& window) {
-  playback.phase = Phase::StartPause;
-  playback.countdown = StartPauseTicks;
-  StartNextProblem(window);
-}
-
 void EndPauseTick(WindowHost& window) {
-  if (playback.countdown == 0) playback.countdown = EndPauseTicks;
+  if (playback.countdown == 0) playback.countdown = PauseTicks(settings.options.endPauseSeconds, EndPauseTicks);
   playback.countdown -= 1;
   if (playback.countdown > 0) return;
-  StartOver(window);
+  StartNextProblem(window);
 }
 
 void PlayingTick(WindowHost& window) {
@@ -211,7 +214,7 @@ void PlayingTick(WindowHost& window) {
   Move& m = problem.moves[k + 1];
   switch (ApplyMove(m)) {
     case MoveOutcome::Rejected:
-      StartOver(window);
+      StartNextProblem(window);
       return;
     case MoveOutcome::Ended:
       playback.phase = Phase::EndPause;
@@ -259,13 +262,17 @@ void StartNextProblem(WindowHost& window) {
     window.Destroy();
   }
   AlternateColourScheme();
+  // The pause is set here, not at program start, so that it follows the settings read since.
+  playback.phase = Phase::StartPause;
+  playback.countdown = PauseTicks(settings.options.thinkSeconds, StartPauseTicks);
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   playback.moveIndex = 0;
   window.InvalidateAll(true);
 }
 
 void AlternateColourScheme() {
-  playback.schemeToggle ^= 1;
+  // Kept odd, the normal colours, when problems do not alternate.
+  playback.schemeToggle = settings.options.noAlternation ? 1 : playback.schemeToggle ^ 1;
   SetWorkingColours((playback.schemeToggle & 1) == 0);
 }
 

@@ -12,6 +12,7 @@ namespace yaxo {
 
 Problem problem{};
 Position currentPosition{};
+std::vector<std::string> moveTokens;
 
 namespace {
 
@@ -64,6 +65,8 @@ void ResetProblem() {
     problem.moves = nullptr;
   }
   std::memset(problem.title, 0, sizeof problem.title);
+  std::memset(problem.author, 0, sizeof problem.author);
+  moveTokens.clear();
 }
 
 namespace {

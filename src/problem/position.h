@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace yaxo {
 
@@ -77,6 +79,7 @@ struct Problem {
   Position initial;
   Move* moves;     // moveCount + 2 entries: 0 is all zero, then the moves, then the end marker
   char title[257];  // CP932, NUL-terminated
+  char author[129];  // CP932, NUL-terminated; empty when the record names none
 };
 
 // Process-wide records (position.cpp). The collection reader or the built-in
@@ -85,6 +88,11 @@ struct Problem {
 extern Problem problem;
 extern Position currentPosition;
 extern const Position PositionTemplate;
+// The record's own text of each move of `problem`, CP932, indexed as its
+// moves (entry 0 unused), where the reader kept it: the caption shows it for
+// a move that standard notation cannot write. Empty when the reader kept
+// none, and cleared by ResetProblem.
+extern std::vector<std::string> moveTokens;
 extern const std::uint8_t FullSet[16];
 
 // Names by PieceCode - 1 (codes 0x01..0x3F), each a NUL-terminated 2-byte CP932 string.

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -152,7 +153,59 @@ void ReadStopCondition(const char* line, const char* key) {
   if (StartsWith(value, "ESC") || StartsWith(value, CP932("ＥＳＣ"))) settings.escOnly = true;
 }
 
+// Seconds of a pause, from 0 to MaxPauseSeconds.
+void ReadPauseSeconds(const char* line, const char* key, std::int32_t* field) {
+  std::int32_t value;
+  if (!ReadIntegerValue(line, key, &value)) return;
+  *field = value < 0 ? 0 : value > MaxPauseSeconds ? MaxPauseSeconds : value;
+}
+
+void ReadThinkSeconds(const char* line, const char* key) {
+  ReadPauseSeconds(line, key, &settings.options.thinkSeconds);
+}
+
+void ReadEndPauseSeconds(const char* line, const char* key) {
+  ReadPauseSeconds(line, key, &settings.options.endPauseSeconds);
+}
+
+// The order's one value besides the file's own: as for 停止条件, another value changes nothing.
+constexpr const char* RandomOrder = CP932("ランダム");
+
+void ReadOrder(const char* line, const char* key) {
+  char value[129];
+  if (ReadTextValue(line, key, value, sizeof value) && StartsWith(value, RandomOrder)) settings.options.shuffle = true;
+}
+
+// The flags of the options, one reader each, so that the key table stays a plain list.
+template <bool FanOptions::*Flag>
+void ReadOptionFlag(const char* line, const char* key) {
+  if (FlagLine(line, key)) settings.options.*Flag = true;
+}
+
 constexpr const char* ProblemFileName = CP932("棋譜ファイル");
+constexpr const char* ThinkKey = CP932("考慮時間");
+constexpr const char* EndPauseKey = CP932("詰め上がり時間");
+constexpr const char* OrderKey = CP932("順序");
+
+constexpr const char* ShuffleLine = CP932("順序=ランダム");
+
+// The lines of the on-off options as they are written, in order; all but
+// 順序=ランダム are flags that stand alone.
+struct OptionLine {
+  const char* text;
+  bool FanOptions::*flag;
+};
+constexpr OptionLine OptionLines[] = {
+    {CP932("棋譜表示"), &FanOptions::caption},
+    {CP932("題名に手数"), &FanOptions::lengthInTitle},
+    {CP932("最終手強調"), &FanOptions::markLastMove},
+    {CP932("符号表示"), &FanOptions::coordinates},
+    {CP932("作者表示"), &FanOptions::author},
+    {CP932("続きから"), &FanOptions::resume},
+    {ShuffleLine, &FanOptions::shuffle},
+    {CP932("交互反転しない"), &FanOptions::noAlternation},
+    {CP932("画面に合わせる"), &FanOptions::fitScreen},
+};
 
 struct KeyRule {
   const char* key;
@@ -173,7 +226,27 @@ const KeyRule KeyRules[] = {
     {CP932("文字色"), ReadTextColour},
     {CP932("背景色"), ReadBackgroundColour},
     {CP932("停止条件"), ReadStopCondition},
+    {ThinkKey, ReadThinkSeconds},
+    {EndPauseKey, ReadEndPauseSeconds},
+    {OptionLines[0].text, ReadOptionFlag<&FanOptions::caption>},
+    {OptionLines[1].text, ReadOptionFlag<&FanOptions::lengthInTitle>},
+    {OptionLines[2].text, ReadOptionFlag<&FanOptions::markLastMove>},
+    {OptionLines[3].text, ReadOptionFlag<&FanOptions::coordinates>},
+    {OptionLines[4].text, ReadOptionFlag<&FanOptions::author>},
+    {OptionLines[5].text, ReadOptionFlag<&FanOptions::resume>},
+    {OrderKey, ReadOrder},
+    {OptionLines[7].text, ReadOptionFlag<&FanOptions::noAlternation>},
+    {OptionLines[8].text, ReadOptionFlag<&FanOptions::fitScreen>},
 };
+
+constexpr std::size_t KeyCount = sizeof KeyRules / sizeof KeyRules[0];
+
+// The key names alone, for KnownSettingsKeys.
+constexpr std::array<const char*, KeyCount> KeyNames = [] {
+  std::array<const char*, KeyCount> names{};
+  for (std::size_t i = 0; i < KeyCount; ++i) names[i] = KeyRules[i].key;
+  return names;
+}();
 
 void ReadSettingsLine(char* line) {
   if (char* lineFeed = std::strchr(line, '\n')) *lineFeed = '\0';
@@ -340,7 +413,24 @@ void SaveNormalColours() {
 
 static_assert(std::char_traits<char>::length(ProblemFileKey) + ProblemFilePathMax == SettingsLinePiece);
 
+SettingsKeys KnownSettingsKeys() { return {KeyNames.data(), KeyNames.size()}; }
+
 bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= ProblemFilePathMax; }
+
+namespace {
+
+// After today's keys, each option only when it differs from its default: a
+// file of defaults is the file of before, and an older yaxo, which ignores
+// keys it does not know, reads a newer file.
+void WriteOptions(std::string& file) {
+  const FanOptions& o = settings.options;
+  if (o.thinkSeconds != 0) WriteLine(file, "%s=%d\n", ThinkKey, static_cast<int>(o.thinkSeconds));
+  if (o.endPauseSeconds != 0) WriteLine(file, "%s=%d\n", EndPauseKey, static_cast<int>(o.endPauseSeconds));
+  for (const OptionLine& line : OptionLines)
+    if (o.*line.flag) WriteLine(file, "%s\n", line.text);
+}
+
+}  // namespace
 
 // Written whole or not at all, so that a failure part way (a full disk)
 // never leaves a cut file in place of the old one.
@@ -358,6 +448,7 @@ bool WriteSettings(bool stopOnEscOnly) {
   WriteLine(file, "%s%d\n", CP932("色彩反転タイミング="), static_cast<int>(inversion));
   WriteLine(file, "%s%u\n", CP932("表示速度="), static_cast<unsigned>(settings.moveInterval));
   WriteLine(file, "%s%s\n", stopOnEscOnly ? "" : "#", CP932("停止条件=ESC"));
+  WriteOptions(file);
   // The collection path is a file name, not text: in UTF-8 it is written as the system's name reads in UTF-8.
   std::string out;
   if (settings.settingsEncoding == SettingsEncoding::ShiftJis) {

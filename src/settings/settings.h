@@ -24,6 +24,26 @@ using Colour = std::uint32_t;
 
 inline constexpr std::int32_t InversionNever = 0x7FFFFFFF;
 
+// The options for a tsume fan. Each is off (0) by default, and a settings
+// file that names none reads, and is written back, exactly as before they
+// existed.
+struct FanOptions {
+  std::int32_t thinkSeconds;     // 考慮時間: how long the start position stands, 0..600; 0 = the usual pause
+  std::int32_t endPauseSeconds;  // 詰め上がり時間: how long the mate stands, 0..600; 0 = the usual pause
+  bool caption;                  // 棋譜表示: the move in words below the board
+  bool lengthInTitle;            // 題名に手数: the solution's length after the title
+  bool markLastMove;             // 最終手強調: the last move's destination marked
+  bool coordinates;              // 符号表示: file and rank numbers around the board
+  bool author;                   // 作者表示: the record's author after the title
+  bool resume;                   // 続きから: start where the last run left the collection
+  bool shuffle;                  // 順序=ランダム: the records in random order
+  bool noAlternation;            // 交互反転しない: every problem starts in the normal colours
+  bool fitScreen;                // 画面に合わせる: the fonts scaled to fill the drawing area's height
+  friend bool operator==(const FanOptions&, const FanOptions&) = default;
+};
+
+inline constexpr std::int32_t MaxPauseSeconds = 600;
+
 struct Settings {
   char problemFile[260];  // empty = no collection
   char settingsFile[260];
@@ -37,6 +57,7 @@ struct Settings {
   std::int32_t inversionInterval;     // 1..1000 or InversionNever, never 0
   bool escOnly;                       // only Esc ends the saver, after a question
   SettingsEncoding settingsEncoding;  // of settingsFile, as ReadSettingsFile found it
+  FanOptions options;
 };
 
 struct ColourScheme {
@@ -85,6 +106,14 @@ bool ReadIntegerValue(const char* line, const char* key, std::int32_t* field);
 // capacity counts the terminator.
 bool ReadTextValue(const char* line, const char* key, char* field, std::size_t capacity);
 bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* second);
+
+// The keys that ReadSettingsFile knows, in the order it tries them: no key
+// begins with another, so that the order never decides.
+struct SettingsKeys {
+  const char* const* keys;
+  std::size_t count;
+};
+SettingsKeys KnownSettingsKeys();
 
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.

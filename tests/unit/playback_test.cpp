@@ -199,6 +199,46 @@ TEST_F(PlaybackTest, ProblemsAlternateNormalAndInvertedColours) {
   EXPECT_EQ(colourScheme.normalText, 0x0000FFu);
 }
 
+TEST_F(PlaybackTest, WithoutAlternationEveryProblemStartsInTheNormalColours) {
+  colourScheme.normalFill = colourScheme.normalTextBackground = 0x000000;
+  colourScheme.normalLine = colourScheme.normalText = 0xFFFFFF;
+  settings.options.noAlternation = true;
+  settings.inversionInterval = 10;  // the inversions within a problem still follow their setting
+  StartNextProblem(host);
+  for (int problemNumber = 1; problemNumber <= 3; ++problemNumber) {
+    SCOPED_TRACE(problemNumber);
+    EXPECT_EQ(colourScheme.fill, 0x000000u);
+    EXPECT_EQ(colourScheme.text, 0xFFFFFFu);
+    EXPECT_EQ(Ticks(static_cast<int>(BuiltInRhythm(10).size())), BuiltInRhythm(10));
+  }
+  EXPECT_EQ(host.classBackgrounds.size(), 3 * 11u);
+}
+
+// The pauses in seconds become ticks of the move interval, rounded up; a
+// timer of less than 10 ms ticks every 10 ms.
+TEST_F(PlaybackTest, ThePausesOfTheOptionsLastTheirSeconds) {
+  struct Case {
+    std::uint32_t interval;
+    std::int32_t think, endPause;
+    int startTicks, endTicks;
+  } cases[] = {
+      {1000, 30, 0, 30, 7}, {1000, 0, 5, 3, 5}, {300, 1, 1, 4, 4}, {0, 1, 2, 100, 200}, {10000, 600, 3, 60, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.interval << " ms, " << c.think << " s, " << c.endPause << " s");
+    SetUp();
+    settings.moveInterval = c.interval;
+    settings.options.thinkSeconds = c.think;
+    settings.options.endPauseSeconds = c.endPause;
+    StartNextProblem(host);
+    const std::string expected = std::string(c.startTicks - 1, '.') + std::string(117, 'm') +
+                                 std::string(c.endTicks - 1, '.') + 'A' + std::string(c.startTicks - 1, '.') + 'm';
+    EXPECT_EQ(Ticks(static_cast<int>(expected.size())), expected);
+    host.invalidations.clear();
+    TearDown();
+  }
+}
+
 // The texts a paint draws: cell box, bytes, rotation and colours.
 using DrawnText = std::tuple<int, int, int, int, std::string, int, Colour, Colour>;
 

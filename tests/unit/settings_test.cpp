@@ -36,6 +36,10 @@ std::string Describe(const Settings& s, const ColourScheme& c) {
       << " textBackground=" << c.textBackground << " line=" << c.line << " text=" << c.text
       << " normal=" << c.normalFill << "," << c.normalTextBackground << "," << c.normalLine << "," << c.normalText
       << " encoding=" << static_cast<int>(s.settingsEncoding);
+  const FanOptions& o = s.options;
+  out << " think=" << o.thinkSeconds << " endPause=" << o.endPauseSeconds << " flags=" << o.caption
+      << o.lengthInTitle << o.markLastMove << o.coordinates << o.author << o.resume << o.shuffle << o.noAlternation
+      << o.fitScreen;
   return out.str();
 }
 
@@ -166,6 +170,22 @@ const ReadCase ReadCases[] = {
     {"a key cut by the 256-byte piece does not count", std::string(250, 'x') + CP932("表示速度=7\r\n"), Unchanged},
     {"a lone CR is no line break", CP932("表示速度=7\r色彩反転タイミング=5"),
      [](Settings& s, ColourScheme&) { s.moveInterval = 7; }},
+    // The options.
+    {"the pauses in seconds", CP932("考慮時間=30\r\n詰め上がり時間 = 5"),
+     [](Settings& s, ColourScheme&) { s.options.thinkSeconds = 30, s.options.endPauseSeconds = 5; }},
+    {"a pause is at most ten minutes and never negative", CP932("考慮時間=601\r\n詰め上がり時間=-1"),
+     [](Settings& s, ColourScheme&) { s.options.thinkSeconds = 600; }},
+    {"a pause that is no number changes nothing", CP932("考慮時間=abc\r\n詰め上がり時間="), Unchanged},
+    {"every flag of the options",
+     CP932("棋譜表示\r\n題名に手数\r\n最終手強調\r\n符号表示\r\n作者表示 \r\n  続きから\r\n順序=ランダム\r\n"
+           "交互反転しない\r\n画面に合わせる"),
+     [](Settings& s, ColourScheme&) {
+       s.options.caption = s.options.lengthInTitle = s.options.markLastMove = s.options.coordinates = true;
+       s.options.author = s.options.resume = s.options.shuffle = s.options.noAlternation = true;
+       s.options.fitScreen = true;
+     }},
+    {"a flag commented out or with a value glued to it stays off",
+     CP932("#棋譜表示\r\n符号表示=1\r\n# 続きから\r\n順序=ファイル順\r\n画面に合わせるx"), Unchanged},
 };
 
 TEST(ReadSettings, TheValueRulesOverSmallFiles) {
@@ -434,6 +454,35 @@ TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
                                     CP932("色彩反転タイミング=0"), CP932("表示速度=0"), CP932("停止条件=ESC")}));
 }
 
+TEST(SettingsKeys, NoKeyBeginsWithAnother) {
+  const SettingsKeys known = KnownSettingsKeys();
+  ASSERT_EQ(known.count, 23u);
+  for (std::size_t i = 0; i < known.count; ++i)
+    for (std::size_t j = 0; j < known.count; ++j)
+      if (i != j) EXPECT_NE(std::strncmp(known.keys[i], known.keys[j], std::strlen(known.keys[j])), 0)
+          << text::Cp932ToUtf8(known.keys[i]) << " begins with " << text::Cp932ToUtf8(known.keys[j]);
+}
+
+TEST(WriteSettings, TheOptionsFollowTodaysKeysOnlyWhenSet) {
+  ResetSettings();
+  TempFile file("", ".ini");
+  UseSettingsFile(file.path());
+  settings.options.thinkSeconds = 30;
+  settings.options.shuffle = settings.options.fitScreen = settings.options.caption = true;
+  WriteSettings(false);
+  EXPECT_EQ(file.Contents(), DefaultFile() + Lines({CP932("考慮時間=30"), CP932("棋譜表示"), CP932("順序=ランダム"),
+                                                    CP932("画面に合わせる")}));
+
+  // Every option set reads back as it was written.
+  settings.options = {600, 7, true, true, true, true, true, true, true, true, true};
+  const std::string written = DescribeCurrent();
+  WriteSettings(false);
+  ResetSettings();
+  UseSettingsFile(file.path());
+  EXPECT_TRUE(ReadSettingsFile());
+  EXPECT_EQ(DescribeCurrent(), written);
+}
+
 TEST(WriteSettings, AFileThatCannotBeWrittenIsReported) {
   ResetSettings();
   const fs::path path = fs::temp_directory_path() / "yaxo_no_such_dir" / "yaxo.ini";
@@ -541,7 +590,7 @@ TEST(SaveNormalColours, CopiesTheWorkingColours) {
 
 TEST(SettingsCheck, PrintsTheRecordsAsOneJsonLine) {
   TempFile file(CP932("棋譜ファイル=圭.ykz\r\n題名フォント名=Ab\r\n駒フォント太字\r\n表示速度=-1\r\n"
-                      "色彩反転タイミング=0\r\n文字色=0x0000ff\r\n停止条件=ESC\r\n"),
+                      "色彩反転タイミング=0\r\n文字色=0x0000ff\r\n停止条件=ESC\r\n考慮時間=45\r\n符号表示\r\n"),
                 ".ini");
   TempFile out("", ".json");
   std::FILE* stream = std::fopen(out.path().c_str(), "wb");
@@ -554,7 +603,10 @@ TEST(SettingsCheck, PrintsTheRecordsAsOneJsonLine) {
       "{\"encoding\": \"Shift-JIS\", \"problemFile\": \"圭.ykz\", \"titleFontName\": \"Ab\", \"titleFontSize\": 360, "
       "\"titleBold\": 0, \"pieceFontName\": \"HG正楷書体-PRO\", \"pieceFontSize\": 420, "
       "\"pieceBold\": 1, \"moveInterval\": 10000, \"inversionInterval\": 2147483647, \"escOnly\": -1, "
-      "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255}\n");
+      "\"fill\": 16777215, \"textBackground\": 16777215, \"line\": 255, \"text\": 255, \"thinkSeconds\": 45, "
+      "\"endPauseSeconds\": 0, \"caption\": false, \"lengthInTitle\": false, \"markLastMove\": false, "
+      "\"coordinates\": true, \"author\": false, \"resume\": false, \"shuffle\": false, \"noAlternation\": false, "
+      "\"fitScreen\": false}\n");
 }
 
 // Names as text, from a UTF-8 file too, and a quote or a control character in one escaped as JSON does.
