@@ -459,8 +459,10 @@ TEST(SettingsKeys, NoKeyBeginsWithAnother) {
   ASSERT_EQ(known.count, 23u);
   for (std::size_t i = 0; i < known.count; ++i)
     for (std::size_t j = 0; j < known.count; ++j)
-      if (i != j) EXPECT_NE(std::strncmp(known.keys[i], known.keys[j], std::strlen(known.keys[j])), 0)
-          << text::Cp932ToUtf8(known.keys[i]) << " begins with " << text::Cp932ToUtf8(known.keys[j]);
+      if (i != j) {
+        EXPECT_NE(std::strncmp(known.keys[i], known.keys[j], std::strlen(known.keys[j])), 0)
+            << text::Cp932ToUtf8(known.keys[i]) << " begins with " << text::Cp932ToUtf8(known.keys[j]);
+      }
 }
 
 TEST(WriteSettings, TheOptionsFollowTodaysKeysOnlyWhenSet) {
