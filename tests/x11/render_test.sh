@@ -36,6 +36,14 @@ check "the last move at 1920x1080" run 0 "" --move 117 --size 1920x1080 --output
 check "a 1920x1080 PNG" test "$(identify -format '%wx%h' "$work/end.png")" = "1920x1080"
 check "a move past the end" run 1 "move 118 is past the end: the problem has 117 moves" --move 118 --output "$work/x.png"
 check "no picture for it" test ! -e "$work/x.png"
+# The picture of before the options, pixel for pixel: with no settings file,
+# and with one that sets every option to its default.
+same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
+check "move 3 as before" run 0 "" --move 3 --output "$work/three.png"
+check "move 3 is the picture of before, pixel for pixel" same_pixels "$work/three.png" "$here/../data/pictures/builtin_move3.png"
+printf '%s\r\n' '#棋譜表示' '#符号表示' '#最終手強調' '#画面に合わせる' '考慮時間=0' | iconv -f UTF-8 -t CP932 > "$work/off.ini"
+check "move 3 with every option off" run 0 "" --settings "$work/off.ini" --move 3 --output "$work/three-off.png"
+check "is the same picture" same_pixels "$work/three-off.png" "$here/../data/pictures/builtin_move3.png"
 check "SVG" run 0 "" --move 3 --output "$work/three.svg"
 check "an SVG document" grep -q "<svg" "$work/three.svg"
 check "sized in pixels" grep -q 'width="1024px" height="768px"' "$work/three.svg"
