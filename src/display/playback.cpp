@@ -256,15 +256,17 @@ void PlaybackTick(WindowHost& window) {
 }
 
 void StartNextProblem(WindowHost& window) {
+  // The pause is set first: a tick that runs while the message below is up
+  // must find the start pause, not the end pause of the problem before. It
+  // is set here, not at program start, so that it follows the settings read since.
+  playback.phase = Phase::StartPause;
+  playback.countdown = PauseTicks(settings.options.thinkSeconds, StartPauseTicks);
   LoadNextProblem(settings.problemFile);
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
     window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();
   }
   AlternateColourScheme();
-  // The pause is set here, not at program start, so that it follows the settings read since.
-  playback.phase = Phase::StartPause;
-  playback.countdown = PauseTicks(settings.options.thinkSeconds, StartPauseTicks);
   std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
   playback.moveIndex = 0;
   window.InvalidateAll(true);
