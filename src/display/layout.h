@@ -1,5 +1,7 @@
 // Screen geometry and the four logical fonts, computed from two measured
-// glyphs ("龍" in the title and the piece font) for one drawing area.
+// glyphs ("龍" in the title and the piece font) for one drawing area; with
+// 符号表示 also the numbers' font and its glyph "９". The saver windows, the
+// dialog, yaxo-render and the tests lay out through ComputeLayout.
 #pragma once
 
 #include <cstdint>
