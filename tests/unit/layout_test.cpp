@@ -99,17 +99,19 @@ TEST_F(LayoutTest, LowAreaShrinksBothSizesInProportionUntilItFits) {
 }
 
 TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
-  for (int height : {120, 60, 20, 4, 0}) {
-    SCOPED_TRACE(height);
-    RecordingCanvas canvas;
-    layout.screenWidth = 152;
-    layout.screenHeight = height;
-    const FittedFontSizes fitted = ComputeLayout(canvas);
-    EXPECT_GE(fitted.title, 10);
-    EXPECT_GE(fitted.piece, 10);
-    EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
-    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
-  }
+  for (const bool fit : {false, true})
+    for (int height : {120, 60, 20, 4, 0}) {
+      SCOPED_TRACE(std::to_string(height) + (fit ? " fitted" : ""));
+      settings.options.fitScreen = fit;
+      RecordingCanvas canvas;
+      layout.screenWidth = 152;
+      layout.screenHeight = height;
+      const FittedFontSizes fitted = ComputeLayout(canvas);
+      EXPECT_GE(fitted.title, 10);
+      EXPECT_GE(fitted.piece, 10);
+      EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
+      EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
+    }
 }
 
 // Sizes as the settings file may hold them: the layout ends, fits, and keeps
