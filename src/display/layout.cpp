@@ -1,5 +1,6 @@
 #include "display/layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,10 +46,46 @@ constexpr int MaxGlyphExtent = 1 << 20;
 
 int BoundedExtent(int v) { return v < 0 ? 0 : v > MaxGlyphExtent ? MaxGlyphExtent : v; }
 
-Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
+Extent MeasureGlyph(Canvas& canvas, const LogicalFont& font, const char* glyph) {
   canvas.SelectFont(font);
-  const Extent e = canvas.MeasureText(CP932("龍"), 2);
+  const Extent e = canvas.MeasureText(glyph, 2);
   return Extent{BoundedExtent(e.cx), BoundedExtent(e.cy)};
+}
+
+Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) { return MeasureGlyph(canvas, font, CP932("龍")); }
+
+// The font builder takes a negative size as its magnitude; the sizes below
+// keep their sign and work on the magnitude, which fits in 32 bits.
+std::int64_t Magnitude(std::int32_t size) { return size < 0 ? -std::int64_t{size} : size; }
+
+std::int32_t WithSignOf(std::int32_t size, std::int64_t magnitude) {
+  return static_cast<std::int32_t>(size < 0 ? -magnitude : magnitude);
+}
+
+// 符号表示: the numbers are set in the title's face at a share of the piece
+// size, so they follow the cell and stay clearly smaller than a piece.
+constexpr double CoordinateShare = 0.5;
+
+std::int32_t CoordinateSize(std::int32_t pieceSize) {
+  const std::int64_t magnitude = Trunc(static_cast<double>(Magnitude(pieceSize)) * CoordinateShare);
+  return static_cast<std::int32_t>(magnitude < MinFontSize ? MinFontSize : magnitude);
+}
+
+// The room 符号表示 takes around the grid: a band above it, the number's
+// height and a fifth above and below; a column at its right, past the grid's
+// 2-pixel frame, the number's width and a fifth on each side. None without it.
+struct CoordinateRoom {
+  int above, right;
+};
+
+CoordinateRoom RoomForCoordinates(const Layout& l) {
+  if (!l.coordinates) return {0, 0};
+  return {Trunc(1.4 * l.coordinateGlyph.cy), 2 + Trunc(1.4 * l.coordinateGlyph.cx)};
+}
+
+void PlaceCoordinates(Layout& l) {
+  l.fileNumbersY = l.coordinates ? l.boardTop - Trunc(1.2 * l.coordinateGlyph.cy) : 0;
+  l.rankNumbersX = l.coordinates ? l.boardLeft + 9 * l.cellWidth + 2 + Trunc(0.2 * l.coordinateGlyph.cx) : 0;
 }
 
 // One pass at the given sizes: the four fonts, the two glyphs "龍" measured
@@ -56,7 +93,8 @@ Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
 // position from those. Cells are 1.2 PW by 1.3 PH; the title band is 1.2 TH
 // high, and the band and the 9 x 9 grid are centred together. At 1024 x 768
 // with 48 x 48 and 56 x 56 glyphs: cells 67 x 72, titleY 31, boardTop 88,
-// boardLeft 210.
+// boardLeft 210. 符号表示 adds its room above and at the right of the grid,
+// and the attacker's hand moves out past it.
 void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   Layout& l = layout;
   l.titleFontUpright = BuildLogicalFont(canvas, settings.titleFontName, sizes.title, 0, settings.titleBold);
@@ -66,6 +104,14 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
 
   l.titleGlyph = MeasureDragon(canvas, l.titleFontUpright);
   l.pieceGlyph = MeasureDragon(canvas, l.pieceFontUpright);
+  l.coordinates = settings.options.coordinates;
+  l.coordinateFont = {};
+  l.coordinateGlyph = {0, 0};
+  if (l.coordinates) {
+    l.coordinateFont =
+        BuildLogicalFont(canvas, settings.titleFontName, CoordinateSize(sizes.piece), 0, settings.titleBold);
+    l.coordinateGlyph = MeasureGlyph(canvas, l.coordinateFont, CP932("９"));
+  }
   canvas.SelectSystemFont();
 
   const int pw = l.pieceGlyph.cx, ph = l.pieceGlyph.cy;
@@ -74,16 +120,18 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   l.cellHeight = Trunc(1.3 * ph);
 
   const int titleBand = Trunc(1.2 * th);
-  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand) / 2;
-  l.boardTop = l.titleY + titleBand;
-  l.boardLeft = (l.screenWidth - 9 * l.cellWidth) / 2;
+  const CoordinateRoom room = RoomForCoordinates(l);
+  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand - room.above) / 2;
+  l.boardTop = l.titleY + titleBand + room.above;
+  l.boardLeft = (l.screenWidth - 9 * l.cellWidth - room.right) / 2;
+  PlaceCoordinates(l);
 
   l.attackerPieceX = l.boardLeft + Trunc(0.1 * pw);
   l.attackerPieceY = l.boardTop + Trunc(0.15 * ph);
   l.defenderPieceX = l.boardLeft + l.cellWidth - Trunc(0.1 * pw);
   l.defenderPieceY = l.boardTop + l.cellHeight - Trunc(0.15 * ph);
 
-  l.attackerHandX = l.boardLeft + 9 * l.cellWidth + Trunc(0.2 * pw);
+  l.attackerHandX = l.boardLeft + 9 * l.cellWidth + room.right + Trunc(0.2 * pw);
   l.attackerHandY = l.boardTop + 3 * l.cellHeight;
   l.defenderHandX = l.boardLeft - Trunc(0.2 * pw);
   l.defenderHandY = l.boardTop + 6 * l.cellHeight;
@@ -93,14 +141,6 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   l.attackerLabelY = l.boardTop + l.cellHeight;
   l.defenderLabelX = l.defenderHandX - shift;
   l.defenderLabelY = l.boardTop + 8 * l.cellHeight;
-}
-
-// The font builder takes a negative size as its magnitude; the sizes below
-// keep their sign and work on the magnitude, which fits in 32 bits.
-std::int64_t Magnitude(std::int32_t size) { return size < 0 ? -std::int64_t{size} : size; }
-
-std::int32_t WithSignOf(std::int32_t size, std::int64_t magnitude) {
-  return static_cast<std::int32_t>(size < 0 ? -magnitude : magnitude);
 }
 
 // The shrunk size, at least one lower than before (a factor near 1 on a tiny
@@ -123,6 +163,54 @@ std::int32_t AtMostAreaHigh(std::int32_t size, int dpiY, int areaHeight) {
   return Magnitude(size) > largest ? WithSignOf(size, largest) : size;
 }
 
+// 画面に合わせる leaves this share of the area's height and width to the
+// picture: a margin of a twentieth on each side, the shrink rule's own aim.
+constexpr double FillShare = 0.9;
+// The glyphs follow the sizes closely, so the fit settles in a pass or two
+// after its first scaling; the bound only keeps an odd font engine finite.
+constexpr int MaxFitPasses = 8;
+
+// A size times factor, kept at the floor and at most as tall as the area.
+// A size of 0 is the mapper's default height and has nothing to scale.
+std::int32_t ScaledSize(std::int32_t size, double factor, int dpiY, int areaHeight) {
+  const std::int64_t magnitude = Magnitude(size);
+  if (magnitude == 0) return size;
+  std::int64_t scaled = Trunc(static_cast<double>(magnitude) * factor);
+  if (scaled < MinFontSize) scaled = MinFontSize;
+  return AtMostAreaHigh(WithSignOf(size, scaled), dpiY, areaHeight);
+}
+
+// A size lowered by at least one, as ShrunkSize does, so that the fit's
+// passes after the first always end.
+std::int32_t LoweredSize(std::int32_t size, std::int32_t scaled) {
+  const std::int64_t magnitude = Magnitude(size);
+  if (magnitude <= MinFontSize || Magnitude(scaled) < magnitude) return scaled;
+  return WithSignOf(size, magnitude - 1);
+}
+
+// Both sizes scaled by one factor, so that the picture fills FillShare of the
+// area's height, or of its width where that is the narrower bound. The first
+// pass may grow or shrink the picture; the later ones only shrink it until
+// the rounding of the glyphs lets it fit.
+FittedFontSizes FilledSizes(Canvas& canvas, FittedFontSizes sizes) {
+  const int dpiY = canvas.DpiY();
+  const Layout& l = layout;
+  for (int pass = 0; pass < MaxFitPasses; ++pass) {
+    ComputePass(canvas, sizes);
+    const Rect picture = PictureBounds(l);
+    const int width = picture.right - picture.left, height = picture.bottom - picture.top;
+    if (width <= 0 || height <= 0) return sizes;  // nothing measurable to scale by
+    const double factor = std::min(FillShare * l.screenHeight / height, FillShare * l.screenWidth / width);
+    if (pass > 0 && factor >= 1) return sizes;
+    FittedFontSizes scaled{ScaledSize(sizes.title, factor, dpiY, l.screenHeight),
+                           ScaledSize(sizes.piece, factor, dpiY, l.screenHeight)};
+    if (pass > 0) scaled = {LoweredSize(sizes.title, scaled.title), LoweredSize(sizes.piece, scaled.piece)};
+    if (scaled.title == sizes.title && scaled.piece == sizes.piece) return sizes;
+    sizes = scaled;
+  }
+  return sizes;
+}
+
 }  // namespace
 
 LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold) {
@@ -141,15 +229,20 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
 }
 
 FittedFontSizes ComputeLayout(Canvas& canvas) {
+  return ComputeLayout(canvas, settings.options.fitScreen ? FontSizing::FillArea : FontSizing::Settings);
+}
+
+FittedFontSizes ComputeLayout(Canvas& canvas, FontSizing sizing) {
   const int dpiY = canvas.DpiY();
   FittedFontSizes sizes{AtMostAreaHigh(settings.titleFontSize, dpiY, layout.screenHeight),
                         AtMostAreaHigh(settings.pieceFontSize, dpiY, layout.screenHeight)};
+  if (sizing == FontSizing::FillArea) sizes = FilledSizes(canvas, sizes);
   for (;;) {
     ComputePass(canvas, sizes);
-    const int bottom = layout.boardTop + 9 * layout.cellHeight;
-    if (layout.titleY >= 5 && bottom <= layout.screenHeight - 5) return sizes;
+    const Rect picture = PictureBounds(layout);
+    if (picture.top >= 5 && picture.bottom <= layout.screenHeight - 5) return sizes;
 
-    const int needed = bottom - layout.titleY;
+    const int needed = picture.bottom - picture.top;
     if (needed <= 0) return sizes;  // nothing measurable left to shrink
     const double available = 0.9 * layout.screenHeight;
     const FittedFontSizes shrunk{ShrunkSize(sizes.title, available, needed),
@@ -157,6 +250,19 @@ FittedFontSizes ComputeLayout(Canvas& canvas) {
     if (shrunk.title == sizes.title && shrunk.piece == sizes.piece) return sizes;  // both at the floor
     sizes = shrunk;
   }
+}
+
+Rect PictureBounds(const Layout& l) {
+  const int handWidth = 3 * l.pieceGlyph.cx;
+  return {l.defenderHandX - handWidth, l.titleY, l.attackerHandX + handWidth, l.boardTop + 9 * l.cellHeight};
+}
+
+int FileNumberX(const Layout& l, int file) {
+  return l.boardLeft + (9 - file) * l.cellWidth + (l.cellWidth - l.coordinateGlyph.cx) / 2;
+}
+
+int RankNumberY(const Layout& l, int rank) {
+  return l.boardTop + (rank - 1) * l.cellHeight + (l.cellHeight - l.coordinateGlyph.cy) / 2;
 }
 
 void SetLayoutFont(const LayoutFontChange& change) {

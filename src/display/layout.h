@@ -1,5 +1,7 @@
 // Screen geometry and the four logical fonts, computed from two measured
-// glyphs ("龍" in the title and the piece font) for one drawing area.
+// glyphs ("龍" in the title and the piece font) for one drawing area; with
+// 符号表示 also the numbers' font and its glyph "９". The saver windows, the
+// dialog, yaxo-render and the tests lay out through ComputeLayout.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,13 @@ struct Layout {
   int defenderLabelX, defenderLabelY;
   int attackerHandX, attackerHandY;
   int defenderHandX, defenderHandY;
+  // 符号表示: the file numbers' row above the grid and the rank numbers'
+  // column at its right, in coordinateFont; the rest is laid out around them.
+  bool coordinates;
+  LogicalFont coordinateFont;
+  Extent coordinateGlyph;  // "９" in coordinateFont: every number is one such cell
+  int fileNumbersY;        // the text origin row of ９ … １
+  int rankNumbersX;        // the text origin column of 一 … 九
 };
 
 extern Layout layout;
@@ -46,6 +55,11 @@ struct FittedFontSizes {
   std::int32_t title, piece;
 };
 
+// How ComputeLayout picks its font sizes: the settings' sizes (shrunk only
+// when the picture does not fit), or those sizes scaled by one factor to fill
+// the area (画面に合わせる).
+enum class FontSizing { Settings, FillArea };
+
 LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTenths, int angle, int bold);
 // Fills layout from screenWidth/screenHeight, starting from the font sizes of
 // the settings, which it leaves as they are; it lowers the sizes it works
@@ -54,7 +68,20 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
 // the area is first lowered to the area's height. Returns the sizes it ended
 // with: the configuration dialog keeps them, so that OK saves what it shows.
 // Leaves the stock SYSTEM_FONT selected.
+// With FontSizing::FillArea, both sizes are first scaled by one factor so
+// that the picture (PictureBounds) fills the area's height less a margin and
+// fits its width; the shrink rule above then still applies. The one-argument
+// form takes the sizing from settings.options.fitScreen.
 FittedFontSizes ComputeLayout(Canvas& canvas);
+FittedFontSizes ComputeLayout(Canvas& canvas, FontSizing sizing);
+// What a laid-out picture covers: from the title band's top to the grid's
+// bottom, from the defender's hand to the attacker's (each 3 piece glyphs wide,
+// the width the playback invalidates of a hand line).
+Rect PictureBounds(const Layout& l);
+// The text origins of the file number over a file (1..9) and of the rank
+// number beside a rank (1..9), each centred on its column or row.
+int FileNumberX(const Layout& l, int file);
+int RankNumberY(const Layout& l, int rank);
 // Where a title of the given width starts: centred on the area, truncated
 // toward zero, so that a title wider than the area starts left of it.
 int TitleX(int titleWidth);

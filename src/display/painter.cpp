@@ -44,6 +44,18 @@ void DrawDefenderLabels(Canvas& canvas, const Layout& l) {
   DrawString(canvas, l.defenderLabelX, l.defenderLabelY - l.pieceGlyph.cy, CP932("駒"));
 }
 
+// 符号表示: ９ … １ over the files from the left, 一 … 九 beside the ranks
+// from the top, each in one number's cell centred on its column or row.
+void DrawCoordinates(Canvas& canvas, const Layout& l) {
+  static constexpr const char* FileDigits[] = {CP932("１"), CP932("２"), CP932("３"), CP932("４"), CP932("５"),
+                                               CP932("６"), CP932("７"), CP932("８"), CP932("９")};
+  static constexpr const char* RankNumerals[] = {CP932("一"), CP932("二"), CP932("三"), CP932("四"), CP932("五"),
+                                                 CP932("六"), CP932("七"), CP932("八"), CP932("九")};
+  for (int file = 9; file >= 1; --file) DrawString(canvas, FileNumberX(l, file), l.fileNumbersY, FileDigits[file - 1]);
+  for (int rank = 1; rank <= 9; ++rank)
+    DrawString(canvas, l.rankNumbersX, RankNumberY(l, rank), RankNumerals[rank - 1]);
+}
+
 // Visits the 81 squares, file 1 to 9 and rank 1 to 9 within a file, and draws
 // the pieces of one side at that side's text origin.
 void DrawPieces(Canvas& canvas, const Layout& l, bool defender, int originX, int originY) {
@@ -103,6 +115,11 @@ void PaintBoard(Canvas& canvas, const Layout& l, const Rect& client) {
   if (defenderHandShown) {
     canvas.SelectFont(l.titleFontRotated);
     DrawDefenderLabels(canvas, l);
+  }
+
+  if (l.coordinates) {
+    canvas.SelectFont(l.coordinateFont);
+    DrawCoordinates(canvas, l);
   }
 
   canvas.SelectFont(l.pieceFontUpright);

@@ -495,8 +495,10 @@ int OpenConfigDialog(HINSTANCE instance) {
   layout.screenHeight = GetDeviceCaps(dc, VERTRES);
   {
     // The chooser starts from the fitted fonts, and OK saves their sizes.
+    // They are the user's sizes under the shrink rule alone: the sizes that
+    // 画面に合わせる scales to each screen are never saved as the user's.
     GdiCanvas canvas(dc);
-    const FittedFontSizes fitted = ComputeLayout(canvas);
+    const FittedFontSizes fitted = ComputeLayout(canvas, FontSizing::Settings);
     settings.titleFontSize = fitted.title;
     settings.pieceFontSize = fitted.piece;
   }

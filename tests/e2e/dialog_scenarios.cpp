@@ -713,6 +713,18 @@ E2E_SCENARIO(ok_saves_the_font_sizes_that_fit_the_screen) {
   CheckShrunkSizes(run.Ini(), 3600, 4200);
 }
 
+// With 画面に合わせる OK saves the sizes the user gave, not the ones fitted to
+// this screen (about three times these small ones): the fit scales whatever
+// sizes are saved, and another screen fits them anew.
+E2E_SCENARIO(ok_with_the_fit_saves_the_sizes_given) {
+  DialogRun run;
+  run.iniBefore = IniText(Ini{}) + Cp932(u8"画面に合わせる\r\n");
+  e2e::WriteFileBytes(run.iniPath, run.iniBefore);
+  if (!run.Open("/C")) return;
+  run.End(Ok);
+  run.CheckIni(run.iniBefore, "after OK with 画面に合わせる");
+}
+
 // Types a path into the open file dialog that is open and presses its OK;
 // filter (from 0) is the file type chosen first, -1 leaves the one it opens with.
 void AnswerChooser(DialogRun& run, const std::string& path, int filter = -1) {

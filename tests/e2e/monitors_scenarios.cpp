@@ -3,7 +3,8 @@
 // YAXO_E2E_SECOND_MONITOR=left to its left, with no virtual desktop): the
 // window covers the virtual screen, each monitor shows the board laid out for
 // its own size, a move repaints on both in step, and input on the second
-// monitor ends the saver.
+// monitor ends the saver; with 画面に合わせる each monitor's board fills its
+// own height.
 #include <windows.h>
 
 #include <cstdio>
@@ -207,6 +208,60 @@ E2E_SCENARIO(display_change_covers_and_lays_out_anew) {
   SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.right - screen.left, screen.bottom - screen.top));
   e2e::PumpFor(700);
   CheckCoverAndBoards(window, monitors, "display_change", "after WM_DISPLAYCHANGE");
+  e2e::PressKey('Q');
+  e2e::ExpectExitZero(process, "a key");
+}
+
+// The grid's frame in one monitor's picture: the first and last rows of
+// which at least 30% of the pixels are ink. Only the grid's lines are that
+// long, and at a size that fills the monitor they are over half its width.
+struct RowSpan {
+  int first = -1, last = -1;
+};
+RowSpan GridRows(const e2e::View& v) {
+  RowSpan span;
+  for (int y = 0; y < v.visibleHeight; ++y) {
+    int ink = 0;
+    for (int x = 0; x < v.visibleWidth; ++x) ink += v.Ink(x, y);
+    if (ink * 10 < v.visibleWidth * 3) continue;
+    if (span.first < 0) span.first = y;
+    span.last = y;
+  }
+  return span;
+}
+
+// 画面に合わせる from fonts a third of the usual size: each monitor's grid
+// fills its own monitor (a 4:3 one binds by the width, as the hands take
+// room at both sides), whole inside it, the two in the ratio of the monitors'
+// sizes; at the settings' sizes it would span a quarter of the height. The
+// numbers are on too, for the look of the shot.
+E2E_SCENARIO(fit_fills_each_monitor) {
+  std::vector<RECT> monitors;
+  if (!TwoMonitors(monitors)) return;
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  const std::string settings =
+      e2e::SettingsFile({u8"題名フォントサイズ=120", u8"駒フォントサイズ=140", u8"画面に合わせる", u8"符号表示"});
+  if (!e2e::StartSaver(process, "/S", settings)) return;
+  Image image;
+  if (e2e::CaptureSteady(image)) {
+    e2e::SaveShot(image, "fit_with_numbers");
+    const RECT screen = VirtualScreen();
+    std::vector<double> shares;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+      const RECT& m = monitors[i];
+      const int height = m.bottom - m.top;
+      const e2e::View v{image, m.left - screen.left, m.top - screen.top, m.right - m.left, height, false};
+      const RowSpan grid = GridRows(v);
+      shares.push_back(static_cast<double>(grid.last - grid.first) / height);
+      e2e::Check(grid.first >= 0 && shares.back() >= 0.7 && grid.last <= height - 5,
+                 "monitor %d: the grid spans rows %d to %d of %d, not seven tenths of the height inside it",
+                 static_cast<int>(i + 1), grid.first, grid.last, height);
+    }
+    e2e::Check(shares[0] - shares[1] < 0.05 && shares[1] - shares[0] < 0.05,
+               "the grids span %.2f and %.2f of their monitors' heights: not each fitted to its own", shares[0],
+               shares[1]);
+  }
   e2e::PressKey('Q');
   e2e::ExpectExitZero(process, "a key");
 }

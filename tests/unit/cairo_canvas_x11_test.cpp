@@ -333,8 +333,9 @@ TEST_F(RenderedBuiltIn, AbsurdFontSizesStillShowTitleAndPieces) {
 }
 
 // Repainting only what the playback invalidated gives, move after move, the
-// picture that a whole repaint gives.
-TEST_F(RenderedBuiltIn, PartialRepaintsMatchWholeRepaints) {
+// picture that a whole repaint gives: as before the options, and with the
+// numbers around the board (the attacker's hand moved out) and the fit.
+void ExpectPartialRepaintsMatchWholeRepaints() {
   X11Host partial;
   X11HostHooks hooks;
   hooks.paint = [](Canvas& c, const Rect& client) { PaintBoard(c, client); };
@@ -371,6 +372,16 @@ TEST_F(RenderedBuiltIn, PartialRepaintsMatchWholeRepaints) {
   }
   EXPECT_GT(partialTicks, 100);
   EXPECT_EQ(partial.LiveRegions(), 0);
+}
+
+TEST_F(RenderedBuiltIn, PartialRepaintsMatchWholeRepaints) {
+  const struct { bool coordinates, fit; } cases[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.coordinates ? "numbers " : "") + (c.fit ? "fit" : ""));
+    settings.options.coordinates = c.coordinates;
+    settings.options.fitScreen = c.fit;
+    ExpectPartialRepaintsMatchWholeRepaints();
+  }
 }
 
 }  // namespace

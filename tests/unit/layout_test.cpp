@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -98,17 +99,19 @@ TEST_F(LayoutTest, LowAreaShrinksBothSizesInProportionUntilItFits) {
 }
 
 TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
-  for (int height : {120, 60, 20, 4, 0}) {
-    SCOPED_TRACE(height);
-    RecordingCanvas canvas;
-    layout.screenWidth = 152;
-    layout.screenHeight = height;
-    const FittedFontSizes fitted = ComputeLayout(canvas);
-    EXPECT_GE(fitted.title, 10);
-    EXPECT_GE(fitted.piece, 10);
-    EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
-    EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
-  }
+  for (const bool fit : {false, true})
+    for (int height : {120, 60, 20, 4, 0}) {
+      SCOPED_TRACE(std::to_string(height) + (fit ? " fitted" : ""));
+      settings.options.fitScreen = fit;
+      RecordingCanvas canvas;
+      layout.screenWidth = 152;
+      layout.screenHeight = height;
+      const FittedFontSizes fitted = ComputeLayout(canvas);
+      EXPECT_GE(fitted.title, 10);
+      EXPECT_GE(fitted.piece, 10);
+      EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
+      EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
+    }
 }
 
 // Sizes as the settings file may hold them: the layout ends, fits, and keeps
@@ -180,6 +183,112 @@ TEST_F(LayoutTest, WildGlyphMeasuresStayBounded) {
     }
     EXPECT_GE(fitted.piece, 10);
   }
+}
+
+// 符号表示 on an area where the picture fits either way: the same cells, the
+// title band followed by the numbers' band, the attacker's hand moved out by
+// the numbers' column, and the larger picture centred again.
+TEST_F(LayoutTest, CoordinatesAddABandAboveAndAColumnRightAndRecentre) {
+  auto layOut = [](bool coordinates) {
+    settings.options.coordinates = coordinates;
+    RecordingCanvas canvas;
+    layout.screenWidth = 1600;
+    layout.screenHeight = 1200;
+    const FittedFontSizes fitted = ComputeLayout(canvas);
+    EXPECT_EQ(fitted.piece, 420);  // no shrinking
+    return layout;
+  };
+  const Layout off = layOut(false), on = layOut(true);
+  EXPECT_FALSE(off.coordinates);
+  ASSERT_TRUE(on.coordinates);
+  EXPECT_EQ(on.cellWidth, off.cellWidth);
+  EXPECT_EQ(on.cellHeight, off.cellHeight);
+  EXPECT_EQ(on.coordinateFont.lfFaceName, std::string(settings.titleFontName));
+  EXPECT_EQ(on.coordinateFont.lfHeight, -28);  // half the piece font's 56
+
+  const int band = on.boardTop - on.titleY - (off.boardTop - off.titleY);
+  const int column = (on.attackerHandX - on.boardLeft) - (off.attackerHandX - off.boardLeft);
+  EXPECT_GT(band, on.coordinateGlyph.cy);
+  EXPECT_GT(column, on.coordinateGlyph.cx + 2);
+  EXPECT_EQ(on.attackerLabelX - on.attackerHandX, off.attackerLabelX - off.attackerHandX);
+  EXPECT_EQ(on.defenderHandX - on.boardLeft, off.defenderHandX - off.boardLeft);
+  EXPECT_EQ(on.fileNumbersY + on.coordinateGlyph.cy < on.boardTop, true);
+  EXPECT_GE(on.fileNumbersY, on.titleY + on.titleGlyph.cy);
+
+  for (const Layout& l : {off, on}) {
+    const Rect p = PictureBounds(l);
+    EXPECT_NEAR(p.left, 1600 - p.right, 1);
+    EXPECT_NEAR(p.top, 1200 - p.bottom, 1);
+  }
+  EXPECT_EQ(PictureBounds(on).bottom - PictureBounds(on).top,
+            PictureBounds(off).bottom - PictureBounds(off).top + band);
+}
+
+// 画面に合わせる for areas large, small, wide and narrow, at the default sizes
+// and with the settings' sizes far from the area's: the picture fills nine
+// tenths of the area's height or width, whichever binds, keeps the sizes'
+// ratio and still meets the shrink rule; with the numbers' bands too. (A size
+// taller than the whole area is first lowered on its own, as without the fit.)
+TEST_F(LayoutTest, FitFillsTheAreaWhateverTheSettingsSizes) {
+  struct Area {
+    int width, height;
+  } areas[] = {{3840, 2160}, {1920, 1080}, {1024, 768}, {1024, 600}, {600, 1000}, {800, 600}, {320, 240}};
+  for (const bool coordinates : {false, true})
+    for (const Area a : areas)
+      for (const auto& [title, piece] : {std::pair{360, 420}, std::pair{60, 70}, std::pair{-1200, -1400}}) {
+        SCOPED_TRACE(std::to_string(a.width) + "x" + std::to_string(a.height) + " " + std::to_string(title) + "/" +
+                     std::to_string(piece) + (coordinates ? " with numbers" : ""));
+        settings.options.fitScreen = true;
+        settings.options.coordinates = coordinates;
+        settings.titleFontSize = title;
+        settings.pieceFontSize = piece;
+        RecordingCanvas canvas;
+        layout.screenWidth = a.width;
+        layout.screenHeight = a.height;
+        const FittedFontSizes fitted = ComputeLayout(canvas);
+        const Rect p = PictureBounds(layout);
+        EXPECT_GE(p.top, 5);
+        EXPECT_LE(p.bottom, a.height - 5);
+        EXPECT_GE(p.left, 0);
+        EXPECT_LE(p.right, a.width);
+        const double filled = std::max(double(p.bottom - p.top) / a.height, double(p.right - p.left) / a.width);
+        EXPECT_GE(filled, 0.85);
+        EXPECT_LE(filled, 0.9);
+        EXPECT_NEAR(double(fitted.title) / fitted.piece, double(title) / piece, 0.02);
+        EXPECT_EQ(settings.titleFontSize, title);
+        EXPECT_EQ(settings.pieceFontSize, piece);
+      }
+}
+
+// The grid itself spans most of a 4K screen's height, where the default
+// sizes fill a third of it.
+TEST_F(LayoutTest, FitGrowsTheGridOnALargeScreen) {
+  for (const bool fit : {false, true}) {
+    settings.options.fitScreen = fit;
+    RecordingCanvas canvas;
+    layout.screenWidth = 3840;
+    layout.screenHeight = 2160;
+    ComputeLayout(canvas);
+    const double share = 9.0 * layout.cellHeight / 2160;
+    if (fit)
+      EXPECT_GT(share, 0.8);
+    else
+      EXPECT_LT(share, 0.31);
+  }
+}
+
+// The dialog lays out with the settings' sizes whatever 画面に合わせる says,
+// so that OK saves the user's sizes and not one screen's fitted ones.
+TEST_F(LayoutTest, SettingsSizingIgnoresTheFit) {
+  settings.options.fitScreen = true;
+  RecordingCanvas canvas;
+  layout.screenWidth = 3840;
+  layout.screenHeight = 2160;
+  const FittedFontSizes fitted = ComputeLayout(canvas, FontSizing::Settings);
+  EXPECT_EQ(fitted.title, 360);
+  EXPECT_EQ(fitted.piece, 420);
+  EXPECT_EQ(MeasuredHeights(canvas), (std::vector<int>{-48, -56}));
+  EXPECT_GT(ComputeLayout(canvas).piece, 1000);
 }
 
 TEST(BuildLogicalFontTest, HeightRule) {

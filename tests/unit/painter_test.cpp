@@ -223,5 +223,55 @@ TEST_F(PainterTest, WideTitleStartsLeftOfTheWindowAndLeavesTheBoard) {
   EXPECT_EQ(layout.boardLeft, 210);
 }
 
+// 符号表示, with both hands full and the defender's shown: ９ … １ over the
+// columns and 一 … 九 beside the rows, in a font of their own, each centred on
+// its column or row and clear of the grid, the title, the labels and every
+// hand line; the shrink rule fits the larger picture.
+TEST_F(PainterTest, CoordinatesStandClearOfTheGridTheTitleAndBothHands) {
+  settings.options.coordinates = true;
+  problem.initial.flags = DefenderHandShown;
+  for (int k = 1; k <= 7; ++k) currentPosition.attackerHand[k] = 1;
+  currentPosition.attackerHand[1] = 9;  // 15 pieces: one line per type, 歩9 the widest
+  currentPosition.defenderHand[1] = 3;
+  currentPosition.defenderHand[5] = 2;
+  RecordingCanvas measure;
+  ComputeLayout(measure);
+  const Layout& l = layout;
+  ASSERT_GE(l.titleY, 5);
+  ASSERT_LE(l.boardTop + 9 * l.cellHeight, 768 - 5);
+  const RecordingCanvas canvas = Paint();
+
+  std::vector<RecordingCanvas::Op> numbers, others;
+  for (const auto& op : canvas.Texts())
+    (std::memcmp(&op.font, &l.coordinateFont, sizeof op.font) == 0 ? numbers : others).push_back(op);
+  ASSERT_EQ(numbers.size(), 18u);
+  const char* const expected[] = {CP932("９"), CP932("８"), CP932("７"), CP932("６"), CP932("５"), CP932("４"),
+                                  CP932("３"), CP932("２"), CP932("１"), CP932("一"), CP932("二"), CP932("三"),
+                                  CP932("四"), CP932("五"), CP932("六"), CP932("七"), CP932("八"), CP932("九")};
+  const int gridRight = l.boardLeft + 9 * l.cellWidth, gridBottom = l.boardTop + 9 * l.cellHeight;
+  for (int i = 0; i < 18; ++i) {
+    SCOPED_TRACE(i);
+    const RecordingCanvas::Op& n = numbers[i];
+    EXPECT_EQ(n.text, expected[i]);
+    if (i < 9) {  // over column i, in the band between the title and the grid
+      EXPECT_NEAR(n.rect.left + n.rect.right, 2 * l.boardLeft + (2 * i + 1) * l.cellWidth, 1);
+      EXPECT_GE(n.rect.top, l.titleY + l.titleGlyph.cy);
+      EXPECT_LT(n.rect.bottom, l.boardTop);
+    } else {  // beside row i - 9, right of the grid's 2-pixel frame
+      EXPECT_NEAR(n.rect.top + n.rect.bottom, 2 * l.boardTop + (2 * (i - 9) + 1) * l.cellHeight, 1);
+      EXPECT_GT(n.rect.left, gridRight + 2);
+    }
+    for (const auto& o : others)
+      EXPECT_FALSE(test::Intersects(n.rect, o.rect)) << o.text << " at " << o.x << "," << o.y;
+    EXPECT_FALSE(test::Intersects(n.rect, Rect{l.boardLeft, l.boardTop, gridRight + 2, gridBottom + 2}));
+  }
+  // Readable, and clearly smaller than a piece.
+  EXPECT_GE(l.coordinateGlyph.cy, l.pieceGlyph.cy * 2 / 5);
+  EXPECT_LE(l.coordinateGlyph.cy, l.pieceGlyph.cy * 3 / 5);
+  // The attacker's hand lines and labels start right of the rank numbers.
+  EXPECT_GT(l.attackerHandX, numbers[9].rect.right);
+  EXPECT_GT(l.attackerLabelX, numbers[9].rect.right);
+}
+
 }  // namespace
 }  // namespace yaxo

@@ -44,6 +44,75 @@ check "move 3 is the picture of before, pixel for pixel" same_pixels "$work/thre
 printf '%s\r\n' '#棋譜表示' '#符号表示' '#最終手強調' '#画面に合わせる' '考慮時間=0' | iconv -f UTF-8 -t CP932 > "$work/off.ini"
 check "move 3 with every option off" run 0 "" --settings "$work/off.ini" --move 3 --output "$work/three-off.png"
 check "is the same picture" same_pixels "$work/three-off.png" "$here/../data/pictures/builtin_move3.png"
+# 画面に合わせる and 符号表示, measured in the picture. Within the box of all
+# ink, the grid's lines are the only rows and columns at least 40% ink: the
+# first and last are its frame.
+ink_box() { convert "$1" -colorspace gray -negate -threshold 10% -format '%@' info:; }
+grid_span() {  # grid_span PNG rows|cols: the first and last such row (column)
+  local box geometry
+  box=$(ink_box "$1")
+  if [ "$2" = rows ]; then geometry="1x$(echo "$box" | sed 's/.*x\([0-9]*\)+.*/\1/')!"; else geometry="${box%%x*}x1!"; fi
+  convert "$1" -crop "$box" -colorspace gray -negate -scale "$geometry" -depth 8 txt:- |
+    awk -F'[,:() ]+' -v by="$2" -v box="$box" '
+      BEGIN { split(box, g, /[x+]/); offset = by == "rows" ? g[4] : g[3] }
+      NR > 1 { i = (by == "rows" ? $2 : $1) + offset; if ($4 >= 102) { if (first == "") first = i; last = i } }
+      END { print first, last }'
+}
+# The runs of rows (or columns) with any ink in a part of a picture: separate
+# runs are things that do not overlap.
+ink_runs() {  # ink_runs PNG CROP rows|cols
+  local geometry w h
+  read -r w h < <(convert "$1" -crop "$2" +repage -format '%w %h' info:)
+  if [ "$3" = rows ]; then geometry="1x$h!"; else geometry="${w}x1!"; fi
+  convert "$1" -crop "$2" +repage -colorspace gray -negate -scale "$geometry" -depth 8 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 { ink = $4 > 0; if (ink && !was) runs++; was = ink } END { print runs + 0 }'
+}
+# fills PNG WIDTH HEIGHT LEAST_ROWS LEAST_COLUMNS: the grid spans at least
+# these shares of the height and width, and all ink lies inside the picture
+# with a margin.
+fills() {
+  local top bottom left right box
+  read -r top bottom < <(grid_span "$1" rows)
+  read -r left right < <(grid_span "$1" cols)
+  box=$(ink_box "$1")
+  awk -v t="$top" -v b="$bottom" -v l="$left" -v r="$right" -v w="$2" -v h="$3" -v rows="$4" -v cols="$5" -v box="$box" '
+    BEGIN { split(box, g, /[x+]/)
+            ok = t != "" && (b - t) >= rows * h && (r - l) >= cols * w && g[3] >= 2 && g[4] >= 2 &&
+                 g[3] + g[1] <= w - 2 && g[4] + g[2] <= h - 2
+            if (!ok) printf "  grid rows %s-%s, columns %s-%s, ink %s in %dx%d\n", t, b, l, r, box, w, h
+            exit !ok }'
+}
+printf '%s\r\n' '画面に合わせる' | iconv -f UTF-8 -t CP932 > "$work/fit.ini"
+printf '%s\r\n' '符号表示' | iconv -f UTF-8 -t CP932 > "$work/numbers.ini"
+printf '%s\r\n' '画面に合わせる' '符号表示' | iconv -f UTF-8 -t CP932 > "$work/both.ini"
+check "3840x2160 as before" run 0 "" --size 3840x2160 --move 3 --output "$work/4k.png"
+check "a third of the height" fills "$work/4k.png" 3840 2160 0.29 0.15
+check "3840x2160 fitted" run 0 "" --settings "$work/fit.ini" --size 3840x2160 --move 3 --output "$work/4k-fit.png"
+check "its grid spans four fifths of the height" fills "$work/4k-fit.png" 3840 2160 0.8 0.4
+check "1024x768 fitted" run 0 "" --settings "$work/fit.ini" --move 3 --output "$work/fit.png"
+check "its grid spans four fifths of the height" fills "$work/fit.png" 1024 768 0.8 0.5
+check "600x1000 fitted" run 0 "" --settings "$work/fit.ini" --size 600x1000 --move 3 --output "$work/narrow.png"
+check "the width binds: half of it, and every hand inside" fills "$work/narrow.png" 600 1000 0.3 0.5
+check "3840x2160 fitted with the numbers" run 0 "" --settings "$work/both.ini" --size 3840x2160 --move 3 --output "$work/4k-both.png"
+check "its grid still spans most of the height" fills "$work/4k-both.png" 3840 2160 0.75 0.35
+# The numbers: a row of their own between the title and the grid, and a
+# column of their own between the grid and the attacker's hand; with the
+# defender's hand shown (problem 1 lists it, なし).
+numbers_apart() {  # numbers_apart PNG RUNS_ABOVE RUNS_RIGHT
+  local top bottom left right w above beside
+  read -r top bottom < <(grid_span "$1" rows)
+  read -r left right < <(grid_span "$1" cols)
+  w=$(identify -format %w "$1")
+  above=$(ink_runs "$1" "$((right - left - 3))x$((top - 1))+$((left + 3))+0" rows)
+  beside=$(ink_runs "$1" "$((w - right - 3))x$((bottom - top - 3))+$((right + 3))+$((top + 3))" cols)
+  [ "$above" = "$2" ] && [ "$beside" = "$3" ] || { echo "  $above runs above the grid, $beside right of it"; return 1; }
+}
+check "problem 1 without the numbers" run 0 "" "$work/c.ykz" --output "$work/c1.png"
+check "title alone above, the hand alone right" numbers_apart "$work/c1.png" 1 1
+check "problem 1 with the numbers" run 0 "" --settings "$work/numbers.ini" "$work/c.ykz" --output "$work/c1-numbers.png"
+check "title and file numbers apart, rank numbers and hand apart" numbers_apart "$work/c1-numbers.png" 2 2
+check "and fitted at 1920x1080" run 0 "" --settings "$work/both.ini" --size 1920x1080 "$work/c.ykz" --output "$work/c1-both.png"
+check "apart there too" numbers_apart "$work/c1-both.png" 2 2
 check "SVG" run 0 "" --move 3 --output "$work/three.svg"
 check "an SVG document" grep -q "<svg" "$work/three.svg"
 check "sized in pixels" grep -q 'width="1024px" height="768px"' "$work/three.svg"
