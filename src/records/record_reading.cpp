@@ -251,6 +251,7 @@ void FinishRecord(const RecordPlay& play, RecordText& record) {
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason) {
   record.ok = false;
   record.moves.clear();
+  record.moveTokens.clear();
   record.faultLine = line;
   record.faultToken = std::string(token);
   record.faultReason = std::move(reason);
