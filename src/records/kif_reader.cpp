@@ -536,7 +536,8 @@ void PlayWritten(KifRecord& r, WrittenMove& w, std::string_view token, int line)
     return;
   }
   Play(r.play, move);
-  r.record.moveTokens.emplace_back(TrimBlanks(token));
+  r.record.moveTexts += TrimBlanks(token);
+  r.record.moveTextEnds.push_back(static_cast<std::uint32_t>(r.record.moveTexts.size()));
   r.lastTo = w.to;
 }
 

@@ -74,10 +74,14 @@ bool LoadRecordText(const RecordText& record, const char* fileTitle) {
   const std::string_view title = record.title.empty() ? std::string_view(fileTitle) : std::string_view(record.title);
   CopyCut(problem.title, title, TitleLength);
   CopyCut(problem.author, record.author, AuthorLength);
-  if (record.moveTokens.size() == record.moves.size()) {
-    moveTokens.reserve(record.moveTokens.size() + 1);
+  if (record.moveTextEnds.size() == record.moves.size()) {
+    moveTokens.reserve(record.moves.size() + 1);
     moveTokens.emplace_back();
-    moveTokens.insert(moveTokens.end(), record.moveTokens.begin(), record.moveTokens.end());
+    std::size_t start = 0;
+    for (const std::uint32_t end : record.moveTextEnds) {
+      moveTokens.emplace_back(record.moveTexts, start, end - start);
+      start = end;
+    }
   }
   std::memcpy(AttackerKingName, CP932("王"), 3);
   std::memcpy(DefenderKingName, CP932("玉"), 3);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,12 @@ struct RecordText {
   // when ok. No entry 0 and no end marker.
   std::vector<Move> moves;
   // Each move's text as the record writes it (CP932; KIF "２二角成(33)", KI2
-  // "▲同　銀左"), one per move where the reader keeps them, else empty. In the
+  // "▲同　銀左"), one after another in moveTexts, move i's ending at
+  // moveTextEnds[i]; both empty where the reader keeps none. A file's records
+  // are all held at once, so a text costs its bytes and four more. In the
   // record's own orientation: a turned record's squares differ from the Move's.
-  std::vector<std::string> moveTokens;
+  std::string moveTexts;
+  std::vector<std::uint32_t> moveTextEnds;
   // When !ok: where and why, as yaxo-check prints them ("line N, token
   // "...": reason"). faultLine 0 means no line (an empty file); faultToken is
   // CP932 and may be empty; faultReason is plain ASCII English.

@@ -251,7 +251,8 @@ void FinishRecord(const RecordPlay& play, RecordText& record) {
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason) {
   record.ok = false;
   record.moves.clear();
-  record.moveTokens.clear();
+  record.moveTexts.clear();
+  record.moveTextEnds.clear();
   record.faultLine = line;
   record.faultToken = std::string(token);
   record.faultReason = std::move(reason);
