@@ -245,6 +245,9 @@ void FinishRecord(const RecordPlay& play, RecordText& record) {
     }
     record.moves.push_back(out);
   }
+  // Grown move by move: trimmed, since every record of the file stays in memory.
+  record.moveTexts.shrink_to_fit();
+  record.moveTextEnds.shrink_to_fit();
   record.ok = true;
 }
 
