@@ -134,10 +134,12 @@ std::string BuiltMove(int k, const std::string& modifiers) {
   out += Destination(k);
   const char* name = StandardName(m.piece);
   out += name != nullptr ? name : PieceName(m.piece);
-  if (m.from != 0) out += modifiers;
   if (m.from == 0) {
     out += CP932("打");
-  } else if (m.pieceAfter == (m.piece | PromotedBit) && CanPromote(m.piece)) {
+    return out;
+  }
+  out += modifiers;  // a drop has none: 打 tells it apart
+  if (m.pieceAfter == (m.piece | PromotedBit) && CanPromote(m.piece)) {
     out += CP932("成");
   } else if (CanPromote(m.piece) && (InZone(m.from, m.piece) || InZone(m.to, m.piece))) {
     out += CP932("不成");
