@@ -308,7 +308,7 @@ int ConvertToKif(const char* folder, const char* input, bool utf8) {
       ReportRecord(("not written: " + why).c_str());
       return;
     }
-    std::string kif = records::KifText(e, problem.title);
+    std::string kif = records::KifText(e, problem.title, problem.author);
     if (utf8) kif = text::Cp932ToUtf8(kif);
     // The readers take no record file larger than this: such a KIF would never load.
     if (kif.size() > MaxRecordFileBytes) {

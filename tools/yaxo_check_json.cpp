@@ -41,6 +41,8 @@ std::string ProblemJson(long call) {
   if (problem.moveCount <= 0 || problem.moves == nullptr) return out + "}";
   const Position& p = problem.initial;
   out += ", \"titleBytes\": \"" + Hex(problem.title) + "\"";
+  // Only where the record names one, so that the dump of a record without an author reads as before.
+  if (problem.author[0] != '\0') out += ", \"authorBytes\": \"" + Hex(problem.author) + "\"";
   out += ", \"flags\": " + std::to_string(p.flags);
   std::uint8_t board[81];
   for (int file = 1; file <= 9; ++file)

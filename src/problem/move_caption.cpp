@@ -14,7 +14,7 @@ constexpr const char* AttackerMark = CP932("▲");
 constexpr const char* DefenderMark = CP932("△");
 
 // Full-width digits and kanji numerals, by value 1..9.
-constexpr const char* FullWidthDigits[] = {"",           CP932("１"), CP932("２"), CP932("３"), CP932("４"),
+constexpr const char* FullWidthDigits[] = {"",          CP932("１"), CP932("２"), CP932("３"), CP932("４"),
                                            CP932("５"), CP932("６"), CP932("７"), CP932("８"), CP932("９")};
 constexpr const char* KanjiNumerals[] = {"",          CP932("一"), CP932("二"), CP932("三"), CP932("四"),
                                          CP932("五"), CP932("六"), CP932("七"), CP932("八"), CP932("九")};
@@ -74,7 +74,61 @@ std::string Destination(int k) {
   return std::string(FullWidthDigits[file]) + KanjiNumerals[rank];
 }
 
-std::string BuiltMove(int k) {
+// The words that tell two pieces apart, as KIF/KI2 and the .ykz traditional
+// form write them after the piece's name.
+constexpr const char* Modifiers[] = {CP932("右"), CP932("左"), CP932("上"), CP932("引"), CP932("寄"),
+                                     CP932("直"), CP932("行"), CP932("入"), CP932("跳")};
+
+// Past one digit of a square as records write it (ASCII, full-width or a
+// kanji numeral), or null.
+const char* SkipDigit(const char* p) {
+  if (*p >= '1' && *p <= '9') return p + 1;
+  for (int d = 1; d <= 9; ++d)
+    if (text::StartsWith(p, FullWidthDigits[d]) || text::StartsWith(p, KanjiNumerals[d])) return p + 2;
+  return nullptr;
+}
+
+const char* SkipMarks(const char* p) {
+  while (text::StartsWith(p, AttackerMark) || text::StartsWith(p, DefenderMark) || text::StartsWith(p, CP932("▽")))
+    p += 2;
+  return p;
+}
+
+// Past the destination of a token in traditional notation ("23", "２三" or
+// "同" with its blanks); null for a token of another form (from-to, a fairy token).
+const char* SkipDestination(const char* p) {
+  if (text::StartsWith(p, CP932("同"))) {
+    for (p += 2; *p == ' ' || text::StartsWith(p, CP932("　"));) p += *p == ' ' ? 1 : 2;
+    return p;
+  }
+  p = SkipDigit(p);
+  return p != nullptr ? SkipDigit(p) : nullptr;
+}
+
+// The modifiers a token in traditional notation carries after its piece's
+// name ("右" of "▲２二金右", "左上" of "△同　銀左上"); empty when it has none.
+std::string RecordModifiers(const std::string& token) {
+  const char* p = SkipDestination(SkipMarks(token.c_str()));
+  if (p == nullptr || !text::IsLeadByte(static_cast<unsigned char>(p[0])) || p[1] == '\0') return std::string();
+  // The name: 成香, 成桂 and 成銀 are two characters, every other one is one.
+  const bool twoCharacters = text::StartsWith(p, CP932("成")) &&
+                             (text::StartsWith(p + 2, CP932("香")) || text::StartsWith(p + 2, CP932("桂")) ||
+                              text::StartsWith(p + 2, CP932("銀")));
+  p += twoCharacters ? 4 : 2;
+  std::string out;
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* modifier : Modifiers)
+      if (text::StartsWith(p, modifier)) {
+        out.append(p, 2);
+        p += 2;
+        found = true;
+      }
+  }
+  return out;
+}
+
+std::string BuiltMove(int k, const std::string& modifiers) {
   const Move& m = problem.moves[k];
   std::string out = IsDefenders(m.piece) ? DefenderMark : AttackerMark;
   out += Destination(k);
@@ -82,7 +136,10 @@ std::string BuiltMove(int k) {
   out += name != nullptr ? name : PieceName(m.piece);
   if (m.from == 0) {
     out += CP932("打");
-  } else if (m.pieceAfter == (m.piece | PromotedBit) && CanPromote(m.piece)) {
+    return out;
+  }
+  out += modifiers;  // a drop has none: 打 tells it apart
+  if (m.pieceAfter == (m.piece | PromotedBit) && CanPromote(m.piece)) {
     out += CP932("成");
   } else if (CanPromote(m.piece) && (InZone(m.from, m.piece) || InZone(m.to, m.piece))) {
     out += CP932("不成");
@@ -103,8 +160,9 @@ std::string Number(int n) { return std::to_string(n); }
 std::string MoveInWords(int k) {
   if (k < 1 || k > problem.moveCount || problem.moves == nullptr) return std::string();
   const bool hasToken = static_cast<std::size_t>(k) < moveTokens.size() && !moveTokens[k].empty();
-  if (!Writable(problem.moves[k]) && hasToken) return RecordToken(k);
-  return BuiltMove(k);
+  if (!hasToken) return BuiltMove(k, std::string());
+  if (!Writable(problem.moves[k])) return RecordToken(k);
+  return BuiltMove(k, RecordModifiers(moveTokens[static_cast<std::size_t>(k)]));
 }
 
 std::string LengthInWords() { return Number(problem.moveCount) + CP932("手詰"); }

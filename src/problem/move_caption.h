@@ -11,7 +11,9 @@ namespace yaxo {
 // "△同　玉", "▲３二銀不成", "▲１二成香". A move that this notation cannot
 // write (a fairy piece, a rebirth, a piece that turns into another) is the
 // record's own token from moveTokens, marked with its side when it carries
-// no mark; without a token, the move as far as the notation goes.
+// no mark; without a token, the move as far as the notation goes. A move the
+// notation writes keeps the modifiers of the record's token in traditional
+// notation, which tell two pieces apart: "▲２二金右", "△同　銀左上".
 std::string MoveInWords(int k);
 
 // The solution's length: "11手詰".

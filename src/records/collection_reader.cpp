@@ -37,6 +37,7 @@ std::int64_t solutionEndAheadEnd = 0;
 
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
+static_assert(sizeof(Problem::author) == TextValueLength + 1, "the author is a record's text value");
 
 // The keywords that begin a record's lines, as constants of known length.
 constexpr const auto& HeaderKeyword = CP932_ARRAY("詰将棋：");
@@ -44,6 +45,7 @@ constexpr const auto& WorkKeyword = CP932_ARRAY("作品：");
 constexpr const auto& HeaderWorkKeyword = CP932_ARRAY("詰将棋作品：");
 constexpr const auto& TitleKeyword = CP932_ARRAY("ＳＳタイトル：");
 constexpr const auto& NameKeyword = CP932_ARRAY("作品名：");
+constexpr const auto& AuthorKeyword = CP932_ARRAY("作者：");
 constexpr const auto& RuleKeyword = CP932_ARRAY("ルール：");
 constexpr const auto& ConditionKeyword = CP932_ARRAY("条件：");
 constexpr const auto& AttackerKeyword = CP932_ARRAY("攻方：");
@@ -73,8 +75,8 @@ struct Keyword {
 // The keywords of the fields: one pass over a record finds the first line of
 // each and keeps a copy of it (the solution's, the last, is read again from
 // its mark, since its moves follow it).
-constexpr Keyword ScannedKeywords[] = {TitleKeyword,        NameKeyword,         AttackerKeyword, DefenderKeyword,
-                                       AttackerHandKeyword, DefenderHandKeyword, SolutionKeyword};
+constexpr Keyword ScannedKeywords[] = {TitleKeyword,    NameKeyword,         AuthorKeyword,       AttackerKeyword,
+                                       DefenderKeyword, AttackerHandKeyword, DefenderHandKeyword, SolutionKeyword};
 constexpr int ScannedCount = sizeof ScannedKeywords / sizeof ScannedKeywords[0];
 constexpr Keyword HeaderKeywords[] = {HeaderKeyword, WorkKeyword, HeaderWorkKeyword};
 constexpr Keyword RuleLine = RuleKeyword, ConditionLine = ConditionKeyword;
@@ -345,6 +347,7 @@ bool ReadNextRecord() {
   if (const char* line = FieldLine(record, TitleKeyword)) ReadTextValue(line, TitleKeyword, record.title);
   if (const char* line = FieldLine(record, NameKeyword); line != nullptr && record.title[0] == '\0')
     ReadTextValue(line, NameKeyword, record.title);
+  if (const char* line = FieldLine(record, AuthorKeyword)) ReadTextValue(line, AuthorKeyword, problem.author);
   Report(ReportEvent::RecordTexts, 0, record.title, RejectReason::NoReason, record.rule, record.condition);
 
   if (const char* line = FieldLine(record, AttackerKeyword)) ReadPlacements(line + 6, 0);

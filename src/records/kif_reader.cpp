@@ -461,6 +461,8 @@ void ReadHeader(KifRecord& r, std::string_view key, std::string_view value, int 
     r.title = std::string(value);
   } else if (key == CP932_VIEW("作品名")) {
     r.name = std::string(value);
+  } else if (key == CP932_VIEW("作者")) {
+    r.record.author = std::string(value);
   } else if (key == CP932_VIEW("手合割")) {
     if (value == CP932_VIEW("平手") || value == CP932_VIEW("その他") || value.empty()) return;
     for (const Handicap& h : Handicaps)
@@ -534,6 +536,8 @@ void PlayWritten(KifRecord& r, WrittenMove& w, std::string_view token, int line)
     return;
   }
   Play(r.play, move);
+  r.record.moveTexts += TrimBlanks(token);
+  r.record.moveTextEnds.push_back(static_cast<std::uint32_t>(r.record.moveTexts.size()));
   r.lastTo = w.to;
 }
 

@@ -160,15 +160,25 @@ bool ExportProblem(const Problem& problem, ExportedProblem& out, std::string& wh
   return true;
 }
 
-std::string KifText(const ExportedProblem& problem, const char* title) {
+namespace {
+
+// "key：value", the value's control characters as spaces so that it stays
+// one line; nothing for an empty value.
+void AppendHeader(std::string& out, const char* key, const char* value) {
+  if (value[0] == '\0') return;
+  std::string v = value;
+  for (char& c : v)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  Line(out, key + v);
+}
+
+}  // namespace
+
+std::string KifText(const ExportedProblem& problem, const char* title, const char* author) {
   std::string out;
   Line(out, CP932("# ---- yaxo 棋譜ファイル ----"));
-  if (title[0] != '\0') {
-    std::string t = title;
-    for (char& c : t)
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    Line(out, CP932("表題：") + t);
-  }
+  AppendHeader(out, CP932("表題："), title);
+  AppendHeader(out, CP932("作者："), author);
   Line(out, CP932("手合割：平手"));
   const ShogiPosition& p = problem.start;
   Line(out, std::string(CP932("後手の持駒：")) + HandText(p, Gote, problem.defenderHandIsRest));

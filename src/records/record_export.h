@@ -32,12 +32,13 @@ struct ExportedProblem {
 bool ExportProblem(const Problem& problem, ExportedProblem& out, std::string& why,
                    const char* attackerKingName = AttackerKingName, const char* defenderKingName = DefenderKingName);
 
-// The KIF text (CP932, CR LF line ends): 表題 from the title, the diagram with
+// The KIF text (CP932, CR LF line ends): 表題 from the title, 作者 from the
+// author (each left out when empty), the diagram with
 // 後手の持駒 above and 先手の持駒 below ("残りすべて" for the rest of the set),
 // 後手番 when the defender moves first, numbered move lines ("２二角成(33)",
 // "同　玉(11)", "２三金打", "不成" where it could have promoted), and 詰み with
 // "まで3手で詰み" when the last move mates.
-std::string KifText(const ExportedProblem& problem, const char* title);
+std::string KifText(const ExportedProblem& problem, const char* title, const char* author = "");
 
 // "sfen <position> moves <usi>…" in one line, without a line end; no "moves"
 // when there are none.

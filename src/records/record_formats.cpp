@@ -32,6 +32,14 @@ bool SameLetters(const char* a, const char* b) {
 }
 
 constexpr std::size_t TitleLength = 256;
+constexpr std::size_t AuthorLength = sizeof problem.author - 1;
+
+// Copies at most limit bytes of source into dest, never splitting a double-byte character.
+void CopyCut(char* dest, std::string_view source, std::size_t limit) {
+  const std::size_t length = text::WholeCharsLength(source.data(), source.size(), limit);
+  std::memcpy(dest, source.data(), length);
+  dest[length] = '\0';
+}
 
 }  // namespace
 
@@ -64,9 +72,17 @@ bool LoadRecordText(const RecordText& record, const char* fileTitle) {
   problem.moveCount = static_cast<std::int32_t>(count);
   std::memcpy(&problem.initial, &record.initial, sizeof(Position));
   const std::string_view title = record.title.empty() ? std::string_view(fileTitle) : std::string_view(record.title);
-  const std::size_t length = text::WholeCharsLength(title.data(), title.size(), TitleLength);
-  std::memcpy(problem.title, title.data(), length);
-  problem.title[length] = '\0';
+  CopyCut(problem.title, title, TitleLength);
+  CopyCut(problem.author, record.author, AuthorLength);
+  if (record.moveTextEnds.size() == record.moves.size()) {
+    moveTokens.reserve(record.moves.size() + 1);
+    moveTokens.emplace_back();
+    std::size_t start = 0;
+    for (const std::uint32_t end : record.moveTextEnds) {
+      moveTokens.emplace_back(record.moveTexts, start, end - start);
+      start = end;
+    }
+  }
   std::memcpy(AttackerKingName, CP932("王"), 3);
   std::memcpy(DefenderKingName, CP932("玉"), 3);
   return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@ struct RecordText {
   bool ok = false;
   int line = 0;       // the record's first line in the file, from 1
   std::string title;  // CP932, from 表題 or 作品名 or CSA's $TITLE/$EVENT; empty: the caller names it after the file
+  std::string author;  // CP932, from KIF's 作者; empty when the record names none
   // The position before the first move, with the side that moves first as the
   // attacker at the bottom. When gote (or 上手) moves first, the record is
   // turned round: the board rotated by 180 degrees, sides and hands swapped,
@@ -49,6 +51,13 @@ struct RecordText {
   // captured, pieceAfter; rebirth 0), legal by the rules engine; not empty
   // when ok. No entry 0 and no end marker.
   std::vector<Move> moves;
+  // Each move's text as the record writes it (CP932; KIF "２二角成(33)", KI2
+  // "▲同　銀左"), one after another in moveTexts, move i's ending at
+  // moveTextEnds[i]; both empty where the reader keeps none. A file's records
+  // are all held at once, so a text costs its bytes and four more. In the
+  // record's own orientation: a turned record's squares differ from the Move's.
+  std::string moveTexts;
+  std::vector<std::uint32_t> moveTextEnds;
   // When !ok: where and why, as yaxo-check prints them ("line N, token
   // "...": reason"). faultLine 0 means no line (an empty file); faultToken is
   // CP932 and may be empty; faultReason is plain ASCII English.
@@ -60,7 +69,8 @@ struct RecordText {
 // Puts an ok record into the Problem (ResetProblem first): initial, the move
 // list of moveCount + 2 entries (entry 0 all zero, the moves, the end
 // marker), the title (the record's, else fileTitle; cut to 256 bytes between
-// characters), and the king names 王 for the attacker and 玉 for the
+// characters), the author (cut to 128 bytes), the record's move tokens into
+// moveTokens, and the king names 王 for the attacker and 玉 for the
 // defender. False, with no problem loaded, for a record that is not ok or a
 // move list that cannot be allocated.
 bool LoadRecordText(const RecordText& record, const char* fileTitle);

@@ -245,12 +245,17 @@ void FinishRecord(const RecordPlay& play, RecordText& record) {
     }
     record.moves.push_back(out);
   }
+  // Grown move by move: trimmed, since every record of the file stays in memory.
+  record.moveTexts.shrink_to_fit();
+  record.moveTextEnds.shrink_to_fit();
   record.ok = true;
 }
 
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason) {
   record.ok = false;
   record.moves.clear();
+  record.moveTexts.clear();
+  record.moveTextEnds.clear();
   record.faultLine = line;
   record.faultToken = std::string(token);
   record.faultReason = std::move(reason);

@@ -188,7 +188,13 @@ void DropMoveList() {
   problem.moveCount = 0;
   FreeMoveList(problem.moves);
   problem.moves = nullptr;
+  moveTokens.clear();
 }
+
+// The caption shows a record's own token where notation cannot write the
+// move; a solution longer than any real problem keeps none, so that a huge
+// one costs its move list only.
+constexpr std::int64_t MaxTokenMoves = 1 << 16;
 
 // Whether the line holds the token "まで" standing alone.
 bool HoldsSolutionEnd(const char* line) {
@@ -246,6 +252,7 @@ bool TakeMoveToken(const char* token, std::size_t length, std::int32_t entry, Pi
   text[length] = '\0';
   RejectReason reason = ParseToken(text, entry, side);
   if (reason == RejectReason::NoReason) {
+    if (!moveTokens.empty()) moveTokens.emplace_back(text, length);
     Report(ReportEvent::MoveRead, CollectionLineNumber(), text);
     return true;
   }
@@ -307,6 +314,10 @@ SolutionEnd ParseSolution(const char* rule) {
     return pass.end;
   }
   problem.moveCount = static_cast<std::int32_t>(count);
+  if (count <= MaxTokenMoves) {
+    moveTokens.reserve(static_cast<std::size_t>(count) + 1);
+    moveTokens.emplace_back();  // entry 0, as the move list's
+  }
   // A section of one piece is still in lineBuffer, with the reader just
   // after it, as reading it again would leave both.
   const bool onePiece = pass.pieces == 1;

@@ -63,8 +63,8 @@ void CompletedHand(const Position& p, std::uint8_t (&hand)[16]) {
   }
 }
 
-// The title as the reader reads its value back: without the blanks that
-// SkipBlanks passes and the trailing spaces it drops.
+// A title (or an author) as the reader reads its value back: without the
+// blanks that SkipBlanks passes and the trailing spaces it drops.
 YkzRefusal TitleValue(const char* title, std::string& value) {
   const char* p = text::SkipBlanks(title);
   std::size_t length = std::strlen(p);
@@ -271,6 +271,9 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
   if (problem.moveCount <= 0 || problem.moves == nullptr) return {YkzRefusal::NoMoves, 0};
   std::string title;
   if (const YkzRefusal r = TitleValue(problem.title, title); r != YkzRefusal::None) return {r, 0};
+  // An author that a value cannot carry is left out: the problem matters more.
+  std::string author;
+  if (TitleValue(problem.author, author) != YkzRefusal::None) author.clear();
   const Position& p = problem.initial;
   if (const YkzRefusal r = CheckPosition(p, names); r != YkzRefusal::None) return {r, 0};
 
@@ -292,6 +295,11 @@ YkzWriteResult WriteYkzRecord(const Problem& problem, long number, std::string& 
   if (!title.empty()) {
     record += CP932("ＳＳタイトル：");
     record += title;
+    record += "\r\n";
+  }
+  if (!author.empty()) {
+    record += CP932("作者：");
+    record += author;
     record += "\r\n";
   }
   AppendPlacements(record, p, 0, names);

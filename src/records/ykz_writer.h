@@ -1,5 +1,6 @@
 // The .ykz writer: a problem of standard pieces as one record that the
-// collection reader loads back to the same position, hands, title and moves.
+// collection reader loads back to the same position, hands, title, author and
+// moves.
 // Used by yaxo-check --to-ykz and the CONFIG dialog's 追加, which convert the
 // records of the other formats into a collection.
 #pragma once
@@ -37,7 +38,9 @@ struct YkzWriteResult {
 // Appends problem as one record to out: CP932, each line ended by CR LF; number
 // goes into the header line ("詰将棋：第3番"). The title is written without the
 // leading blanks and trailing spaces that the reader would drop; an empty title
-// is left out, so the reader makes one up. The defender's hand is written when
+// is left out, so the reader makes one up. The author goes into a "作者：" line,
+// which a reader that knows none skips; one that holds a control character or
+// a broken double-byte character is left out. The defender's hand is written when
 // it is shown, or when it is not what the reader would complete; an unshown
 // hand of the whole set (the built-in problem's) is left to the reader, which
 // gives the defender the rest of the set, as the rules engine's

@@ -242,7 +242,7 @@ const KeyRule KeyRules[] = {
 constexpr std::size_t KeyCount = sizeof KeyRules / sizeof KeyRules[0];
 
 // The key names alone, for KnownSettingsKeys.
-constexpr std::array<const char*, KeyCount> KeyNames = [] {
+const std::array<const char*, KeyCount> KeyNames = [] {
   std::array<const char*, KeyCount> names{};
   for (std::size_t i = 0; i < KeyCount; ++i) names[i] = KeyRules[i].key;
   return names;

@@ -46,12 +46,14 @@ class Choices {
 
 // A Problem over a problem kept in a vector (entry 0 all zero, the moves, the
 // end marker), for the writers, which take a Problem; moves must outlive it.
-inline Problem ProblemView(const Position& initial, const std::vector<Move>& moves, const std::string& title) {
+inline Problem ProblemView(const Position& initial, const std::vector<Move>& moves, const std::string& title,
+                           const std::string& author) {
   Problem p{};
   p.moveCount = static_cast<std::int32_t>(moves.size()) - 2;
   p.initial = initial;
   p.moves = const_cast<Move*>(moves.data());
   std::memcpy(p.title, title.c_str(), title.size() + 1);
+  std::memcpy(p.author, author.c_str(), author.size() + 1);
   return p;
 }
 

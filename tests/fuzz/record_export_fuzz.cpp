@@ -10,14 +10,15 @@
 // - KIF: the whole Position (board, both hands, DefenderHandShown: a stated
 //   hand reads back stated, "残りすべて" as the rest with flags 0, and so does
 //   a listed hand, not "なし", that is exactly the rest, as its writer meant),
-//   every Move (piece, from, to, captured, pieceAfter) and the title. KIF's
-//   header line holds no control character and no blanks around its value, so
-//   the title reads back with control characters as spaces and without the
-//   blanks at either end; an empty one becomes the file's name, as for any KIF
-//   record without 表題.
+//   every Move (piece, from, to, captured, pieceAfter), the title and the
+//   author. KIF's header line holds no control character and no blanks around
+//   its value, so each reads back with control characters as spaces and
+//   without the blanks at either end; an empty title becomes the file's name,
+//   as for any KIF record without 表題, and an empty author stays empty.
 // - SFEN: board, both hands and the moves; SFEN states both hands and no
 //   title, so the flags read back as DefenderHandShown (the hand itself is the
-//   same: an unshown one is the rest of the set) and the title is the file's.
+//   same: an unshown one is the rest of the set), the title is the file's and
+//   there is no author.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -57,7 +58,8 @@ struct Built {
   Position initial;
   std::vector<Move> moves;  // entry 0 all zero, the moves, the end marker
   std::string title;
-  Problem View() const { return fuzz::ProblemView(initial, moves, title); }
+  std::string author;
+  Problem View() const { return fuzz::ProblemView(initial, moves, title, author); }
 };
 
 // Where a piece of the set goes, by one choice.
@@ -103,6 +105,11 @@ bool Build(fuzz::Choices& choices, Built& out) {
   const int parts = choices.Pick(24);
   out.title.clear();
   for (int i = 0; i < parts; ++i) out.title += TitleParts[choices.Pick(sizeof TitleParts / sizeof TitleParts[0])];
+  // Of the same characters, within the 128 bytes an author holds.
+  const int authorParts = choices.Pick(16);
+  out.author.clear();
+  for (int i = 0; i < authorParts; ++i)
+    out.author += TitleParts[choices.Pick(sizeof TitleParts / sizeof TitleParts[0])];
   return out.moves.size() > 2;
 }
 
@@ -112,17 +119,22 @@ bool IsBlankAt(const std::string& s, std::size_t i, std::size_t& length) {
   return b == ' ' || (length == 2 && b == 0x81 && static_cast<unsigned char>(s[i + 1]) == 0x40);
 }
 
-// The title as a KIF header line carries it.
-std::string KifTitle(std::string title) {
-  for (char& c : title)
+// A value as a KIF header line carries it.
+std::string KifValue(std::string value) {
+  for (char& c : value)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  std::size_t first = title.size(), last = 0;
-  for (std::size_t i = 0, n = 0; i < title.size(); i += n)
-    if (!IsBlankAt(title, i, n)) {
-      if (first == title.size()) first = i;
+  std::size_t first = value.size(), last = 0;
+  for (std::size_t i = 0, n = 0; i < value.size(); i += n)
+    if (!IsBlankAt(value, i, n)) {
+      if (first == value.size()) first = i;
       last = i + n;
     }
-  return first == title.size() ? std::string(FileTitle) : title.substr(first, last - first);
+  return first == value.size() ? std::string() : value.substr(first, last - first);
+}
+
+std::string KifTitle(const std::string& title) {
+  const std::string value = KifValue(title);
+  return value.empty() ? std::string(FileTitle) : value;
 }
 
 std::string Describe(const Built& b, const std::string& exported) {
@@ -131,8 +143,8 @@ std::string Describe(const Built& b, const std::string& exported) {
   std::string moves;
   for (std::size_t i = 1; i + 1 < b.moves.size(); ++i) moves += " " + rules::ProblemMoveText(b.moves[i]);
   return "problem: " + fuzz::SfenOf(p) + " flags " + std::to_string(b.initial.flags) + ", moves" +
-         text::Cp932ToUtf8(moves) + ", title \"" + text::Cp932ToUtf8(b.title) + "\"\nexport:\n" +
-         text::Cp932ToUtf8(exported);
+         text::Cp932ToUtf8(moves) + ", title \"" + text::Cp932ToUtf8(b.title) + "\", author \"" +
+         text::Cp932ToUtf8(b.author) + "\"\nexport:\n" + text::Cp932ToUtf8(exported);
 }
 
 // The one record of exported, loaded as the Problem, must be `expected`.
@@ -155,6 +167,8 @@ void ExpectReadBack(const char* format, RecordFormat readAs, const std::string& 
       Broken("the same moves", "move " + std::to_string(i) + "\n" + context);
   if (expected.title != problem.title)
     Broken("the same title", "read back \"" + text::Cp932ToUtf8(problem.title) + "\"\n" + context);
+  if (expected.author != problem.author)
+    Broken("the same author", "read back \"" + text::Cp932ToUtf8(problem.author) + "\"\n" + context);
 }
 
 }  // namespace
@@ -170,17 +184,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Built expected = built;
   expected.title = KifTitle(built.title);
+  expected.author = KifValue(built.author);
   ShogiPosition start;
   rules::FromProblemPosition(built.initial, rules::Sente, start);
   const auto& hand = start.hand[rules::Gote];
   const bool listed = std::any_of(std::begin(hand), std::end(hand), [](int n) { return n != 0; });
   if (listed && records::HoldsTheRest(start, rules::Gote)) expected.initial.flags = 0;
-  const std::string kif = records::KifText(exported, built.title.c_str());
+  const std::string kif = records::KifText(exported, built.title.c_str(), built.author.c_str());
   ExpectReadBack("KIF", RecordFormat::Kif, kif, built, expected);
   ExpectReadBack("UTF-8 KIF", RecordFormat::Kif, text::Cp932ToUtf8(kif), built, expected);
 
   expected.initial.flags = DefenderHandShown;
   expected.title = FileTitle;
+  expected.author.clear();
   ExpectReadBack("SFEN", RecordFormat::Sfen, records::SfenLine(exported), built, expected);
   ResetProblem();
   return 0;

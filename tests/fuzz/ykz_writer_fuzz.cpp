@@ -13,6 +13,8 @@
 // - the title as a record's value holds it, without the blanks in front and
 //   the spaces after it; a title that is only blanks is not written, and the
 //   reader makes one up, which is not compared;
+// - the author likewise; one that a value cannot carry (a control character,
+//   a broken double-byte character) is left out and reads back empty;
 // - the names of the kings on the board (王 or 玉: another name is a fairy
 //   piece, which the writer refuses).
 // A rule (ルール：) is no part of a record the writer writes: a problem read
@@ -31,6 +33,7 @@
 #include "rules/shogi_position.h"
 #include "text/convert.h"
 #include "text/cp932.h"
+#include "text/cp932_string.h"
 #include "text/skip_blanks.h"
 #include "text/text_file.h"
 
@@ -43,9 +46,10 @@ struct Loaded {
   Position initial;
   std::vector<Move> moves;  // moveCount + 2 entries, as in the Problem
   std::string title;
+  std::string author;
   char attackerKing[3];
   char defenderKing[3];
-  Problem View() const { return fuzz::ProblemView(initial, moves, title); }
+  Problem View() const { return fuzz::ProblemView(initial, moves, title, author); }
 };
 
 Loaded Snapshot() {
@@ -53,6 +57,7 @@ Loaded Snapshot() {
   l.initial = problem.initial;
   l.moves.assign(problem.moves, problem.moves + problem.moveCount + 2);
   l.title = problem.title;
+  l.author = problem.author;
   std::memcpy(l.attackerKing, AttackerKingName, sizeof l.attackerKing);
   std::memcpy(l.defenderKing, DefenderKingName, sizeof l.defenderKing);
   return l;
@@ -88,6 +93,22 @@ std::string ValueOf(const std::string& title) {
   return value;
 }
 
+// Whether a record's value can carry text: no control character but the
+// tab, and every lead byte with its trail byte.
+bool CarriesAsValue(const std::string& value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(value[i]);
+    if (text::IsLeadByte(b)) {
+      const unsigned char trail = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
+      if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
+      ++i;
+    } else if ((b < 0x20 && b != '\t') || b == 0x7F) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool HasKing(const Position& p, PieceCode side) {
   for (int s = 11; s <= 99; ++s)
     if (s % 10 != 0 && p.board[s] != 0 && (p.board[s] & (0x0F | DefenderBit)) == (KingType | side)) return true;
@@ -109,6 +130,9 @@ void ExpectSame(const Loaded& written, const std::string& ykz) {
   const std::string value = ValueOf(written.title);
   if (!value.empty() && value != problem.title)
     Broken("the same title", "read back \"" + text::Cp932ToUtf8(problem.title) + "\"\n" + context);
+  const std::string author = ValueOf(written.author);
+  if ((CarriesAsValue(author) ? author : std::string()) != problem.author)
+    Broken("the same author", "read back \"" + text::Cp932ToUtf8(problem.author) + "\"\n" + context);
   if (HasKing(written.initial, 0) && std::strcmp(AttackerKingName, written.attackerKing) != 0)
     Broken("the same name of the attacker's king", context);
   if (HasKing(written.initial, DefenderBit) && std::strcmp(DefenderKingName, written.defenderKing) != 0)

@@ -358,6 +358,26 @@ TEST_F(InlineCollection, TitlesAreTrimmedAndCut) {
   EXPECT_EQ(Titles(1)[0], "題\t　");
 }
 
+// 作者： gives the author, trimmed and cut as a title's value; a record
+// without one has none, whatever the record before it named.
+TEST_F(InlineCollection, TheAuthorLine) {
+  std::string longName;
+  for (int i = 0; i < 70; ++i) longName += "作";
+  Write(Record("ＳＳタイトル：一\n作者：　山田　太郎  \n攻方：13歩\n受方：11玉\n攻方持駒：金") +
+        Record("ＳＳタイトル：二\n攻方：13歩\n受方：11玉\n攻方持駒：金") +
+        Record("作者：" + longName + "\n攻方：13歩\n受方：11玉\n攻方持駒：金"));
+  LoadNextProblem(settings.problemFile);
+  ASSERT_EQ(problem.moveCount, 1);
+  EXPECT_EQ(Cp932ToUtf8(problem.author), "山田　太郎");
+  EXPECT_EQ(Cp932ToUtf8(problem.title), "一");
+  LoadNextProblem(settings.problemFile);
+  ASSERT_EQ(problem.moveCount, 1);
+  EXPECT_STREQ(problem.author, "");
+  LoadNextProblem(settings.problemFile);
+  ASSERT_EQ(problem.moveCount, 1);
+  EXPECT_EQ(Cp932ToUtf8(problem.author), longName.substr(0, 64 * 3));
+}
+
 TEST_F(InlineCollection, RuleAndConditionScanStopsOnceBothAreSet) {
   // A later line of a keyword replaces the value until both texts are set;
   // after that nothing more is read.

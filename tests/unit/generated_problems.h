@@ -18,6 +18,7 @@ struct GeneratedProblem {
   Position initial;
   std::vector<Move> moves;  // entry 0 all zero, the moves, the end marker
   std::string title;        // CP932
+  std::string author;       // CP932, at most 128 bytes
   // A Problem that points into this one: valid while it lives.
   Problem View() const;
 };

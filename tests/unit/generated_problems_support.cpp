@@ -54,6 +54,7 @@ Problem GeneratedProblem::View() const {
   p.initial = initial;
   p.moves = const_cast<Move*>(moves.data());
   std::memcpy(p.title, title.c_str(), title.size() + 1);
+  std::memcpy(p.author, author.c_str(), author.size() + 1);
   return p;
 }
 
@@ -93,6 +94,7 @@ GeneratedProblem CopyOfProblem(const Problem& problem) {
   g.initial = problem.initial;
   g.moves.assign(problem.moves, problem.moves + problem.moveCount + 2);
   g.title = problem.title;
+  g.author = problem.author;
   return g;
 }
 

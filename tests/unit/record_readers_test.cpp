@@ -119,6 +119,40 @@ TEST_F(RecordReadersTest, TitlesComeFromTheRecord) {
   for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(ReadFixture(c.file)[0].title), c.title) << c.file;
 }
 
+// 作者 in a KIF or KI2 header, with either colon; after the moves it
+// belongs to the record before and names nothing.
+TEST_F(RecordReadersTest, AuthorsComeFromTheHeader) {
+  EXPECT_EQ(Cp932ToUtf8(ReadFixture("problem.kif")[0].author), "作者名");
+  EXPECT_EQ(Cp932ToUtf8(ReadFixture("problem.ki2")[0].author), "");
+  const std::string board =
+      "後手の持駒：なし\n  ９ ８ ７ ６ ５ ４ ３ ２ １\n+---------------------------+\n"
+      "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一\n" +
+      std::string("| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n") + "| ・ ・ ・ ・ 歩 ・ ・ ・ ・|\n" +
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n"
+      "| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n"
+      "+---------------------------+\n先手の持駒：金\n";
+  const struct {
+    RecordFormat format;
+    const char* text;
+    const char* author;
+  } cases[] = {
+      {RecordFormat::Kif, "作者：　伊藤看寿　\n", "伊藤看寿"},
+      {RecordFormat::Kif, "作者:Someone\n", "Someone"},
+      {RecordFormat::Ki2, "作品名：題\n作者：宗看\n", "宗看"},
+      {RecordFormat::Kif, "作意者：誰か\n", ""},
+  };
+  for (const auto& c : cases) {
+    const bool ki2 = c.format == RecordFormat::Ki2;
+    const std::vector<RecordText> records = ReadUtf8(c.format, c.text + board + (ki2 ? "▲５二金\n" : "1 ５二金打\n"));
+    ASSERT_EQ(records.size(), 1u) << c.text;
+    ASSERT_TRUE(records[0].ok) << Describe(records[0]);
+    EXPECT_EQ(Cp932ToUtf8(records[0].author), c.author) << c.text;
+  }
+  const std::vector<RecordText> two = ReadUtf8(RecordFormat::Kif, board + "1 ５二金打\n作者：後から\n");
+  ASSERT_EQ(two.size(), 1u);
+  EXPECT_EQ(two[0].author, "");
+}
+
 TEST_F(RecordReadersTest, LoadRecordTextFillsTheProblem) {
   const LoadedProblem ykz = LoadYkzProblem();
   RecordText r = ReadFixture("problem.kif")[0];
@@ -138,6 +172,10 @@ TEST_F(RecordReadersTest, LoadRecordTextFillsTheProblem) {
   r.title = std::string(255, 'x') + CP932("歩");
   ASSERT_TRUE(LoadRecordText(r, ""));
   EXPECT_EQ(std::strlen(problem.title), 255u);
+  EXPECT_EQ(Cp932ToUtf8(problem.author), "作者名");
+  r.author = std::string(127, 'x') + CP932("歩");
+  ASSERT_TRUE(LoadRecordText(r, ""));
+  EXPECT_EQ(std::strlen(problem.author), 127u);
 
   RecordText failed;
   EXPECT_FALSE(LoadRecordText(failed, "x"));

@@ -39,13 +39,14 @@ class RecordRoundTripTest : public ::testing::Test {
     std::strcpy(AttackerKingName, CP932("王"));
     std::strcpy(DefenderKingName, CP932("玉"));
   }
-  // The Problem is g: position, hands, flags, moves and title.
+  // The Problem is g: position, hands, flags, moves, title and author.
   static void ExpectProblem(const test::GeneratedProblem& g) {
     const std::int32_t count = static_cast<std::int32_t>(g.moves.size()) - 2;
     ASSERT_EQ(problem.moveCount, count);
     EXPECT_EQ(std::memcmp(&problem.initial, &g.initial, sizeof(Position)), 0);
     for (std::int32_t i = 1; i <= count + 1; ++i) EXPECT_EQ(problem.moves[i], g.moves[i]) << "move " << i;
     EXPECT_EQ(Cp932ToUtf8(problem.title), Cp932ToUtf8(g.title));
+    EXPECT_EQ(Cp932ToUtf8(problem.author), Cp932ToUtf8(g.author));
   }
 };
 
@@ -64,10 +65,11 @@ TEST_F(RecordRoundTripTest, YkzToKifToModel) {
                                        [](int n) { return n == 0; });
     const bool readAsRest = !emptyHand && records::HoldsTheRest(start, rules::Gote);
     g.title = i % 3 == 0 ? "" : CP932("詰将棋") + std::to_string(i);
+    g.author = i % 2 == 0 ? "" : CP932("作者") + std::to_string(i);
     records::ExportedProblem e;
     std::string why;
     ASSERT_TRUE(records::ExportProblem(g.View(), e, why)) << why;
-    const std::string kif = records::KifText(e, g.title.c_str());
+    const std::string kif = records::KifText(e, g.title.c_str(), g.author.c_str());
     const std::vector<RecordText> records = records::ReadRecords(RecordFormat::Kif, kif);
     ASSERT_EQ(records.size(), 1u) << Cp932ToUtf8(kif);
     ASSERT_TRUE(records[0].ok) << records[0].faultLine << " " << records[0].faultReason << "\n" << Cp932ToUtf8(kif);
@@ -86,7 +88,7 @@ TEST_F(RecordRoundTripTest, YkzToKifToModel) {
 // Every record of the formats' fixtures that reads, the turned-around gote
 // first problem among them, written as .ykz and read back the same.
 TEST_F(RecordRoundTripTest, RecordsToYkzToModel) {
-  int converted = 0;
+  int converted = 0, withAuthor = 0;
   bool turned = false;
   for (const char* name : {"problem.kif", "problem.kifu", "problem_bom.kifu", "problem_crlf.kif", "gote_first.kif",
                            "game.kif", "problem.ki2", "problem.csa", "games.csa", "problems.sfen"}) {
@@ -109,9 +111,11 @@ TEST_F(RecordRoundTripTest, RecordsToYkzToModel) {
       ExpectProblem(read);
       turned = turned || record.turned;
       ++converted;
+      if (!record.author.empty()) ++withAuthor;
     }
   }
   EXPECT_GE(converted, 10);
+  EXPECT_GE(withAuthor, 3);
   EXPECT_TRUE(turned);
 }
 

@@ -12,6 +12,7 @@
 #include "records/reader_report.h"
 #include "records/record_readers.h"
 #include "rules/shogi_position.h"
+#include "test_files.h"
 #include "text/convert.h"
 #include "text/cp932.h"
 #include "text/text_file.h"
@@ -129,6 +130,21 @@ TEST_F(YkzWriterTest, WritesTheExampleRecord) {
   EXPECT_EQ(Cp932ToUtf8(record),
             "詰将棋：第7番\r\nＳＳタイトル：頭金の例\r\n攻方：13歩\r\n受方：11玉\r\n攻方持駒：金\r\n受方持駒：なし\r\n"
             "作意：\r\n▲12金打 まで\r\n／詰将棋終了\r\n");
+
+  // The author after the title, as the reader reads it back; one that a
+  // value cannot carry is left out, and the problem written all the same.
+  std::strcpy(problem.author, Utf8ToCp932(" 山田 ").c_str());
+  record.clear();
+  ASSERT_EQ(WriteYkzRecord(problem, 7, record).refusal, YkzRefusal::None);
+  EXPECT_EQ(Cp932ToUtf8(record.substr(0, record.find(CP932("攻方")))),
+            "詰将棋：第7番\r\nＳＳタイトル：頭金の例\r\n作者：山田\r\n");
+  Serve(record);
+  Load();
+  EXPECT_EQ(Cp932ToUtf8(problem.author), "山田");
+  std::strcpy(problem.author, "a\x1b[2Jb");
+  record.clear();
+  ASSERT_EQ(WriteYkzRecord(problem, 7, record).refusal, YkzRefusal::None);
+  EXPECT_EQ(record.find(CP932("作者")), std::string::npos);
 }
 
 // Problems the writer refuses, each a small change of one that it writes.
@@ -242,6 +258,11 @@ TEST_F(YkzWriterTest, ConvertsACollectionOnce) {
   EXPECT_EQ(text.find("第3番"), std::string::npos) << text;
   EXPECT_EQ(problem.moveCount, 0);
   EXPECT_EQ(readerReportHook, nullptr);
+  // 追加 of a KIF file keeps its author.
+  const std::string kif = test::DataPath("formats/problem.kif");
+  out.clear();
+  EXPECT_EQ(WriteCollectionAsYkz(kif.c_str(), out), 1);
+  EXPECT_NE(Cp932ToUtf8(out).find("ＳＳタイトル：読み比べ\r\n作者：作者名\r\n"), std::string::npos) << Cp932ToUtf8(out);
   // A file that a read error cuts short is not taken for the records read before it.
   for (const char* path : {"cut.sfen", "cut.ykz"}) {
     ResetReader();
