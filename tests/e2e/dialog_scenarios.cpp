@@ -454,10 +454,10 @@ E2E_SCENARIO(inversion_saved_as_never_shows_as_0_next_time) {
   next.End(CancelButton);
 }
 
-// Clicks one arrow of the move interval's up-down control, as the user does.
-void ClickArrow(const DialogRun& run, bool up) {
+// Clicks one arrow of an up-down control, as the user does.
+void ClickArrow(HWND spin, bool up) {
   RECT r;
-  GetWindowRect(run.Control(MoveSpin), &r);
+  GetWindowRect(spin, &r);
   const int x = (r.left + r.right) / 2;
   const int y = up ? r.top + (r.bottom - r.top) / 4 : r.bottom - 1 - (r.bottom - r.top) / 4;
   e2e::ClickAt(x, y);
@@ -484,7 +484,7 @@ void RunSpinCase(const void* data) {
   if (!run.Start(ini)) return;
   SetForegroundWindow(run.dialog);
   for (size_t i = 0; i < c.shown.size(); ++i) {
-    ClickArrow(run, c.up);
+    ClickArrow(run.Control(MoveSpin), c.up);
     e2e::Check(run.Text(MoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
                static_cast<int>(i + 1), run.Text(MoveEdit).c_str(), c.shown[i]);
   }
@@ -1477,6 +1477,61 @@ void RunDetailsCase(const void* data) {
 
 const bool detailsRegistered = [] {
   for (const DetailsCase& c : detailsCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunDetailsCase, &c);
+  return true;
+}();
+
+// The arrows of the pauses step by a second, up with the up arrow, and stay
+// within 0..600.
+struct PauseSpinCase {
+  const char* name;
+  const char* before;  // the pauses of the file
+  int spin;
+  int edit;
+  bool up;
+  std::vector<const char*> shown;  // the edit after each click
+  const char* written;
+};
+
+const PauseSpinCase pauseSpinCases[] = {
+    {"details_think_arrow_steps_up_and_stops_at_600",
+     "考慮時間=599\r\n",
+     1102,
+     ThinkEdit,
+     true,
+     {"600", "600"},
+     "考慮時間=600\r\n"},
+    {"details_end_pause_arrow_steps_down_and_stops_at_0",
+     "詰め上がり時間=1\r\n",
+     1104,
+     EndPauseEdit,
+     false,
+     {"0", "0"},
+     ""},
+};
+
+void RunPauseSpinCase(const void* data) {
+  const PauseSpinCase& c = *static_cast<const PauseSpinCase*>(data);
+  DialogRun run;
+  Ini ini;
+  ini.options = c.before;
+  if (!run.Start(ini)) return;
+  HWND details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  SetForegroundWindow(details);
+  for (size_t i = 0; i < c.shown.size(); ++i) {
+    ClickArrow(GetDlgItem(details, c.spin), c.up);
+    const std::string shown = e2e::Printable(e2e::WindowText(GetDlgItem(details, c.edit)));
+    e2e::Check(shown == c.shown[i], "after click %d the pause shows \"%s\", expected \"%s\"", static_cast<int>(i + 1),
+               shown.c_str(), c.shown[i]);
+  }
+  CloseDetails(details, IDOK);
+  run.End(Ok);
+  ini.options = c.written;
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool pauseSpinRegistered = [] {
+  for (const PauseSpinCase& c : pauseSpinCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunPauseSpinCase, &c);
   return true;
 }();
 
