@@ -1,6 +1,7 @@
-// The configuration dialog of /C, used as a user does: its texts, typed
-// values and the arrows, OK, Cancel and the close box, the choosers with
-// their captions, and appending one collection to another. What OK saved is
+// The configuration dialog of /C, used as a user does: its texts and their
+// places, typed values and the arrows, OK, Cancel and the close box, the
+// choosers with their captions, appending one collection to another, and
+// the 詳細… page of the options for a tsume fan. What OK saved is
 // compared byte for byte with the settings file that the dialog must write.
 #include <windows.h>
 
@@ -167,8 +168,8 @@ struct DialogRun {
 };
 
 // The dialog's controls in template order: their texts and where they lie,
-// in dialog units. 詳細… came last to the dialog, into a row of its own
-// below ｷｬﾝｾﾙ: every other control stays where it always was.
+// in dialog units. 詳細… has a row of its own below ｷｬﾝｾﾙ (the room at the
+// top right is the painted name's), so that no other control moves.
 struct TemplateControl {
   const char8_t* text;
   int x, y, width, height;
