@@ -46,6 +46,15 @@ std::int32_t InversionIntervalFromText(const char* text) {
                                                                       : static_cast<std::int32_t>(magnitude);
 }
 
+std::int32_t PauseSecondsFromText(const char* text) {
+  bool negative;
+  std::uint64_t magnitude;
+  ReadNumber(text, negative, magnitude);
+  if (negative) return 0;
+  return magnitude > static_cast<std::uint64_t>(MaxPauseSeconds) ? MaxPauseSeconds
+                                                                 : static_cast<std::int32_t>(magnitude);
+}
+
 std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta) {
   if (delta < 0) return interval >= MoveIntervalMax - MoveIntervalStep ? MoveIntervalMax : interval + MoveIntervalStep;
   if (delta > 0) return interval <= MoveIntervalStep ? 0 : interval - MoveIntervalStep;

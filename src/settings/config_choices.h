@@ -13,6 +13,9 @@ std::uint32_t MoveIntervalFromText(const char* text);
 // The inversion interval typed in the dialog, as strtol reads it; above 1000
 // gives 1000, 0 or less InversionNever.
 std::int32_t InversionIntervalFromText(const char* text);
+// A pause typed in the dialog (考慮時間, 詰め上がり時間), as strtol reads it,
+// held to 0..MaxPauseSeconds: text or a negative number gives 0.
+std::int32_t PauseSecondsFromText(const char* text);
 // One step of the move-interval arrows: a negative delta (up) adds 100 up to
 // 10000, a positive one takes 100 off down to 0, zero changes nothing.
 std::uint32_t SteppedMoveInterval(std::uint32_t interval, int delta);

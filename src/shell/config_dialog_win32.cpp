@@ -1,7 +1,9 @@
 // The configuration dialog: a modeless dialog of the program's own class
 // CONFIG, whose window procedure dispatches to the handlers below. Font,
 // colour and file choices change the records at once; OK takes the numeric
-// fields and writes the settings file.
+// fields and writes the settings file. Its 詳細… button opens the modal
+// DETAILS dialog of the options for a tsume fan, whose OK changes only
+// settings.options: the CONFIG dialog's OK writes them with the rest.
 #include "shell/config_dialog_win32.h"
 
 #include <cderr.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ constexpr int IdTitleFont = 5;
 constexpr int IdPieceFont = 6;
 constexpr int IdTextColour = 7;
 constexpr int IdBackgroundColour = 8;
+constexpr int IdDetails = 9;
 constexpr int IdInversionEdit = 1003;
 constexpr int IdInversionSpin = 1004;
 constexpr int IdMoveEdit = 1005;
@@ -49,6 +53,38 @@ constexpr int IdMoveSpin = 1006;
 constexpr int IdEscOnlyBox = 1007;
 
 constexpr int InversionIntervalMax = 1000;
+
+// The controls of DETAILS: the two pauses, each an edit with its up-down,
+// and a check box for each flag.
+constexpr int IdThinkEdit = 1101;
+constexpr int IdThinkSpin = 1102;
+constexpr int IdEndPauseEdit = 1103;
+constexpr int IdEndPauseSpin = 1104;
+
+struct PauseField {
+  int edit;
+  int spin;
+  std::int32_t FanOptions::*seconds;
+};
+constexpr PauseField PauseFields[] = {
+    {IdThinkEdit, IdThinkSpin, &FanOptions::thinkSeconds},
+    {IdEndPauseEdit, IdEndPauseSpin, &FanOptions::endPauseSeconds},
+};
+
+// The check boxes 1111 to 1119, in the template's order.
+struct FlagBox {
+  int id;
+  bool FanOptions::*flag;
+};
+constexpr FlagBox FlagBoxes[] = {
+    {1111, &FanOptions::resume},        {1112, &FanOptions::shuffle},       {1113, &FanOptions::caption},
+    {1114, &FanOptions::lengthInTitle}, {1115, &FanOptions::author},        {1116, &FanOptions::markLastMove},
+    {1117, &FanOptions::coordinates},   {1118, &FanOptions::noAlternation}, {1119, &FanOptions::fitScreen},
+};
+
+// A held arrow steps by a second, then by five, then by half a minute, so
+// that ten minutes are reached in a few seconds.
+constexpr UDACCEL PauseAcceleration[] = {{0, 1}, {2, 5}, {4, 30}};
 
 // State of the one dialog of the run.
 HWND configDialog = nullptr;  // while it exists, for the message loop
@@ -440,6 +476,61 @@ void OnChooseFile(HWND dialog, int command) {
   }
 }
 
+void InitialiseDetails(HWND details, const FanOptions& options) {
+  for (const PauseField& field : PauseFields) {
+    HWND spin = GetDlgItem(details, field.spin);
+    SendMessageW(spin, UDM_SETRANGE32, 0, MaxPauseSeconds);
+    SendMessageW(spin, UDM_SETACCEL, std::size(PauseAcceleration),
+                 reinterpret_cast<LPARAM>(const_cast<UDACCEL*>(PauseAcceleration)));
+    SetControlNumber(details, field.edit, "%lld", options.*field.seconds);
+  }
+  for (const FlagBox& box : FlagBoxes) CheckDlgButton(details, box.id, options.*box.flag ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// As the numbers of the CONFIG dialog, the pauses are taken as typed, at OK.
+void TakeDetails(HWND details, FanOptions& options) {
+  for (const PauseField& field : PauseFields) {
+    char text[257] = "";
+    GetDlgItemTextA(details, field.edit, text, sizeof text);
+    options.*field.seconds = PauseSecondsFromText(text);
+  }
+  for (const FlagBox& box : FlagBoxes) options.*box.flag = IsDlgButtonChecked(details, box.id) == BST_CHECKED;
+}
+
+// The options that OK fills are the dialog's user data; Cancel, Esc and
+// the close box (both come as IDCANCEL) leave them.
+void OnDetailsInit(HWND details, LPARAM options) {
+  SetWindowLongPtrW(details, DWLP_USER, options);
+  InitialiseDetails(details, *reinterpret_cast<const FanOptions*>(options));
+}
+
+bool OnDetailsCommand(HWND details, int command) {
+  if (command != IDOK && command != IDCANCEL) return false;
+  if (command == IDOK) TakeDetails(details, *reinterpret_cast<FanOptions*>(GetWindowLongPtrW(details, DWLP_USER)));
+  EndDialog(details, command);
+  return true;
+}
+
+INT_PTR CALLBACK DetailsDialogProc(HWND details, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnDetailsInit(details, lParam);
+      return TRUE;
+    case WM_COMMAND:
+      return OnDetailsCommand(details, LOWORD(wParam));
+  }
+  return FALSE;
+}
+
+// The options change only at the details' OK; the settings file is written
+// by the CONFIG dialog's OK, or not at all.
+void OnDetails(HWND dialog) {
+  FanOptions options = settings.options;
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
+  if (DialogBoxParamW(instance, L"DETAILS", dialog, DetailsDialogProc, reinterpret_cast<LPARAM>(&options)) == IDOK)
+    settings.options = options;
+}
+
 bool OnCommand(HWND dialog, int command) {
   switch (command) {
     case IdOkButton:
@@ -459,6 +550,9 @@ bool OnCommand(HWND dialog, int command) {
     case IdTextColour:
     case IdBackgroundColour:
       OnChooseColour(dialog, command);
+      return true;
+    case IdDetails:
+      OnDetails(dialog);
       return true;
   }
   return false;

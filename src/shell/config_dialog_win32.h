@@ -1,5 +1,6 @@
-// The configuration dialog of /C: edits the settings, saves them at OK, and
-// appends one collection file to another.
+// The configuration dialog of /C: edits the settings (the options for a
+// tsume fan on a page of their own, 詳細…), saves them at OK, and appends one
+// collection file to another.
 #pragma once
 
 #include <windows.h>

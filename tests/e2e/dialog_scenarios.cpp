@@ -1,9 +1,15 @@
-// The configuration dialog of /C, used as a user does: its texts, typed
-// values and the arrows, OK, Cancel and the close box, the choosers with
-// their captions, and appending one collection to another. What OK saved is
+// The configuration dialog of /C, used as a user does: its texts and their
+// places, typed values and the arrows, OK, Cancel and the close box, the
+// choosers with their captions, appending one collection to another, and
+// the 詳細… page of the options for a tsume fan. What OK saved is
 // compared byte for byte with the settings file that the dialog must write.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,8 +22,8 @@ constexpr DWORD WaitMs = 20000;
 
 // Ids of the dialog's controls.
 constexpr int Ok = 1, CancelButton = 2, ChooseFileButton = 3, AppendFile = 4, TitleFont = 5, PieceFont = 6,
-              TextColour = 7, BackgroundColour = 8, InversionEdit = 1003, MoveEdit = 1005, MoveSpin = 1006,
-              EscOnlyCheck = 1007;
+              TextColour = 7, BackgroundColour = 8, DetailsButton = 9, InversionEdit = 1003, MoveEdit = 1005,
+              MoveSpin = 1006, EscOnlyCheck = 1007;
 // Ids inside the common dialogs of the chooser: the red, green and blue
 // fields of the colour chooser; face, style and size of the font chooser;
 // the file-name field of the open-file dialog (a combo box in the Explorer
@@ -45,6 +51,7 @@ struct Ini {
   int inversion = 100;  // 0: never
   unsigned move = 1000;
   bool escOnly = false;
+  std::string options;  // UTF-8 lines, each ending in CR LF: after today's keys
 };
 
 std::string IniText(const Ini& ini) {
@@ -56,7 +63,7 @@ std::string IniText(const Ini& ini) {
                (ini.titleBold ? "" : "#") + "題名フォント太字\r\n") +
          Cp932("駒フォント名=" + ini.pieceFont + "\r\n駒フォントサイズ=" + std::to_string(ini.pieceSize) + "\r\n" +
                (ini.pieceBold ? "" : "#") + "駒フォント太字\r\n" + numbers + (ini.escOnly ? "" : "#") +
-               "停止条件=ESC\r\n");
+               "停止条件=ESC\r\n" + ini.options);
 }
 
 std::string Shown(const std::string& cp932) {
@@ -160,34 +167,98 @@ struct DialogRun {
   }
 };
 
-// The texts of the dialog's controls, in template order.
-const char8_t* const controlTexts[] = {
-    u8"OK",         u8"ｷｬﾝｾﾙ",
-    u8"棋譜ﾌｧｲﾙ",   u8"指定",
-    u8"追加",       u8"ﾌｫﾝﾄ",
-    u8"ﾀｲﾄﾙ",       u8"駒",
-    u8"色彩",       u8"文字",
-    u8"背景",       u8"色彩反転ﾀｲﾐﾝｸﾞ",
-    u8"",           u8"Spin1",
-    u8"手",         u8"表示速度",
-    u8"",           u8"Spin1",
-    u8"ﾐﾘ秒",       u8"停止方法",
-    u8" ESCｷｰのみ", u8"通常表示および反転表示例",
+// The dialog's controls in template order: their texts and where they lie,
+// in dialog units. 詳細… has a row of its own below ｷｬﾝｾﾙ (the room at the
+// top right is the painted name's), so that no other control moves.
+struct TemplateControl {
+  const char8_t* text;
+  int x, y, width, height;
 };
+const TemplateControl templateControls[] = {
+    {u8"OK", 208, 94, 41, 14},
+    {u8"ｷｬﾝｾﾙ", 208, 113, 41, 14},
+    {u8"詳細…", 208, 132, 41, 14},
+    {u8"棋譜ﾌｧｲﾙ", 7, 7, 97, 35},
+    {u8"指定", 18, 20, 32, 14},
+    {u8"追加", 61, 20, 32, 14},
+    {u8"ﾌｫﾝﾄ", 115, 7, 97, 35},
+    {u8"ﾀｲﾄﾙ", 126, 20, 32, 14},
+    {u8"駒", 169, 20, 32, 14},
+    {u8"色彩", 7, 49, 97, 78},
+    {u8"文字", 18, 62, 32, 14},
+    {u8"背景", 61, 62, 32, 14},
+    {u8"色彩反転ﾀｲﾐﾝｸﾞ", 115, 49, 66, 35},
+    {u8"", 126, 61, 32, 14},
+    {u8"Spin1", 152, 60, 6, 15},
+    {u8"手", 164, 65, 11, 9},
+    {u8"表示速度", 115, 92, 77, 35},
+    {u8"", 126, 104, 37, 14},
+    {u8"Spin1", 157, 102, 6, 15},
+    {u8"ﾐﾘ秒", 169, 107, 16, 9},
+    {u8"停止方法", 191, 49, 66, 35},
+    {u8" ESCｷｰのみ", 198, 61, 50, 16},
+    {u8"通常表示および反転表示例", 13, 113, 85, 11},
+};
+constexpr int DialogWidthUnits = 266, DialogHeightUnits = 154;
+constexpr int DetailsIndex = 2, InversionIndex = 13, MoveIndex = 17;
+
+// A control's rectangle in the client coordinates of its dialog.
+RECT ClientRect(HWND dialog, HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Whether the controls lie where the template puts them: the client area is
+// the template's size, so a unit is its width (height) over the units. The
+// up-downs place themselves beside their edits, which they narrow.
+void CheckControlPlaces(HWND dialog, const std::vector<HWND>& children) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  const double unitX = static_cast<double>(client.right) / DialogWidthUnits;
+  const double unitY = static_cast<double>(client.bottom) / DialogHeightUnits;
+  for (size_t i = 0; i < children.size() && i < std::size(templateControls); ++i) {
+    const TemplateControl& t = templateControls[i];
+    const std::string kind = e2e::ClassName(children[i]);
+    if (kind == "msctls_updown32") continue;
+    const RECT r = ClientRect(dialog, children[i]);
+    const bool sizeKept = kind != "Edit";
+    const auto closeTo = [](long pixels, double units) { return std::abs(pixels - units) <= 1.5; };
+    e2e::Check(
+        closeTo(r.left, t.x * unitX) && closeTo(r.top, t.y * unitY) &&
+            (!sizeKept || (closeTo(r.right, (t.x + t.width) * unitX) && closeTo(r.bottom, (t.y + t.height) * unitY))),
+        "control %d (\"%s\") lies at (%ld, %ld)-(%ld, %ld), not at %d, %d, %d, %d units", static_cast<int>(i),
+        reinterpret_cast<const char*>(t.text), r.left, r.top, r.right, r.bottom, t.x, t.y, t.width, t.height);
+  }
+  if (children.size() <= DetailsIndex) return;
+  const RECT details = ClientRect(dialog, children[DetailsIndex]);
+  e2e::Check(details.left >= 0 && details.top >= 0 && details.right <= client.right && details.bottom <= client.bottom,
+             "詳細… lies outside the client area");
+  for (size_t i = 0; i < children.size(); ++i) {
+    RECT other = ClientRect(dialog, children[i]), overlap;
+    e2e::Check(i == DetailsIndex || !IntersectRect(&overlap, &details, &other), "詳細… overlaps control %d",
+               static_cast<int>(i));
+  }
+}
 
 void CheckDialogTexts(const DialogRun& run, const Ini& ini) {
   e2e::Check(e2e::WindowText(run.dialog) == e2e::Wide(u8"yaxo－設定変更"), "caption \"%s\"",
              e2e::Printable(e2e::WindowText(run.dialog)).c_str());
+  std::vector<HWND> children;
   std::vector<std::string> texts;
-  for (HWND child = GetWindow(run.dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+  for (HWND child = GetWindow(run.dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
     texts.push_back(e2e::Printable(e2e::WindowText(child)));
+  }
   std::vector<std::string> expected;
-  for (const char8_t* text : controlTexts) expected.push_back(reinterpret_cast<const char*>(text));
-  expected[12] = ini.inversion == 0 ? "0" : std::to_string(ini.inversion);
-  expected[16] = std::to_string(ini.move);
+  for (const TemplateControl& t : templateControls) expected.push_back(reinterpret_cast<const char*>(t.text));
+  expected[InversionIndex] = ini.inversion == 0 ? "0" : std::to_string(ini.inversion);
+  expected[MoveIndex] = std::to_string(ini.move);
   if (!e2e::Check(texts == expected, "the controls' texts differ")) {
     for (const std::string& t : texts) std::printf("    shown: \"%s\"\n", t.c_str());
   }
+  CheckControlPlaces(run.dialog, children);
   const LRESULT checked = SendMessageW(run.Control(EscOnlyCheck), BM_GETCHECK, 0, 0);
   e2e::Check(checked == (ini.escOnly ? BST_CHECKED : BST_UNCHECKED), "check box state %ld", static_cast<long>(checked));
 }
@@ -384,10 +455,10 @@ E2E_SCENARIO(inversion_saved_as_never_shows_as_0_next_time) {
   next.End(CancelButton);
 }
 
-// Clicks one arrow of the move interval's up-down control, as the user does.
-void ClickArrow(const DialogRun& run, bool up) {
+// Clicks one arrow of an up-down control, as the user does.
+void ClickArrow(HWND spin, bool up) {
   RECT r;
-  GetWindowRect(run.Control(MoveSpin), &r);
+  GetWindowRect(spin, &r);
   const int x = (r.left + r.right) / 2;
   const int y = up ? r.top + (r.bottom - r.top) / 4 : r.bottom - 1 - (r.bottom - r.top) / 4;
   e2e::ClickAt(x, y);
@@ -414,7 +485,7 @@ void RunSpinCase(const void* data) {
   if (!run.Start(ini)) return;
   SetForegroundWindow(run.dialog);
   for (size_t i = 0; i < c.shown.size(); ++i) {
-    ClickArrow(run, c.up);
+    ClickArrow(run.Control(MoveSpin), c.up);
     e2e::Check(run.Text(MoveEdit) == c.shown[i], "after click %d the move interval shows \"%s\", expected \"%s\"",
                static_cast<int>(i + 1), run.Text(MoveEdit).c_str(), c.shown[i]);
   }
@@ -1205,16 +1276,18 @@ void PressShiftTab() {
 
 enum class Tab { Forward, Backward };
 
-// Presses Tab or Shift+Tab and checks where the focus went.
-bool MoveFocus(const DialogRun& run, Tab tab, int expectedId) {
+// Presses Tab or Shift+Tab and checks where the focus went: to a control
+// of the CONFIG dialog, or of dialog when one is given.
+bool MoveFocus(const DialogRun& run, Tab tab, int expectedId, HWND dialog = nullptr) {
   if (tab == Tab::Backward)
     PressShiftTab();
   else
     e2e::PressKey(VK_TAB);
   e2e::PumpFor(200);
   HWND focus = Focus(run);
-  return e2e::Check(focus == run.Control(expectedId), "after %s the focus is on control %d, expected %d",
-                    tab == Tab::Backward ? "Shift+Tab" : "Tab", focus ? GetDlgCtrlID(focus) : 0, expectedId);
+  return e2e::Check(focus == GetDlgItem(dialog ? dialog : run.dialog, expectedId),
+                    "after %s the focus is on control %d, expected %d", tab == Tab::Backward ? "Shift+Tab" : "Tab",
+                    focus ? GetDlgCtrlID(focus) : 0, expectedId);
 }
 
 bool StartForKeyboard(DialogRun& run, const Ini& ini) {
@@ -1230,7 +1303,8 @@ E2E_SCENARIO(keyboard_tab_moves_the_focus_and_esc_writes_nothing) {
   DialogRun run;
   Ini ini;
   if (!StartForKeyboard(run, ini)) return;
-  if (!MoveFocus(run, Tab::Forward, CancelButton) || !MoveFocus(run, Tab::Forward, ChooseFileButton) ||
+  if (!MoveFocus(run, Tab::Forward, CancelButton) || !MoveFocus(run, Tab::Forward, DetailsButton) ||
+      !MoveFocus(run, Tab::Forward, ChooseFileButton) || !MoveFocus(run, Tab::Backward, DetailsButton) ||
       !MoveFocus(run, Tab::Backward, CancelButton) || !MoveFocus(run, Tab::Backward, Ok) ||
       !MoveFocus(run, Tab::Backward, EscOnlyCheck))
     return run.End(CancelButton);
@@ -1254,6 +1328,303 @@ E2E_SCENARIO(keyboard_enter_writes_what_was_typed) {
   ini.move = 700;
   ini.escOnly = true;
   run.CheckIni(IniText(ini), "after Enter");
+}
+
+// The options for a tsume fan, in the modal dialog that 詳細… opens: what
+// its OK takes, the CONFIG dialog's OK writes after today's keys; its
+// ｷｬﾝｾﾙ, Esc, or the CONFIG dialog's ｷｬﾝｾﾙ afterwards writes none of it.
+constexpr int ThinkEdit = 1101, EndPauseEdit = 1103, ResumeBox = 1111, ShuffleBox = 1112, CaptionBox = 1113,
+              LengthBox = 1114, AuthorBox = 1115, MarkBox = 1116, CoordinatesBox = 1117, NoAlternationBox = 1118,
+              FitBox = 1119;
+const int optionBoxes[] = {ResumeBox, ShuffleBox,     CaptionBox,       LengthBox, AuthorBox,
+                           MarkBox,   CoordinatesBox, NoAlternationBox, FitBox};
+// Every option on, as WriteSettings orders the lines.
+const char everyOption[] =
+    "考慮時間=120\r\n詰め上がり時間=5\r\n棋譜表示\r\n題名に手数\r\n最終手強調\r\n符号表示\r\n作者表示\r\n"
+    "続きから\r\n順序=ランダム\r\n交互反転しない\r\n画面に合わせる\r\n";
+
+// Presses 詳細… and gives the dialog it opens, modal and owned by CONFIG.
+HWND OpenDetails(DialogRun& run) {
+  run.Press(DetailsButton);
+  HWND details = run.WaitForChooser();
+  if (!details) return nullptr;
+  e2e::Check(e2e::WindowText(details) == e2e::Wide(u8"yaxo－詳細設定"), "details caption \"%s\"",
+             e2e::Printable(e2e::WindowText(details)).c_str());
+  e2e::Check(GetWindow(details, GW_OWNER) == run.dialog && !IsWindowEnabled(run.dialog),
+             "the details dialog is not modal to the CONFIG dialog");
+  return details;
+}
+
+void CloseDetails(HWND details, int button) {
+  PostMessageW(GetDlgItem(details, button), BM_CLICK, 0, 0);
+  for (DWORD start = GetTickCount(); IsWindow(details) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
+  e2e::Check(!IsWindow(details), "the details dialog did not close");
+}
+
+void TypeIn(HWND dialog, int id, const char8_t* text) {
+  SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e2e::Wide(text).c_str()));
+}
+
+// What the details dialog shows: the two pauses and whether every box is ticked.
+void CheckDetailsShow(HWND details, const char* think, const char* endPause, bool ticked, const char* what) {
+  const std::string shownThink = e2e::Printable(e2e::WindowText(GetDlgItem(details, ThinkEdit)));
+  const std::string shownEnd = e2e::Printable(e2e::WindowText(GetDlgItem(details, EndPauseEdit)));
+  e2e::Check(shownThink == think && shownEnd == endPause, "%s: the pauses show \"%s\" and \"%s\"", what,
+             shownThink.c_str(), shownEnd.c_str());
+  for (int box : optionBoxes)
+    e2e::Check((IsDlgButtonChecked(details, box) == BST_CHECKED) == ticked, "%s: box %d is %sticked", what, box,
+               ticked ? "not " : "");
+}
+
+// The dialogs' font, as the template names it, made here: Wine and Windows
+// give the driver the face they give the dialog.
+struct DialogFont {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontW(-MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
+                           0, 0, 0, 0, e2e::Wide(u8"ＭＳ Ｐゴシック").c_str());
+  HGDIOBJ old = SelectObject(dc, font);
+  ~DialogFont() {
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+  }
+  int Width(const std::wstring& text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+};
+
+bool IsGroupBox(HWND control) {
+  return e2e::ClassName(control) == "Button" && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The details dialog as a user sees it: inside its client area, no control
+// over another (but an up-down on its own edit), and every label whole,
+// beside the box of a check box.
+void CheckDetailsLayout(HWND details) {
+  RECT client;
+  GetClientRect(details, &client);
+  std::vector<HWND> controls;
+  for (HWND child = GetWindow(details, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (!IsGroupBox(child)) controls.push_back(child);
+  const DialogFont font;
+  const int checkBox = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT r = ClientRect(details, controls[i]);
+    const int id = GetDlgCtrlID(controls[i]);
+    e2e::Check(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom,
+               "details: control %d lies outside the client area", id);
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      RECT other = ClientRect(details, controls[j]), overlap;
+      const bool buddies = reinterpret_cast<HWND>(SendMessageW(controls[i], UDM_GETBUDDY, 0, 0)) == controls[j] ||
+                           reinterpret_cast<HWND>(SendMessageW(controls[j], UDM_GETBUDDY, 0, 0)) == controls[i];
+      e2e::Check(buddies || !IntersectRect(&overlap, &r, &other), "details: controls %d and %d overlap", id,
+                 GetDlgCtrlID(controls[j]));
+    }
+    const std::string kind = e2e::ClassName(controls[i]);
+    const bool check = kind == "Button" && (GetWindowLongW(controls[i], GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    if (kind != "Static" && !check) continue;
+    const int needed = font.Width(e2e::WindowText(controls[i])) + (check ? checkBox : 0);
+    e2e::Check(needed <= r.right - r.left, "details: \"%s\" needs %d pixels, its control has %ld",
+               e2e::Printable(e2e::WindowText(controls[i])).c_str(), needed, r.right - r.left);
+  }
+}
+
+// Pictures of the two dialogs, for a look (scripts/e2e.sh with YAXO_E2E_KEEP=1).
+void SaveDialogShot(HWND dialog, const char* name) {
+  const std::string folder = e2e::driver.workRoot + "shots\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  e2e::PumpFor(1000);
+  e2e::Image image;
+  if (e2e::CaptureScreen(dialog, image)) e2e::SaveBmp(image, folder + name + ".bmp");
+}
+
+struct DetailsCase {
+  const char* name;
+  bool fromEveryOption;  // the file the dialog starts from has everyOption, else none
+  std::vector<int> clicked;
+  const char8_t* think;
+  const char8_t* endPause;
+  const char* written;  // the options that OK, OK writes
+};
+
+const std::vector<int> everyBox(std::begin(optionBoxes), std::end(optionBoxes));
+
+const DetailsCase detailsCases[] = {
+    {"details_ok_writes_the_ticked_options_after_todays_keys",
+     false,
+     {CaptionBox, MarkBox, ShuffleBox},
+     u8"30",
+     u8"0",
+     "考慮時間=30\r\n棋譜表示\r\n最終手強調\r\n順序=ランダム\r\n"},
+    {"details_ok_writes_every_option_and_clamps_the_pauses", false, everyBox, u8"9999", u8"-5",
+     "考慮時間=600\r\n棋譜表示\r\n題名に手数\r\n最終手強調\r\n符号表示\r\n作者表示\r\n続きから\r\n"
+     "順序=ランダム\r\n交互反転しない\r\n画面に合わせる\r\n"},
+    {"details_start_from_the_file_and_everything_off_writes_todays_file", true, everyBox, u8"abc", u8"", ""},
+};
+
+void RunDetailsCase(const void* data) {
+  const DetailsCase& c = *static_cast<const DetailsCase*>(data);
+  DialogRun run;
+  Ini ini;
+  if (c.fromEveryOption) ini.options = everyOption;
+  if (!run.Start(ini)) return;
+  HWND details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  if (c.fromEveryOption)
+    CheckDetailsShow(details, "120", "5", true, c.name);
+  else
+    CheckDetailsShow(details, "0", "0", false, c.name);
+  CheckDetailsLayout(details);
+  for (int box : c.clicked) PostMessageW(GetDlgItem(details, box), BM_CLICK, 0, 0);
+  TypeIn(details, ThinkEdit, c.think);
+  TypeIn(details, EndPauseEdit, c.endPause);
+  e2e::PumpFor(300);
+  CloseDetails(details, IDOK);
+  e2e::Check(IsWindowEnabled(run.dialog), "the CONFIG dialog stays disabled");
+  run.End(Ok);
+  ini.options = c.written;
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool detailsRegistered = [] {
+  for (const DetailsCase& c : detailsCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunDetailsCase, &c);
+  return true;
+}();
+
+// The arrows of the pauses step by a second, up with the up arrow, and stay
+// within 0..600.
+struct PauseSpinCase {
+  const char* name;
+  const char* before;  // the pauses of the file
+  int spin;
+  int edit;
+  bool up;
+  std::vector<const char*> shown;  // the edit after each click
+  const char* written;
+};
+
+const PauseSpinCase pauseSpinCases[] = {
+    {"details_think_arrow_steps_up_and_stops_at_600",
+     "考慮時間=599\r\n",
+     1102,
+     ThinkEdit,
+     true,
+     {"600", "600"},
+     "考慮時間=600\r\n"},
+    {"details_end_pause_arrow_steps_down_and_stops_at_0",
+     "詰め上がり時間=1\r\n",
+     1104,
+     EndPauseEdit,
+     false,
+     {"0", "0"},
+     ""},
+};
+
+void RunPauseSpinCase(const void* data) {
+  const PauseSpinCase& c = *static_cast<const PauseSpinCase*>(data);
+  DialogRun run;
+  Ini ini;
+  ini.options = c.before;
+  if (!run.Start(ini)) return;
+  HWND details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  SetForegroundWindow(details);
+  for (size_t i = 0; i < c.shown.size(); ++i) {
+    ClickArrow(GetDlgItem(details, c.spin), c.up);
+    const std::string shown = e2e::Printable(e2e::WindowText(GetDlgItem(details, c.edit)));
+    e2e::Check(shown == c.shown[i], "after click %d the pause shows \"%s\", expected \"%s\"", static_cast<int>(i + 1),
+               shown.c_str(), c.shown[i]);
+  }
+  CloseDetails(details, IDOK);
+  run.End(Ok);
+  ini.options = c.written;
+  run.CheckIni(IniText(ini), c.name);
+}
+
+const bool pauseSpinRegistered = [] {
+  for (const PauseSpinCase& c : pauseSpinCases) e2e::RegisterScenario(E2E_GROUP, c.name, RunPauseSpinCase, &c);
+  return true;
+}();
+
+// Cancelled, the details change nothing: they open again as they were, and
+// OK writes today's file unchanged.
+E2E_SCENARIO(details_cancel_changes_nothing_and_ok_writes_todays_file) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  SaveDialogShot(run.dialog, "config-dialog");
+  HWND details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  for (int box : optionBoxes) PostMessageW(GetDlgItem(details, box), BM_CLICK, 0, 0);
+  TypeIn(details, ThinkEdit, u8"30");
+  TypeIn(details, EndPauseEdit, u8"40");
+  e2e::PumpFor(300);
+  CloseDetails(details, IDCANCEL);
+  details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  CheckDetailsShow(details, "0", "0", false, "opened again after Cancel");
+  SaveDialogShot(details, "details-dialog");
+  PostMessageW(details, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box cancels too
+  for (DWORD start = GetTickCount(); IsWindow(details) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
+  run.End(Ok);
+  run.CheckIni(run.iniBefore, "OK after the details were cancelled");
+}
+
+E2E_SCENARIO(details_ok_then_config_cancel_writes_nothing) {
+  DialogRun run;
+  Ini ini;
+  if (!run.Start(ini)) return;
+  HWND details = OpenDetails(run);
+  if (!details) return run.End(CancelButton);
+  PostMessageW(GetDlgItem(details, CaptionBox), BM_CLICK, 0, 0);
+  TypeIn(details, ThinkEdit, u8"30");
+  CloseDetails(details, IDOK);
+  run.End(CancelButton);
+  run.CheckIni(run.iniBefore, "Cancel after the details' OK");
+}
+
+// The details by the keyboard alone: Space presses 詳細…, the focus starts on
+// the first pause and Tab goes through the controls as they read, left to
+// right and row by row; Esc cancels, Space ticks, Enter is OK.
+E2E_SCENARIO(details_keyboard_tab_order_esc_and_enter) {
+  DialogRun run;
+  Ini ini;
+  if (!StartForKeyboard(run, ini)) return;
+  if (!MoveFocus(run, Tab::Forward, CancelButton) || !MoveFocus(run, Tab::Forward, DetailsButton))
+    return run.End(CancelButton);
+  e2e::PressKey(VK_SPACE);
+  HWND details = run.WaitForChooser();
+  if (!details) return run.End(CancelButton);
+  HWND focus = Focus(run);
+  if (!e2e::Check(focus == GetDlgItem(details, ThinkEdit), "the focus starts on control %d, expected %d",
+                  focus ? GetDlgCtrlID(focus) : 0, ThinkEdit))
+    return run.End(CancelButton);
+  const int order[] = {EndPauseEdit,   ResumeBox,        ShuffleBox, CaptionBox, LengthBox, AuthorBox, MarkBox,
+                       CoordinatesBox, NoAlternationBox, FitBox,     IDOK,       IDCANCEL,  ThinkEdit};
+  for (int id : order)
+    if (!MoveFocus(run, Tab::Forward, id, details)) return run.End(CancelButton);
+  for (WORD key : {'4', '5'}) e2e::PressKey(key);
+  e2e::PressKey(VK_ESCAPE);
+  for (DWORD start = GetTickCount(); IsWindow(details) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
+  if (!e2e::Check(!IsWindow(details), "Esc did not close the details")) return run.End(CancelButton);
+
+  e2e::PumpFor(300);
+  e2e::PressKey(VK_SPACE);  // the focus is back on 詳細…
+  details = run.WaitForChooser();
+  if (!details) return run.End(CancelButton);
+  CheckDetailsShow(details, "0", "0", false, "opened again after Esc");
+  for (WORD key : {'4', '5'}) e2e::PressKey(key);
+  if (!MoveFocus(run, Tab::Forward, EndPauseEdit, details) || !MoveFocus(run, Tab::Forward, ResumeBox, details))
+    return run.End(CancelButton);
+  e2e::PressKey(VK_SPACE);
+  e2e::PressKey(VK_RETURN);
+  for (DWORD start = GetTickCount(); IsWindow(details) && GetTickCount() - start < WaitMs;) e2e::PumpFor(50);
+  e2e::Check(!IsWindow(details), "Enter did not close the details");
+  run.End(Ok);
+  ini.options = "考慮時間=45\r\n続きから\r\n";
+  run.CheckIni(IniText(ini), "after the details by the keyboard");
 }
 
 // Where the settings go when OK cannot write them: the dialog says so, names

@@ -47,6 +47,18 @@ TEST(ConfigChoices, InversionIntervalNeverInvertsForZeroNegativeOrText) {
   for (const auto& c : cases) EXPECT_EQ(InversionIntervalFromText(c.text), c.expected) << '"' << c.text << '"';
 }
 
+TEST(ConfigChoices, PauseSecondsAreHeldTo0To600) {
+  const struct {
+    const char* text;
+    std::int32_t expected;
+  } cases[] = {
+      {"30", 30},   {"0", 0},   {"600", 600}, {"601", 600}, {"99999999999999999999", 600},
+      {"-5", 0},    {"-0", 0},  {"", 0},      {"abc", 0},   {CP932(" +45秒"), 45},
+      {"\t12", 12}, {"007", 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PauseSecondsFromText(c.text), c.expected) << '"' << c.text << '"';
+}
+
 TEST(ConfigChoices, SpinStepsBy100Within0To10000) {
   EXPECT_EQ(SteppedMoveInterval(1000, -1), 1100u);
   EXPECT_EQ(SteppedMoveInterval(1000, 1), 900u);
