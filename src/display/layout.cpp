@@ -54,7 +54,8 @@ Extent MeasureDragon(Canvas& canvas, const LogicalFont& font) {
 // One pass at the given sizes: the four fonts, the two glyphs "龍" measured
 // in them (PW x PH for the piece font, TW x TH for the title font), and every
 // position from those. Cells are 1.2 PW by 1.3 PH; the title band is 1.2 TH
-// high, and the band and the 9 x 9 grid are centred together. At 1024 x 768
+// high, and the band, the 9 x 9 grid and the caption band below it (as high
+// as the title's, when there is a caption) are centred together. At 1024 x 768
 // with 48 x 48 and 56 x 56 glyphs: cells 67 x 72, titleY 31, boardTop 88,
 // boardLeft 210.
 void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
@@ -74,8 +75,10 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   l.cellHeight = Trunc(1.3 * ph);
 
   const int titleBand = Trunc(1.2 * th);
-  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand) / 2;
+  l.captionBand = settings.options.caption ? titleBand : 0;
+  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand - l.captionBand) / 2;
   l.boardTop = l.titleY + titleBand;
+  l.captionY = l.boardTop + 9 * l.cellHeight + (l.captionBand > 0 ? l.captionBand - th : 0);
   l.boardLeft = (l.screenWidth - 9 * l.cellWidth) / 2;
 
   l.attackerPieceX = l.boardLeft + Trunc(0.1 * pw);
@@ -146,7 +149,7 @@ FittedFontSizes ComputeLayout(Canvas& canvas) {
                         AtMostAreaHigh(settings.pieceFontSize, dpiY, layout.screenHeight)};
   for (;;) {
     ComputePass(canvas, sizes);
-    const int bottom = layout.boardTop + 9 * layout.cellHeight;
+    const int bottom = layout.boardTop + 9 * layout.cellHeight + layout.captionBand;
     if (layout.titleY >= 5 && bottom <= layout.screenHeight - 5) return sizes;
 
     const int needed = bottom - layout.titleY;
@@ -173,5 +176,10 @@ void SetLayoutFont(const LayoutFontChange& change) {
 int TitleX(int titleWidth) { return TitleX(layout, titleWidth); }
 
 int TitleX(const Layout& l, int titleWidth) { return (l.screenWidth - titleWidth) / 2; }
+
+Rect CaptionBandRect(const Layout& l) {
+  const int top = l.boardTop + 9 * l.cellHeight;
+  return {0, top, l.captionBand > 0 ? l.screenWidth : 0, top + l.captionBand};
+}
 
 }  // namespace yaxo

@@ -25,6 +25,11 @@ struct Layout {
   int defenderLabelX, defenderLabelY;
   int attackerHandX, attackerHandY;
   int defenderHandX, defenderHandY;
+  // The caption band below the grid (棋譜表示): captionBand high, 0 without
+  // the caption; its text starts at captionY, as far below the grid as the
+  // title is above it.
+  int captionBand;
+  int captionY;
 };
 
 extern Layout layout;
@@ -59,6 +64,9 @@ FittedFontSizes ComputeLayout(Canvas& canvas);
 // toward zero, so that a title wider than the area starts left of it.
 int TitleX(int titleWidth);
 int TitleX(const Layout& l, int titleWidth);
+// The caption band across the area's whole width, where a caption of any
+// length is drawn: what a move invalidates for the caption. Empty without it.
+Rect CaptionBandRect(const Layout& l);
 
 // Puts a chosen font (TakeChosenFont's result) into both logical fonts of its
 // kind, upright and rotated.
