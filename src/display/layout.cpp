@@ -75,7 +75,8 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
   l.cellHeight = Trunc(1.3 * ph);
 
   const int titleBand = Trunc(1.2 * th);
-  l.captionBand = settings.options.caption ? titleBand : 0;
+  // At least the text and the grid's 2-pixel frame, for a tiny font.
+  l.captionBand = !settings.options.caption ? 0 : titleBand > th + 2 ? titleBand : th + 2;
   l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand - l.captionBand) / 2;
   l.boardTop = l.titleY + titleBand;
   l.captionY = l.boardTop + 9 * l.cellHeight + (l.captionBand > 0 ? l.captionBand - th : 0);
