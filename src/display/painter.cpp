@@ -31,12 +31,17 @@ void DrawGrid(Canvas& canvas, const Layout& l) {
   }
 }
 
-// The title, then the author and the length where the options ask for them,
-// each after a full-width space.
+// A part of the title line, after a full-width space when something stands before it.
+void AppendToTitle(std::string& line, const std::string& part) {
+  if (!line.empty()) line += CP932("　");
+  line += part;
+}
+
+// The title, then the author and the length where the options ask for them.
 std::string TitleLine() {
   std::string line = problem.title;
-  if (settings.options.author && problem.author[0] != '\0') line += CP932("　") + std::string(problem.author);
-  if (settings.options.lengthInTitle) line += CP932("　") + LengthInWords();
+  if (settings.options.author && problem.author[0] != '\0') AppendToTitle(line, problem.author);
+  if (settings.options.lengthInTitle) AppendToTitle(line, LengthInWords());
   return line;
 }
 

@@ -284,20 +284,23 @@ TEST_F(PainterOptionsTest, CaptionInTheBandFollowsTheMoves) {
 TEST_F(PainterOptionsTest, TitleCarriesTheAuthorAndTheLengthWhenAsked) {
   struct Case {
     bool author, length;
+    const char* own;    // the record's title
     const char* named;  // the record's author
     const char* title;
   } cases[] = {
-      {false, false, "作者名", "詰棋古典"},
-      {true, false, "", "詰棋古典"},
-      {true, false, "作者名", "詰棋古典　作者名"},
-      {false, true, "作者名", "詰棋古典　117手詰"},
-      {true, true, "作者名", "詰棋古典　作者名　117手詰"},
-      {true, true, "", "詰棋古典　117手詰"},
+      {false, false, "詰棋古典", "作者名", "詰棋古典"},
+      {true, false, "詰棋古典", "", "詰棋古典"},
+      {true, false, "詰棋古典", "作者名", "詰棋古典　作者名"},
+      {false, true, "詰棋古典", "作者名", "詰棋古典　117手詰"},
+      {true, true, "詰棋古典", "作者名", "詰棋古典　作者名　117手詰"},
+      {true, true, "詰棋古典", "", "詰棋古典　117手詰"},
+      {true, true, "", "作者名", "作者名　117手詰"},  // an untitled record starts with no space
+      {false, true, "", "", "117手詰"},
   };
   ShowBuiltInAfter(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::strcpy(problem.title, CP932("詰棋古典"));
+    std::strcpy(problem.title, text::Utf8ToCp932(c.own).c_str());
     std::strcpy(problem.author, text::Utf8ToCp932(c.named).c_str());
     settings.options.author = c.author;
     settings.options.lengthInTitle = c.length;
