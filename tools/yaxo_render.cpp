@@ -398,6 +398,8 @@ int RenderMoves(const Options& o) {
       return 1;
     }
     if (m < first) continue;
+    // The caption and the last move's mark follow the playback's count, as in the saver.
+    playback.moveIndex = static_cast<int>(m);
     std::string name;
     if (!OutputName(output, o.allMoves, m, &name)) {
       std::fprintf(stderr, "yaxo-render: %s: an output pattern takes one %%d\n", output.c_str());

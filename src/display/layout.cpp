@@ -91,7 +91,8 @@ void PlaceCoordinates(Layout& l) {
 // One pass at the given sizes: the four fonts, the two glyphs "龍" measured
 // in them (PW x PH for the piece font, TW x TH for the title font), and every
 // position from those. Cells are 1.2 PW by 1.3 PH; the title band is 1.2 TH
-// high, and the band and the 9 x 9 grid are centred together. At 1024 x 768
+// high, and the band, the 9 x 9 grid and the caption band below it (as high
+// as the title's, when there is a caption) are centred together. At 1024 x 768
 // with 48 x 48 and 56 x 56 glyphs: cells 67 x 72, titleY 31, boardTop 88,
 // boardLeft 210. 符号表示 adds its room above and at the right of the grid,
 // and the attacker's hand moves out past it.
@@ -121,8 +122,11 @@ void ComputePass(Canvas& canvas, const FittedFontSizes& sizes) {
 
   const int titleBand = Trunc(1.2 * th);
   const CoordinateRoom room = RoomForCoordinates(l);
-  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand - room.above) / 2;
+  // At least the text and the grid's 2-pixel frame, for a tiny font.
+  l.captionBand = !settings.options.caption ? 0 : titleBand > th + 2 ? titleBand : th + 2;
+  l.titleY = (l.screenHeight - 9 * l.cellHeight - titleBand - room.above - l.captionBand) / 2;
   l.boardTop = l.titleY + titleBand + room.above;
+  l.captionY = l.boardTop + 9 * l.cellHeight + (l.captionBand > 0 ? l.captionBand - th : 0);
   l.boardLeft = (l.screenWidth - 9 * l.cellWidth - room.right) / 2;
   PlaceCoordinates(l);
 
@@ -254,7 +258,8 @@ FittedFontSizes ComputeLayout(Canvas& canvas, FontSizing sizing) {
 
 Rect PictureBounds(const Layout& l) {
   const int handWidth = 3 * l.pieceGlyph.cx;
-  return {l.defenderHandX - handWidth, l.titleY, l.attackerHandX + handWidth, l.boardTop + 9 * l.cellHeight};
+  return {l.defenderHandX - handWidth, l.titleY, l.attackerHandX + handWidth,
+          l.boardTop + 9 * l.cellHeight + l.captionBand};
 }
 
 int FileNumberX(const Layout& l, int file) {
@@ -279,5 +284,10 @@ void SetLayoutFont(const LayoutFontChange& change) {
 int TitleX(int titleWidth) { return TitleX(layout, titleWidth); }
 
 int TitleX(const Layout& l, int titleWidth) { return (l.screenWidth - titleWidth) / 2; }
+
+Rect CaptionBandRect(const Layout& l) {
+  const int top = l.boardTop + 9 * l.cellHeight;
+  return {0, top, l.captionBand > 0 ? l.screenWidth : 0, top + l.captionBand};
+}
 
 }  // namespace yaxo

@@ -34,6 +34,11 @@ struct Layout {
   Extent coordinateGlyph;  // "９" in coordinateFont: every number is one such cell
   int fileNumbersY;        // the text origin row of ９ … １
   int rankNumbersX;        // the text origin column of 一 … 九
+  // The caption band below the grid (棋譜表示): captionBand high, 0 without
+  // the caption; its text starts at captionY, as far below the grid as the
+  // title is above it.
+  int captionBand;
+  int captionY;
 };
 
 extern Layout layout;
@@ -74,9 +79,10 @@ LogicalFont BuildLogicalFont(Canvas& canvas, const char* faceName, int sizeInTen
 // form takes the sizing from settings.options.fitScreen.
 FittedFontSizes ComputeLayout(Canvas& canvas);
 FittedFontSizes ComputeLayout(Canvas& canvas, FontSizing sizing);
-// What a laid-out picture covers: from the title band's top to the grid's
-// bottom, from the defender's hand to the attacker's (each 3 piece glyphs wide,
-// the width the playback invalidates of a hand line).
+// What a laid-out picture covers: from the title band's top to the bottom of
+// the grid, or of the caption band under it; from the defender's hand to the
+// attacker's (each 3 piece glyphs wide, the width the playback invalidates of
+// a hand line).
 Rect PictureBounds(const Layout& l);
 // The text origins of the file number over a file (1..9) and of the rank
 // number beside a rank (1..9), each centred on its column or row.
@@ -86,6 +92,9 @@ int RankNumberY(const Layout& l, int rank);
 // toward zero, so that a title wider than the area starts left of it.
 int TitleX(int titleWidth);
 int TitleX(const Layout& l, int titleWidth);
+// The caption band across the area's whole width, where a caption of any
+// length is drawn: what a move invalidates for the caption. Empty without it.
+Rect CaptionBandRect(const Layout& l);
 
 // Puts a chosen font (TakeChosenFont's result) into both logical fonts of its
 // kind, upright and rotated.

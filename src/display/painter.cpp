@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display/layout.h"
+#include "display/playback.h"
+#include "problem/move_caption.h"
 #include "problem/position.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
@@ -28,11 +31,28 @@ void DrawGrid(Canvas& canvas, const Layout& l) {
   }
 }
 
-void DrawTitle(Canvas& canvas, const Layout& l) {
-  const int length = static_cast<int>(std::strlen(problem.title));
-  const Extent size = canvas.MeasureText(problem.title, length);
-  canvas.DrawText(TitleX(l, size.cx), l.titleY, problem.title, length);
+// A part of the title line, after a full-width space when something stands before it.
+void AppendToTitle(std::string& line, const std::string& part) {
+  if (!line.empty()) line += CP932("　");
+  line += part;
 }
+
+// The title, then the author and the length where the options ask for them.
+std::string TitleLine() {
+  std::string line = problem.title;
+  if (settings.options.author && problem.author[0] != '\0') AppendToTitle(line, problem.author);
+  if (settings.options.lengthInTitle) AppendToTitle(line, LengthInWords());
+  return line;
+}
+
+// Centred on the area, as wide as it comes: a long line starts left of the area.
+void DrawCentred(Canvas& canvas, const Layout& l, int y, const std::string& line) {
+  const int length = static_cast<int>(line.size());
+  const Extent size = canvas.MeasureText(line.c_str(), length);
+  canvas.DrawText(TitleX(l, size.cx), y, line.c_str(), length);
+}
+
+void DrawTitle(Canvas& canvas, const Layout& l) { DrawCentred(canvas, l, l.titleY, TitleLine()); }
 
 void DrawAttackerLabels(Canvas& canvas, const Layout& l) {
   DrawString(canvas, l.attackerLabelX, l.attackerLabelY, CP932("持"));
@@ -99,6 +119,62 @@ void DrawHand(Canvas& canvas, const Layout& l, const std::uint8_t hand[16], int 
   DrawString(canvas, x, y, "    ");
 }
 
+// The moves the current Position shows: the playback's count, which runs one
+// past the last move when it meets the end marker.
+int MovesShown() {
+  if (problem.moves == nullptr || playback.moveIndex < 0) return 0;
+  return playback.moveIndex < problem.moveCount ? playback.moveIndex : problem.moveCount;
+}
+
+Colour Blend(Colour background, Colour ink) {
+  Colour out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const Colour b = (background >> shift) & 0xFF, i = (ink >> shift) & 0xFF;
+    out |= ((3 * b + i + 2) / 4) << shift;
+  }
+  return out;
+}
+
+// The last move's destination as a tinted cell: the text background a
+// quarter of the way to the text colour, so that it inverts with the scheme.
+// The tint keeps inside the grid lines and inside the square's region of the
+// partial repaint (which starts at the piece's origin, not at the cell's
+// corner), with margins alike on both sides; the piece there is drawn again
+// on it.
+void DrawLastMoveMark(Canvas& canvas, const Layout& l) {
+  const int k = MovesShown();
+  if (k == 0) return;
+  const Square square = problem.moves[k].to;
+  const int file = square / 10, rank = square % 10;
+  if (file < 1 || file > 9 || rank < 1 || rank > 9) return;
+
+  const int column = 9 - file, row = rank - 1;
+  const int marginX = l.attackerPieceX - l.boardLeft, marginY = l.attackerPieceY - l.boardTop;
+  const int cellLeft = l.boardLeft + column * l.cellWidth, cellTop = l.boardTop + row * l.cellHeight;
+  const Rect tinted{cellLeft + (marginX > 1 ? marginX : 1), cellTop + (marginY > 1 ? marginY : 1),
+                    cellLeft + l.cellWidth - (marginX > 1 ? marginX - 1 : 0),
+                    cellTop + l.cellHeight - (marginY > 1 ? marginY - 1 : 0)};
+  const Colour tint = Blend(colourScheme.textBackground, colourScheme.text);
+  canvas.FillRect(tinted, tint);
+
+  const PieceCode c = currentPosition.board[square];
+  if ((c & TypeMask) == 0) return;
+  const bool defender = (c & DefenderBit) != 0;
+  canvas.SelectFont(defender ? l.pieceFontRotated : l.pieceFontUpright);
+  canvas.SetTextColours(colourScheme.text, tint, true);
+  if (defender)
+    canvas.DrawText(l.defenderPieceX + column * l.cellWidth, l.defenderPieceY + row * l.cellHeight, PieceName(c), 2);
+  else
+    canvas.DrawText(l.attackerPieceX + column * l.cellWidth, l.attackerPieceY + row * l.cellHeight, PieceName(c), 2);
+  canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
+}
+
+// Drawn last, so that a long hand list reaching into the band does not cover it.
+void DrawCaption(Canvas& canvas, const Layout& l) {
+  canvas.SelectFont(l.titleFontUpright);
+  DrawCentred(canvas, l, l.captionY, CaptionLine(MovesShown()));
+}
+
 }  // namespace
 
 void PaintBoard(Canvas& canvas, const Rect& client) { PaintBoard(canvas, layout, client); }
@@ -130,6 +206,8 @@ void PaintBoard(Canvas& canvas, const Layout& l, const Rect& client) {
   DrawPieces(canvas, l, true, l.defenderPieceX, l.defenderPieceY);
   if (defenderHandShown) DrawHand(canvas, l, currentPosition.defenderHand, l.defenderHandX, l.defenderHandY, -1);
 
+  if (settings.options.markLastMove) DrawLastMoveMark(canvas, l);
+  if (settings.options.caption) DrawCaption(canvas, l);
   canvas.SelectSystemFont();
 }
 

@@ -146,9 +146,21 @@ RegionHandle PlacedRegion(WindowHost& window, const Placement& at, const Rect& r
   return window.CreateRectRegion({r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
 }
 
-// Builds and invalidates the region of an applied move in one picture; false
-// when a union failed, and nothing is invalidated then.
-bool InvalidateMoveRegion(WindowHost& window, const Placement& at, const Move& m) {
+// The previous move's destination, whose mark goes when move k is applied;
+// 0 when it had none or when move k's own squares hold it already.
+Square PreviousMark(int k) {
+  if (!settings.options.markLastMove || k <= 1) return 0;
+  const Square previous = problem.moves[k - 1].to;
+  const Move& m = problem.moves[k];
+  return previous == m.to || previous == m.from || previous == m.rebirth ? 0 : previous;
+}
+
+// Builds and invalidates the region of applied move k in one picture: its
+// squares and the mover's changed hand lines, and with the options the
+// previous move's mark and the caption band; false when a union failed, and
+// nothing is invalidated then.
+bool InvalidateMoveRegion(WindowHost& window, const Placement& at, int k) {
+  const Move& m = problem.moves[k];
   bool failed = false;
   RegionHandle r = PlacedRegion(window, at, SquareRect(at.l, m.to));
   if (m.from != 0) r = UnionRegions(window, PlacedRegion(window, at, SquareRect(at.l, m.from)), r, &failed);
@@ -166,23 +178,31 @@ bool InvalidateMoveRegion(WindowHost& window, const Placement& at, const Move& m
     r = UnionRegions(window, r, PlacedRegion(window, at, SquareRect(at.l, m.rebirth)), &failed);
     if (failed) return false;
   }
+  if (const Square previous = PreviousMark(k); previous != 0) {
+    r = UnionRegions(window, r, PlacedRegion(window, at, SquareRect(at.l, previous)), &failed);
+    if (failed) return false;
+  }
+  if (settings.options.caption) {
+    r = UnionRegions(window, r, PlacedRegion(window, at, CaptionBandRect(at.l)), &failed);
+    if (failed) return false;
+  }
   window.InvalidateRegion(r, true);
   window.DeleteRegion(r);
   return true;
 }
 
 // Every monitor's picture, or the window's one.
-bool InvalidateMoveRegion(WindowHost& window, const Move& m) {
-  if (monitorLayouts.empty()) return InvalidateMoveRegion(window, Placement{layout, 0, 0}, m);
+bool InvalidateMoveRegion(WindowHost& window, int k) {
+  if (monitorLayouts.empty()) return InvalidateMoveRegion(window, Placement{layout, 0, 0}, k);
   for (const MonitorLayout& monitor : monitorLayouts)
-    if (!InvalidateMoveRegion(window, Placement{monitor.layout, monitor.area.left, monitor.area.top}, m)) return false;
+    if (!InvalidateMoveRegion(window, Placement{monitor.layout, monitor.area.left, monitor.area.top}, k)) return false;
   return true;
 }
 
 // InvalidateMoveRegion, and its failure's message (owned by no window, as the
 // window is about to go).
-bool InvalidateMove(WindowHost& window, const Move& m) {
-  if (InvalidateMoveRegion(window, m)) return true;
+bool InvalidateMove(WindowHost& window, int k) {
+  if (InvalidateMoveRegion(window, k)) return true;
   window.ShowMessage(RegionFailureMessage, MbIconWarning | MbOk, false);
   return false;
 }
@@ -211,8 +231,7 @@ void PlayingTick(WindowHost& window) {
   }
   playback.inversionTick = false;
   playback.moveIndex = k + 1;
-  Move& m = problem.moves[k + 1];
-  switch (ApplyMove(m)) {
+  switch (ApplyMove(problem.moves[k + 1])) {
     case MoveOutcome::Rejected:
       StartNextProblem(window);
       return;
@@ -221,7 +240,7 @@ void PlayingTick(WindowHost& window) {
       EndPauseTick(window);
       return;
     case MoveOutcome::Applied:
-      if (!InvalidateMove(window, m)) window.Destroy();
+      if (!InvalidateMove(window, k + 1)) window.Destroy();
       return;
   }
 }

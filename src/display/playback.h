@@ -1,6 +1,7 @@
 // The timer-driven sequencer: start pause, one move per tick, colour
 // inversion, end pause, next problem; after each move only the changed
-// squares and hand lines are invalidated, in the picture of every monitor.
+// squares and hand lines are invalidated (and, with the options, the previous
+// move's mark and the caption band), in the picture of every monitor.
 #pragma once
 
 #include "display/window_host.h"

@@ -1,7 +1,8 @@
 // Partial against whole repaint over the built-in problem at 1920 x 1080: the
 // share of the client area a move invalidates, and one tick plus the paint of
 // its region (clipped, rasterised by the recording canvas) against a paint of
-// the whole window.
+// the whole window; argument 1 turns on the caption and the last-move mark,
+// whose band and previous square each move adds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,8 +85,9 @@ long long UnionArea(const std::vector<Rect>& rects) {
   return area;
 }
 
-void StartBuiltIn(BenchHost& host) {
+void StartBuiltIn(BenchHost& host, bool captionAndMark = false) {
   ResetSettings();
+  settings.options.caption = settings.options.markLastMove = captionAndMark;
   ResetProblem();
   ResetReader();
   ResetPlayback();
@@ -111,7 +113,7 @@ void BM_InvalidatedAreaPerMove(benchmark::State& state) {
   double ratioSum = 0;
   int moves = 0;
   for (auto _ : state) {
-    StartBuiltIn(host);
+    StartBuiltIn(host, state.range(0) != 0);
     for (int n = 0; n < 117; ++n) {
       TickToNextMove(host);
       ratioSum += static_cast<double>(UnionArea(host.rects)) / (static_cast<double>(Width) * Height);
@@ -121,11 +123,11 @@ void BM_InvalidatedAreaPerMove(benchmark::State& state) {
   state.counters["area_ratio"] = ratioSum / moves;
   ResetProblem();
 }
-BENCHMARK(BM_InvalidatedAreaPerMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvalidatedAreaPerMove)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_TickAndPartialPaint(benchmark::State& state) {
   BenchHost host;
-  StartBuiltIn(host);
+  StartBuiltIn(host, state.range(0) != 0);
   test::RecordingCanvas canvas(Width, Height);
   for (auto _ : state) {
     TickToNextMove(host);
@@ -136,11 +138,11 @@ void BM_TickAndPartialPaint(benchmark::State& state) {
   }
   ResetProblem();
 }
-BENCHMARK(BM_TickAndPartialPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickAndPartialPaint)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 void BM_WholeWindowPaint(benchmark::State& state) {
   BenchHost host;
-  StartBuiltIn(host);
+  StartBuiltIn(host, state.range(0) != 0);
   test::RecordingCanvas canvas(Width, Height);
   for (auto _ : state) {
     canvas.ops.clear();
@@ -149,7 +151,7 @@ void BM_WholeWindowPaint(benchmark::State& state) {
   }
   ResetProblem();
 }
-BENCHMARK(BM_WholeWindowPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeWindowPaint)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace yaxo

@@ -63,6 +63,117 @@ E2E_SCENARIO(full_screen_picture) {
   ExpectExitZero(process, "a key");
 }
 
+// The last move's cell as the saver tints it on the normal white: the text
+// background a quarter of the way to black.
+constexpr DWORD MarkTint = 0xBFBFBF;
+
+struct Mark {
+  int count = 0;
+  int x = 0, y = 0;  // the centre of the tinted pixels
+};
+
+Mark FindMark(const Image& image) {
+  Mark m;
+  long long sx = 0, sy = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if ((image.At(x, y) & 0xFFFFFF) == MarkTint) {
+        ++m.count;
+        sx += x;
+        sy += y;
+      }
+  if (m.count > 0) {
+    m.x = static_cast<int>(sx / m.count);
+    m.y = static_cast<int>(sy / m.count);
+  }
+  return m;
+}
+
+int TintAround(const Image& image, int cx, int cy, int half) {
+  int n = 0;
+  for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
+    for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x)
+      n += (image.At(x, y) & 0xFFFFFF) == MarkTint ? 1 : 0;
+  return n;
+}
+
+// The row of the grid's bottom edge: the lowest with an unbroken line of
+// ink longer than any text.
+int GridBottom(const Image& image) {
+  for (int y = image.height - 1; y >= 0; --y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < image.width; ++x) {
+      run = IsInk(image.At(x, y), false) ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= image.width / 3) return y;
+  }
+  return -1;
+}
+
+struct Band {
+  int ink = 0;
+  unsigned long long hash = 1469598103934665603ull;
+};
+
+Band BandBelow(const Image& image, int top) {
+  Band b;
+  for (int y = top; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const DWORD p = image.At(x, y) & 0xFFFFFF;
+      b.ink += IsInk(p, false) ? 1 : 0;
+      b.hash = (b.hash ^ p) * 1099511628211ull;
+    }
+  return b;
+}
+
+// With 棋譜表示 and 最終手強調 the saver draws the caption below the grid and
+// tints the last move's cell; at the next move the caption reads anew and
+// the old cell's tint is gone, which the partial repaint must see to.
+E2E_SCENARIO(caption_and_last_move_mark) {
+  e2e::MoveCursorTo(500, 400);
+  e2e::Process process;
+  if (!StartSaver(process, "/S", SettingsFile({u8"表示速度=1500", u8"棋譜表示", u8"最終手強調"}))) return;
+  Image start;
+  if (!CaptureSteady(start)) return;
+  SaveShot(start, "caption_start");
+  const int gridBottom = GridBottom(start);
+  const Band startBand = BandBelow(start, gridBottom + 1);
+  e2e::Check(gridBottom > 0 && gridBottom < start.height - 20, "no room for the caption below the grid (%d)",
+             gridBottom);
+  e2e::Check(startBand.ink > 100, "no caption below the grid at the start (%d ink pixels)", startBand.ink);
+  e2e::Check(FindMark(start).count == 0, "a mark before the first move");
+
+  // Two moves, each a picture that stands for a tick.
+  std::vector<Image> moves;
+  std::vector<Mark> marks;
+  const DWORD begin = GetTickCount();
+  while (moves.size() < 2 && GetTickCount() - begin < 15000) {
+    e2e::PumpFor(100);
+    Image image;
+    if (!CaptureSteady(image)) break;
+    const Mark m = FindMark(image);
+    if (m.count < 400) continue;
+    if (!marks.empty() && std::abs(m.x - marks.back().x) + std::abs(m.y - marks.back().y) < 10) continue;
+    moves.push_back(std::move(image));
+    marks.push_back(m);
+  }
+  if (!e2e::Check(moves.size() == 2, "saw %d marked moves in 15 s", static_cast<int>(moves.size()))) {
+    e2e::Terminate(process);
+    return;
+  }
+  SaveShot(moves[0], "caption_move1");
+  SaveShot(moves[1], "caption_move2");
+  const Band first = BandBelow(moves[0], gridBottom + 1), second = BandBelow(moves[1], gridBottom + 1);
+  e2e::Check(GridBottom(moves[0]) == gridBottom, "the grid moved");
+  e2e::Check(first.hash != startBand.hash && second.hash != first.hash, "the caption does not follow the moves");
+  e2e::Check(TintAround(moves[1], marks[0].x, marks[0].y, 12) < 20,
+             "the first move's mark is still there after the second (%d tinted pixels)",
+             TintAround(moves[1], marks[0].x, marks[0].y, 12));
+  e2e::PressKey('Q');
+  ExpectExitZero(process, "a key");
+}
+
 // What Windows reads before the program runs: per-monitor DPI awareness
 // (Wine does not scale, so only the file can show it) and common controls 6.
 E2E_SCENARIO(manifest_is_embedded) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,48 @@ TEST_F(LayoutTest, TinyAreasEndAtTheSizeFloor) {
       EXPECT_LE(layout.pieceFontUpright.lfHeight, -1);  // never the mapper's default height
       EXPECT_EQ(canvas.ops.back().kind, RecordingCanvas::Kind::SystemFont);
     }
+}
+
+// The caption band is as high as the title band, right below the grid, with
+// the caption's text at its foot; title band, grid and caption band are
+// centred together and fit the area as a whole, shrinking where they would not.
+TEST_F(LayoutTest, CaptionBandBelowTheGridIsCentredAndFitted) {
+  struct Case {
+    int height;
+    std::int32_t titleSize, pieceSize;  // fitted with the caption
+  } cases[] = {{1000, 360, 420}, {768, 326, 380}, {600, 255, 297}, {120, 51, 59}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    layout.screenWidth = 1024;
+    layout.screenHeight = c.height;
+    settings.options.caption = false;
+    RecordingCanvas plain;
+    const FittedFontSizes without = ComputeLayout(plain);
+    EXPECT_EQ(layout.captionBand, 0);
+    EXPECT_EQ(CaptionBandRect(layout).right, 0);  // nothing to invalidate
+
+    settings.options.caption = true;
+    RecordingCanvas canvas;
+    const FittedFontSizes fitted = ComputeLayout(canvas);
+    EXPECT_EQ(fitted.title, c.titleSize);
+    EXPECT_EQ(fitted.piece, c.pieceSize);
+    EXPECT_LE(fitted.title, without.title);
+    const int th = layout.titleGlyph.cy;
+    const int gridBottom = layout.boardTop + 9 * layout.cellHeight;
+    // As high as the title band, but never too low for its text below the frame.
+    EXPECT_EQ(layout.boardTop - layout.titleY, static_cast<int>(1.2 * th));
+    EXPECT_EQ(layout.captionBand, std::max(static_cast<int>(1.2 * th), th + 2));
+    EXPECT_EQ(layout.captionY + th, gridBottom + layout.captionBand);
+    EXPECT_GE(layout.captionY, gridBottom + 2);  // clear of the grid's 2-pixel frame
+    EXPECT_GE(layout.titleY, 5);
+    EXPECT_LE(gridBottom + layout.captionBand, c.height - 5);
+    const int below = c.height - (gridBottom + layout.captionBand);
+    EXPECT_LE(std::abs(below - layout.titleY), 1);
+
+    const Rect band = CaptionBandRect(layout);
+    EXPECT_EQ((std::vector<int>{band.left, band.top, band.right, band.bottom}),
+              (std::vector<int>{0, gridBottom, 1024, gridBottom + layout.captionBand}));
+  }
 }
 
 // Sizes as the settings file may hold them: the layout ends, fits, and keeps

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "display/layout.h"
+#include "display/playback.h"
+#include "problem/builtin_problem.h"
+#include "problem/move_caption.h"
 #include "problem/position.h"
 #include "recording_canvas.h"
 #include "settings/settings.h"
+#include "text/convert.h"
 #include "text/cp932.h"
 
 namespace yaxo {
@@ -271,6 +275,167 @@ TEST_F(PainterTest, CoordinatesStandClearOfTheGridTheTitleAndBothHands) {
   // The attacker's hand lines and labels start right of the rank numbers.
   EXPECT_GT(l.attackerHandX, numbers[9].rect.right);
   EXPECT_GT(l.attackerLabelX, numbers[9].rect.right);
+}
+
+// The built-in problem after k of its moves, as the playback shows it.
+void ShowBuiltInAfter(int k) {
+  ResetProblem();
+  ASSERT_TRUE(LoadBuiltInProblem());
+  std::memcpy(&currentPosition, &problem.initial, sizeof currentPosition);
+  for (int n = 1; n <= k && n <= problem.moveCount; ++n) ASSERT_EQ(ApplyMove(problem.moves[n]), MoveOutcome::Applied);
+  playback.moveIndex = k;
+}
+
+class PainterOptionsTest : public PainterTest {
+ protected:
+  void TearDown() override {
+    ResetPlayback();
+    ResetProblem();
+  }
+  static void LayOut(int width, int height) {
+    RecordingCanvas measure;
+    layout.screenWidth = width;
+    layout.screenHeight = height;
+    ComputeLayout(measure);
+  }
+};
+
+// The caption is the last text, centred in the title font at the band's
+// foot, and reads the moves played; one past the last move (the playback's
+// count at the end marker) still reads the last one.
+TEST_F(PainterOptionsTest, CaptionInTheBandFollowsTheMoves) {
+  settings.options.caption = true;
+  LayOut(1024, 768);
+  const Rect band = CaptionBandRect(layout);
+  std::vector<std::string> captions;
+  for (int k : {0, 1, 2, 117, 118}) {
+    SCOPED_TRACE(k);
+    ShowBuiltInAfter(k);
+    const RecordingCanvas canvas = Paint();
+    const RecordingCanvas::Op caption = canvas.Texts().back();
+    EXPECT_EQ(caption.text, CaptionLine(k < 117 ? k : 117));
+    EXPECT_EQ(std::memcmp(&caption.font, &layout.titleFontUpright, sizeof caption.font), 0);
+    EXPECT_EQ(caption.x, TitleX(caption.rect.right - caption.rect.left));
+    EXPECT_EQ(caption.y, layout.captionY);
+    EXPECT_GE(caption.rect.top, band.top + 2);
+    EXPECT_EQ(caption.rect.bottom, band.bottom);
+    EXPECT_LE(band.bottom, 768 - 5);
+    captions.push_back(caption.text);
+  }
+  EXPECT_NE(captions[0], captions[1]);
+  EXPECT_NE(captions[1], captions[2]);
+  EXPECT_EQ(captions[3], captions[4]);
+  EXPECT_NE(captions[3].find(CP932("まで117手詰")), std::string::npos);
+
+  settings.options.caption = false;
+  for (const auto& op : Paint().Texts()) EXPECT_EQ(op.text.find(CP932("手目")), std::string::npos) << op.text;
+}
+
+TEST_F(PainterOptionsTest, TitleCarriesTheAuthorAndTheLengthWhenAsked) {
+  struct Case {
+    bool author, length;
+    const char* own;    // the record's title
+    const char* named;  // the record's author
+    const char* title;
+  } cases[] = {
+      {false, false, "詰棋古典", "作者名", "詰棋古典"},
+      {true, false, "詰棋古典", "", "詰棋古典"},
+      {true, false, "詰棋古典", "作者名", "詰棋古典　作者名"},
+      {false, true, "詰棋古典", "作者名", "詰棋古典　117手詰"},
+      {true, true, "詰棋古典", "作者名", "詰棋古典　作者名　117手詰"},
+      {true, true, "詰棋古典", "", "詰棋古典　117手詰"},
+      {true, true, "", "作者名", "作者名　117手詰"},  // an untitled record starts with no space
+      {false, true, "", "", "117手詰"},
+  };
+  ShowBuiltInAfter(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::strcpy(problem.title, text::Utf8ToCp932(c.own).c_str());
+    std::strcpy(problem.author, text::Utf8ToCp932(c.named).c_str());
+    settings.options.author = c.author;
+    settings.options.lengthInTitle = c.length;
+    const std::string expected = text::Utf8ToCp932(c.title);
+    const RecordingCanvas::Op title = Paint().Texts().front();
+    EXPECT_EQ(title.text, expected);
+    EXPECT_EQ(title.y, 31);
+    EXPECT_EQ(title.x,
+              TitleX(RecordingCanvas::GlyphExtent(title.font, expected.c_str(), static_cast<int>(expected.size())).cx));
+  }
+}
+
+// The last move's destination is tinted a quarter of the way from the text
+// background to the text colour, inside the cell's grid lines with equal
+// margins, and inside the square's region of the partial repaint; the piece
+// there is drawn again on the tint, in its side's font. No move, no mark.
+TEST_F(PainterOptionsTest, LastMoveMarkTintsTheDestinationInsideItsRegion) {
+  settings.options.markLastMove = true;
+  struct Case {
+    int width, height, k;
+    bool inverted;
+    Colour tint;
+  } cases[] = {
+      {1024, 768, 3, false, 0x282828},  // the attacker's 香成 to 71
+      {1024, 768, 2, false, 0x282828},  // the defender's king to 81
+      {1024, 768, 2, true, 0xD7D7D7},
+      {160, 120, 3, false, 0x282828},  // a preview's cells, margins of a pixel or none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.k) + (c.inverted ? " inverted" : ""));
+    LayOut(c.width, c.height);
+    ShowBuiltInAfter(c.k);
+    colourScheme.normalFill = colourScheme.normalTextBackground = 0x202020;
+    colourScheme.normalLine = colourScheme.normalText = 0x404040;
+    SetWorkingColours(c.inverted);
+    RecordingCanvas canvas;
+    PaintBoard(canvas, {0, 0, c.width, c.height});
+
+    std::vector<RecordingCanvas::Op> tints;
+    std::size_t tintAt = 0;
+    for (std::size_t i = 1; i < canvas.ops.size(); ++i)
+      if (canvas.ops[i].kind == Kind::Fill) {
+        tints.push_back(canvas.ops[i]);
+        tintAt = i;
+      }
+    ASSERT_EQ(tints.size(), 1u);
+    EXPECT_EQ(tints[0].colour, c.tint);
+    const Rect t = tints[0].rect;
+
+    const Square to = problem.moves[c.k].to;
+    const int column = 9 - to / 10, row = to % 10 - 1;
+    const int cellLeft = layout.boardLeft + column * layout.cellWidth;
+    const int cellTop = layout.boardTop + row * layout.cellHeight;
+    EXPECT_GT(t.left, cellLeft);
+    EXPECT_GT(t.top, cellTop);
+    EXPECT_LE(t.right, cellLeft + layout.cellWidth);
+    EXPECT_LE(t.bottom, cellTop + layout.cellHeight);
+    if (layout.attackerPieceX - layout.boardLeft > 1) {
+      EXPECT_EQ(t.left - cellLeft - 1, cellLeft + layout.cellWidth - t.right);
+      EXPECT_EQ(t.top - cellTop - 1, cellTop + layout.cellHeight - t.bottom);
+    }
+    const int regionLeft = layout.attackerPieceX + column * layout.cellWidth;
+    const int regionTop = layout.attackerPieceY + row * layout.cellHeight;
+    EXPECT_TRUE(
+        test::Covered(t, {{regionLeft, regionTop, regionLeft + layout.cellWidth, regionTop + layout.cellHeight}}));
+
+    const bool defender = (currentPosition.board[to] & DefenderBit) != 0;
+    const RecordingCanvas::Op& piece = canvas.ops[tintAt + 3];
+    ASSERT_EQ(piece.kind, Kind::Text);
+    EXPECT_EQ(piece.text, PieceName(currentPosition.board[to]));
+    EXPECT_EQ(piece.font.lfEscapement, defender ? 1800 : 0);
+    EXPECT_EQ(piece.background, c.tint);
+    // A glyph of a tiny layout touches the grid lines already; a real one lies on the tint.
+    if (layout.attackerPieceX - layout.boardLeft > 1) {
+      EXPECT_TRUE(test::Covered(piece.rect, {t}));
+    }
+    const RecordingCanvas::Op& restored = canvas.ops[tintAt + 4];
+    ASSERT_EQ(restored.kind, Kind::Colours);
+    EXPECT_EQ(restored.background, colourScheme.textBackground);
+  }
+
+  ShowBuiltInAfter(0);
+  int fills = 0;
+  for (const auto& op : Paint().ops) fills += op.kind == Kind::Fill ? 1 : 0;
+  EXPECT_EQ(fills, 1);  // the background only
 }
 
 }  // namespace

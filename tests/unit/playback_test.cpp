@@ -382,31 +382,104 @@ std::vector<std::vector<int>> Shifted(std::vector<std::vector<int>> rects, int d
 // With a monitor on each side of the primary, every move invalidates, on each
 // monitor, what the one-window playback invalidates for that monitor's layout,
 // moved to the monitor's corner.
+// The same holds with the mark and the caption, whose band each monitor's
+// layout places.
 TEST_F(PlaybackTest, EveryMoveInvalidatesItsSquaresAndHandLinesOnEveryMonitor) {
-  const struct {
-    Rect area;
-    Layout layout;
-  } monitors[] = {
-      {{0, 0, 1024, 768}, LayoutFor(1024, 768)},
-      {{1024, 0, 1824, 600}, LayoutFor(800, 600)},
-      {{-1280, -200, 0, 824}, LayoutFor(1280, 1024)},
-  };
-  std::vector<std::vector<std::vector<std::vector<int>>>> alone;
-  for (const auto& m : monitors) {
-    layout = m.layout;
-    alone.push_back(MoveInvalidations());
-    ASSERT_EQ(alone.back().size(), 117u);
-  }
-  EXPECT_NE(alone[0], alone[1]);  // the layouts differ
+  for (const bool options : {false, true}) {
+    SCOPED_TRACE(options ? "with the mark and the caption" : "without the options");
+    settings.options.caption = settings.options.markLastMove = options;
+    monitorLayouts.clear();
+    const struct {
+      Rect area;
+      Layout layout;
+    } monitors[] = {
+        {{0, 0, 1024, 768}, LayoutFor(1024, 768)},
+        {{1024, 0, 1824, 600}, LayoutFor(800, 600)},
+        {{-1280, -200, 0, 824}, LayoutFor(1280, 1024)},
+    };
+    std::vector<std::vector<std::vector<std::vector<int>>>> alone;
+    for (const auto& m : monitors) {
+      layout = m.layout;
+      alone.push_back(MoveInvalidations());
+      ASSERT_EQ(alone.back().size(), 117u);
+    }
+    EXPECT_NE(alone[0], alone[1]);  // the layouts differ
 
-  layout = LayoutFor(640, 480);  // the one-window layout is not used
-  for (const auto& m : monitors) monitorLayouts.push_back({m.area, m.layout});
-  const auto all = MoveInvalidations();
-  ASSERT_EQ(all.size(), 3 * 117u);
-  for (std::size_t move = 0; move < 117; ++move)
-    for (std::size_t k = 0; k < 3; ++k)
-      EXPECT_EQ(all[3 * move + k], Shifted(alone[k][move], monitors[k].area.left, monitors[k].area.top))
-          << "move " << move + 1 << ", monitor " << k + 1;
+    layout = LayoutFor(640, 480);  // the one-window layout is not used
+    for (const auto& m : monitors) monitorLayouts.push_back({m.area, m.layout});
+    const auto all = MoveInvalidations();
+    ASSERT_EQ(all.size(), 3 * 117u);
+    for (std::size_t move = 0; move < 117; ++move)
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(all[3 * move + k], Shifted(alone[k][move], monitors[k].area.left, monitors[k].area.top))
+            << "move " << move + 1 << ", monitor " << k + 1;
+  }
+}
+
+// With the mark, a move also invalidates the previous move's destination
+// unless its own squares hold it; with the caption, the caption band; and
+// nothing else beyond today's squares and hand lines.
+TEST_F(PlaybackTest, TheOptionsAddThePreviousMarkAndTheCaptionBandToAMovesRegion) {
+  auto rect = [](const Rect& r) { return std::vector<int>{r.left, r.top, r.right, r.bottom}; };
+  auto square = [](Square s) {
+    const int x = layout.attackerPieceX + (9 - s / 10) * layout.cellWidth;
+    const int y = layout.attackerPieceY + (s % 10 - 1) * layout.cellHeight;
+    return std::vector<int>{x, y, x + layout.cellWidth, y + layout.cellHeight};
+  };
+  for (auto [mark, caption] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::string(mark ? "mark " : "") + (caption ? "caption" : ""));
+    settings.options.caption = caption;
+    LayoutFor(1024, 768);
+    settings.options.caption = settings.options.markLastMove = false;
+    const auto today = MoveInvalidations();
+    settings.options.caption = caption;
+    settings.options.markLastMove = mark;
+    const auto got = MoveInvalidations();
+    ASSERT_EQ(got.size(), 117u);
+    int marksAdded = 0;
+    for (int k = 1; k <= 117; ++k) {
+      const Move& m = problem.moves[k];
+      auto expected = today[k - 1];
+      const Square previous = k > 1 ? problem.moves[k - 1].to : 0;
+      if (mark && previous != 0 && previous != m.to && previous != m.from && previous != m.rebirth) {
+        expected.push_back(square(previous));
+        ++marksAdded;
+      }
+      if (caption) expected.push_back(rect(CaptionBandRect(layout)));
+      EXPECT_EQ(got[k - 1], expected) << "move " << k;
+    }
+    if (mark) {
+      EXPECT_GT(marksAdded, 30);
+      EXPECT_LT(marksAdded, 116);  // a piece that moves on, or a capture on the same square, adds nothing
+    }
+  }
+}
+
+// What the saver shows after each tick's repaint, clipped to the region the
+// tick invalidated, is the picture of a whole repaint: with the mark and the
+// caption every changed pixel lies in the region. The rhythm is today's: the
+// options invalidate nothing in the pauses or at the end marker.
+TEST_F(PlaybackTest, APartialRepaintWithTheMarkAndTheCaptionIsTheWholePicture) {
+  settings.options.caption = settings.options.markLastMove = true;
+  constexpr int W = 640, H = 480;
+  LayoutFor(W, H);
+  const Rect client{0, 0, W, H};
+  StartNextProblem(host);
+  RecordingCanvas screen(W, H);
+  PaintBoard(screen, client);
+  const std::string rhythm = BuiltInRhythm(100);
+  std::string trace;
+  for (std::size_t tick = 0; tick < rhythm.size(); ++tick) {
+    trace += Ticks(1);
+    if (trace.back() == '.') continue;
+    if (trace.back() == 'm') screen.clip = host.invalidations.back().rects;
+    PaintBoard(screen, client);
+    screen.clip.clear();
+    RecordingCanvas whole(W, H);
+    PaintBoard(whole, client);
+    ASSERT_TRUE(screen.pixels == whole.pixels) << "tick " << tick + 1 << ", move " << playback.moveIndex;
+  }
+  EXPECT_EQ(trace, rhythm);
 }
 
 // A failed union on any monitor ends the program with one message, not one

@@ -113,6 +113,46 @@ check "problem 1 with the numbers" run 0 "" --settings "$work/numbers.ini" "$wor
 check "title and file numbers apart, rank numbers and hand apart" numbers_apart "$work/c1-numbers.png" 2 2
 check "and fitted at 1920x1080" run 0 "" --settings "$work/both.ini" --size 1920x1080 "$work/c.ykz" --output "$work/c1-both.png"
 check "apart there too" numbers_apart "$work/c1-both.png" 2 2
+# The options as the saver shows them. Each picture at 1024x768: with the
+# mark alone the layout is today's, and move 3 (▲７一香成) tints the cell of
+# 7一, which move 2 leaves white; with the caption the band below the grid
+# (rows 686 to 735) reads each move, in --move M as in --all-moves; the length
+# in the title changes the title band only; the author option with a record
+# that names none changes nothing.
+options_ini() {  # options_ini FILE KEY...
+  local file=$1
+  shift
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP932 > "$file"
+}
+band() { convert "$1" -crop "$2" +repage rgb:- | md5sum; }  # the pixels only, no PNG dates
+options_ini "$work/mark.ini" '最終手強調'
+options_ini "$work/caption.ini" '棋譜表示'
+options_ini "$work/length.ini" '題名に手数'
+options_ini "$work/author.ini" '作者表示'
+options_ini "$work/all-on.ini" '棋譜表示' '最終手強調' '題名に手数' '作者表示'
+check "the mark at move 3" run 0 "" --settings "$work/mark.ini" --move 3 --output "$work/mark3.png"
+check "tints move 3's destination" test "$(pixel "$work/mark3.png" 350 98)" = "srgb(191,191,191)"
+check "the mark at move 2" run 0 "" --settings "$work/mark.ini" --move 2 --output "$work/mark2.png"
+check "leaves move 3's cell white" test "$(pixel "$work/mark2.png" 350 98)" = "srgb(255,255,255)"
+check "the mark in the inverted colours" run 0 "" --settings "$work/mark.ini" --move 3 --inverted --output "$work/mark3i.png"
+check "inverts with them" test "$(pixel "$work/mark3i.png" 350 98)" = "srgb(64,64,64)"
+mkdir -p "$work/captions"
+check "the caption at move 0" run 0 "" --settings "$work/caption.ini" --output "$work/cap0.png"
+check "the caption at move 3" run 0 "" --settings "$work/caption.ini" --move 3 --output "$work/cap3.png"
+check "the caption for every move" run 0 "" --settings "$work/caption.ini" --all-moves --output "$work/captions/c.png"
+check "the caption band reads the move" test "$(band "$work/cap0.png" 1024x50+0+686)" != "$(band "$work/cap3.png" 1024x50+0+686)"
+check "the band holds the caption's ink" test "$(convert "$work/cap3.png" -crop 1024x50+0+686 +repage -format '%[fx:minima]' info:)" = 0
+check "below the band, paper" test "$(convert "$work/cap3.png" -crop 1024x28+0+740 +repage -format '%[fx:minima]' info:)" = 1
+check "--all-moves draws move 3 as --move 3" same_pixels "$work/captions/c-003.png" "$work/cap3.png"
+check "every move's caption differs from the one before" test \
+  "$(for f in "$work"/captions/c-*.png; do band "$f" 1024x50+0+686; done | uniq | wc -l)" -eq 118
+check "the length in the title" run 0 "" --settings "$work/length.ini" --move 3 --output "$work/length3.png"
+check "changes the title band" test "$(band "$work/length3.png" 1024x57+0+31)" != "$(band "$work/three.png" 1024x57+0+31)"
+check "and nothing below it" test "$(band "$work/length3.png" 1024x680+0+88)" = "$(band "$work/three.png" 1024x680+0+88)"
+check "the author option without an author" run 0 "" --settings "$work/author.ini" --move 3 --output "$work/author3.png"
+check "is today's picture" same_pixels "$work/author3.png" "$here/../data/pictures/builtin_move3.png"
+check "every option of the caption at once, 1920x1080" run 0 "" --settings "$work/all-on.ini" --move 117 --size 1920x1080 --output "$work/all-on.png"
+check "differs from the plain picture" test "$(band "$work/all-on.png" 1920x1080+0+0)" != "$(band "$work/end.png" 1920x1080+0+0)"
 check "SVG" run 0 "" --move 3 --output "$work/three.svg"
 check "an SVG document" grep -q "<svg" "$work/three.svg"
 check "sized in pixels" grep -q 'width="1024px" height="768px"' "$work/three.svg"
