@@ -66,7 +66,7 @@ const char OptionsText[] =
     "  --shuffle            the problems in random order (順序=ランダム)\n"
     "  --no-alternation     every problem in the normal colours (交互反転しない)\n"
     "  --fit                the board as high as the screen (画面に合わせる)\n"
-    "Each --no-... form (--alternation for --no-alternation) turns off what yaxo.ini turns on.\n";
+    "Each flag has an off form, as the synopsis shows, to turn off what yaxo.ini turns on.\n";
 
 enum class WindowMode { Unset, Root, Own, Id };
 

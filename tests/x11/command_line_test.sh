@@ -99,6 +99,18 @@ for args in "--collection $work/folder" "$work/folder"; do
   fi
 done
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
+# Every option of --help has a line of its own in the man page's text (an
+# entry, or the list of the off forms), its dashes written as \-.
+man_page="$here/../../resources/yaxo.6.in"
+missing=
+for option in $("$yaxo" --help | sed 's/--\[no-\]\([a-z-]*\)/--\1 --no-\1/g' | grep -o -- '--[a-z][a-z-]*[a-z]' | sort -u); do
+  grep -q -E -- "^\.B[IR]? ${option//-/\\\\-}( |$)" "$man_page" || missing="$missing $option"
+done
+if [ -z "$missing" ]; then echo "ok   the man page names every option of --help"; else
+  echo "FAIL the man page lacks$missing"
+  failures=$((failures + 1))
+fi
+
 # The arguments that yaxo.xml gives XScreenSaver are accepted: the files'
 # options, every check box's, and each slider's at its two ends; a step past
 # an end is refused, so that a slider offers exactly yaxo's range.
