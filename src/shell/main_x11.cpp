@@ -206,9 +206,9 @@ const text::OptionRule<Options> OptionRules[] = {
 
 // The flags that the command line may set, for ApplyGivenSettings.
 constexpr bool FanOptions::*const Flags[] = {
-    &FanOptions::caption, &FanOptions::lengthInTitle, &FanOptions::markLastMove,  &FanOptions::coordinates,
-    &FanOptions::author,  &FanOptions::resume,        &FanOptions::shuffle,       &FanOptions::noAlternation,
-    &FanOptions::fitScreen,
+    &FanOptions::caption,     &FanOptions::lengthInTitle, &FanOptions::markLastMove,
+    &FanOptions::coordinates, &FanOptions::author,        &FanOptions::resume,
+    &FanOptions::shuffle,     &FanOptions::noAlternation, &FanOptions::fitScreen,
 };
 
 // What the command line gave wins over the settings file: this runs after ReadSettings.

@@ -579,7 +579,8 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: %s "
-                 "rhythm|pauses|no-alternation|alternation|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|"
+                 "rhythm|pauses|no-alternation|alternation|key|button|right-button|wheel-drift|esc-only|window-gone|"
+                 "owner-gone|input-only|decimal-id|"
                  "xscreensaver|preview|"
                  "sigterm|sigint|sighup|config-dir|folder|resize-expose|long-run "
                  "YAXO SETTINGS [SECONDS]\n",
