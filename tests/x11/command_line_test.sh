@@ -120,16 +120,17 @@ args="$(attribute '//command/@arg') $(attribute '//file/@arg' | sed "s|%|$work/n
 # shellcheck disable=SC2086
 XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" $args
 # The off forms of the check boxes' options, for a programs: line.
-# shellcheck disable=SC2086
 expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff --no-caption --no-length-in-title \
   --no-mark-last-move --no-coordinates --no-author --no-resume --no-shuffle --alternation --no-fit
+number() { xmllint --xpath "string(//number[$1]/@$2)" "$xml"; }
 for i in $(seq "$(xmllint --xpath 'count(//number)' "$xml")"); do
-  number() { xmllint --xpath "string(//number[$i]/@$1)" "$xml"; }
-  option=$(number arg | sed 's/ %$//')
-  for value in "$(number low)" "$(number high)" "$(number default)"; do
+  option=$(number "$i" arg | sed 's/ %$//')
+  for value in "$(number "$i" low)" "$(number "$i" high)" "$(number "$i" default)"; do
     expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff "$option" "$value"
   done
-  expect 2 "yaxo: $option takes" --window-id 0x7ffffff "$option" "$(($(number high) + 1))"
+  for value in "$(($(number "$i" low) - 1))" "$(($(number "$i" high) + 1))"; do
+    expect 2 "yaxo: $option takes" --window-id 0x7ffffff "$option" "$value"
+  done
 done
 XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --root
 
