@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +44,33 @@ namespace {
 const char UsageText[] =
     "usage: yaxo [--root | --window | --window-id ID] [--geometry WxH]\n"
     "            [[--collection] COLLECTION] [--settings yaxo.ini]\n"
+    "            [--interval MS] [--inversion N] [--think SECONDS] [--end-pause SECONDS]\n"
+    "            [--[no-]caption] [--[no-]length-in-title] [--[no-]coordinates]\n"
+    "            [--[no-]mark-last-move] [--[no-]author] [--[no-]resume] [--[no-]shuffle]\n"
+    "            [--no-alternation | --alternation] [--[no-]fit]\n"
     "       yaxo --version\n";
 
+// --help only: a usage error shows the synopsis above.
+const char OptionsText[] =
+    "The settings given here win over those of yaxo.ini:\n"
+    "  --interval MS        milliseconds per move, 0 to 10000 (表示速度)\n"
+    "  --inversion N        invert the colours every N moves, 1 to 1000; 0 never (色彩反転タイミング)\n"
+    "  --think SECONDS      how long the start position stands, 0 to 600; 0 the usual 3 moves' time (考慮時間)\n"
+    "  --end-pause SECONDS  how long the mate stands, 0 to 600; 0 the usual 7 moves' time (詰め上がり時間)\n"
+    "  --caption            the move and its number in words below the board (棋譜表示)\n"
+    "  --length-in-title    the solution's length after the title (題名に手数)\n"
+    "  --coordinates        file and rank numbers around the board (符号表示)\n"
+    "  --mark-last-move     the last move's square marked (最終手強調)\n"
+    "  --author             the problem's author after the title (作者表示)\n"
+    "  --resume             start where the last run left the collection (続きから)\n"
+    "  --shuffle            the problems in random order (順序=ランダム)\n"
+    "  --no-alternation     every problem in the normal colours (交互反転しない)\n"
+    "  --fit                the board as high as the screen (画面に合わせる)\n"
+    "Each flag has an off form, as the synopsis shows, to turn off what yaxo.ini turns on.\n";
+
 enum class WindowMode { Unset, Root, Own, Id };
+
+constexpr std::int32_t NotGiven = -1;
 
 struct Options {
   WindowMode mode = WindowMode::Unset;
@@ -55,6 +80,14 @@ struct Options {
   const char* collection = nullptr;
   const char* settingsFile = nullptr;
   unsigned width = 1024, height = 768;
+  // The settings given, applied over the settings file's; NotGiven where the
+  // command line names none.
+  std::int32_t moveInterval = NotGiven;
+  std::int32_t inversion = NotGiven;
+  std::int32_t thinkSeconds = NotGiven;
+  std::int32_t endPauseSeconds = NotGiven;
+  FanOptions flagGiven{};
+  FanOptions flagValue{};
 };
 
 int stopPipe[2] = {-1, -1};
@@ -97,6 +130,40 @@ bool ParseGeometry(Options& o, const char*, const char* g) {
   return true;
 }
 
+// A whole number from low to high in plain decimal digits: no sign, blank or
+// trailing text, so that a slip such as "2s" or "-1" is said, not guessed at.
+bool ParseBounded(const char* text, std::int32_t low, std::int32_t high, std::int32_t* value) {
+  if (!text || *text == '\0') return false;
+  std::int64_t n = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    n = n * 10 + (*p - '0');
+    if (n > high) return false;  // also keeps a long run of digits from overflowing
+  }
+  if (n < low) return false;
+  *value = static_cast<std::int32_t>(n);
+  return true;
+}
+
+template <std::int32_t Options::*Field, std::int32_t Low, std::int32_t High>
+bool TakeNumber(Options& o, const char* option, const char* value) {
+  if (ParseBounded(value, Low, High, &(o.*Field))) return true;
+  if (value)
+    std::fprintf(stderr, "yaxo: %s takes a whole number from %d to %d, not \"%s\"\n", option, static_cast<int>(Low),
+                 static_cast<int>(High), value);
+  else
+    std::fprintf(stderr, "yaxo: %s needs a number from %d to %d\n", option, static_cast<int>(Low),
+                 static_cast<int>(High));
+  return false;
+}
+
+template <bool FanOptions::*Flag, bool On>
+bool TakeFlag(Options& o, const char*, const char*) {
+  o.flagGiven.*Flag = true;
+  o.flagValue.*Flag = On;
+  return true;
+}
+
 // Options take one or two dashes, as XScreenSaver's hacks do; a missing value refuses.
 const text::OptionRule<Options> OptionRules[] = {
     {"--root", false,
@@ -113,7 +180,46 @@ const text::OptionRule<Options> OptionRules[] = {
     {"--collection", true, [](Options& o, const char*, const char* v) { return (o.collection = v) != nullptr; }},
     {"--settings", true, [](Options& o, const char*, const char* v) { return (o.settingsFile = v) != nullptr; }},
     {"--geometry", true, ParseGeometry},
+    {"--interval", true, TakeNumber<&Options::moveInterval, 0, 10000>},
+    {"--inversion", true, TakeNumber<&Options::inversion, 0, 1000>},
+    {"--think", true, TakeNumber<&Options::thinkSeconds, 0, MaxPauseSeconds>},
+    {"--end-pause", true, TakeNumber<&Options::endPauseSeconds, 0, MaxPauseSeconds>},
+    {"--caption", false, TakeFlag<&FanOptions::caption, true>},
+    {"--no-caption", false, TakeFlag<&FanOptions::caption, false>},
+    {"--length-in-title", false, TakeFlag<&FanOptions::lengthInTitle, true>},
+    {"--no-length-in-title", false, TakeFlag<&FanOptions::lengthInTitle, false>},
+    {"--coordinates", false, TakeFlag<&FanOptions::coordinates, true>},
+    {"--no-coordinates", false, TakeFlag<&FanOptions::coordinates, false>},
+    {"--mark-last-move", false, TakeFlag<&FanOptions::markLastMove, true>},
+    {"--no-mark-last-move", false, TakeFlag<&FanOptions::markLastMove, false>},
+    {"--author", false, TakeFlag<&FanOptions::author, true>},
+    {"--no-author", false, TakeFlag<&FanOptions::author, false>},
+    {"--resume", false, TakeFlag<&FanOptions::resume, true>},
+    {"--no-resume", false, TakeFlag<&FanOptions::resume, false>},
+    {"--shuffle", false, TakeFlag<&FanOptions::shuffle, true>},
+    {"--no-shuffle", false, TakeFlag<&FanOptions::shuffle, false>},
+    {"--no-alternation", false, TakeFlag<&FanOptions::noAlternation, true>},
+    {"--alternation", false, TakeFlag<&FanOptions::noAlternation, false>},
+    {"--fit", false, TakeFlag<&FanOptions::fitScreen, true>},
+    {"--no-fit", false, TakeFlag<&FanOptions::fitScreen, false>},
 };
+
+// The flags that the command line may set, for ApplyGivenSettings.
+constexpr bool FanOptions::*const Flags[] = {
+    &FanOptions::caption,     &FanOptions::lengthInTitle, &FanOptions::markLastMove,
+    &FanOptions::coordinates, &FanOptions::author,        &FanOptions::resume,
+    &FanOptions::shuffle,     &FanOptions::noAlternation, &FanOptions::fitScreen,
+};
+
+// What the command line gave wins over the settings file: this runs after ReadSettings.
+void ApplyGivenSettings(const Options& o) {
+  if (o.moveInterval != NotGiven) settings.moveInterval = static_cast<std::uint32_t>(o.moveInterval);
+  if (o.inversion != NotGiven) settings.inversionInterval = o.inversion == 0 ? InversionNever : o.inversion;
+  if (o.thinkSeconds != NotGiven) settings.options.thinkSeconds = o.thinkSeconds;
+  if (o.endPauseSeconds != NotGiven) settings.options.endPauseSeconds = o.endPauseSeconds;
+  for (bool FanOptions::*flag : Flags)
+    if (o.flagGiven.*flag) settings.options.*flag = o.flagValue.*flag;
+}
 
 // A bare name is the collection, the last one wins; "-" alone is a name.
 bool TakeCollection(Options& o, const char* arg) {
@@ -227,6 +333,7 @@ Window CreateOwnWindow(Display* display, const Options& o) {
 int Run(int argc, char** argv) {
   if (text::AnyArgumentIs(argc, argv, {"--help", "-h"}, true)) {
     std::fputs(UsageText, stdout);
+    std::fputs(OptionsText, stdout);
     return 0;
   }
   if (text::AnyArgumentIs(argc, argv, {"--version"}, true)) {
@@ -243,6 +350,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
   ReadSettings(ProgramDirectory);
+  ApplyGivenSettings(options);
   SaveNormalColours();
 
   Display* display = XOpenDisplay(nullptr);

@@ -32,6 +32,26 @@ expect 2 "usage: yaxo" --window-id 12a
 expect 2 "usage: yaxo" --window-id 0
 expect 2 "usage: yaxo" --window-id -5
 expect 2 "usage: yaxo" --geometry 0x0 --window
+# The settings of the command line: a value out of range, not a plain whole
+# number, or missing is refused with what the option takes.
+while read -r option value text; do
+  expect 2 "yaxo: $option $text" "$option" "$value"
+  grep -q "usage: yaxo" "$work/err" || { echo "FAIL yaxo $option $value: no usage"; failures=$((failures + 1)); }
+done <<'EOF_CASES'
+--think 601 takes a whole number from 0 to 600, not "601"
+--think -1 takes a whole number from 0 to 600, not "-1"
+--think 2s takes a whole number from 0 to 600, not "2s"
+--think +2 takes a whole number from 0 to 600
+--end-pause 99999999999999999999 takes a whole number from 0 to 600
+--interval 10001 takes a whole number from 0 to 10000
+--interval 0x10 takes a whole number from 0 to 10000
+--inversion 1001 takes a whole number from 0 to 1000
+--inversion 1e3 takes a whole number from 0 to 1000
+EOF_CASES
+expect 2 'yaxo: --think takes a whole number from 0 to 600, not ""' --think ""
+for option in --think --end-pause --interval --inversion; do
+  expect 2 "yaxo: $option needs a number" "$option"
+done
 (unset DISPLAY; expect 1 "cannot open display" --window)
 
 # run_native.sh, when no X server starts, leaves its process group alone: a
@@ -79,11 +99,39 @@ for args in "--collection $work/folder" "$work/folder"; do
   fi
 done
 expect 1 "初期値ファイル $work/no/dir.ini の指定に誤りがあります" --settings "$work/no/dir.ini" --window-id 0x7ffffff
-# The arguments that yaxo.xml gives XScreenSaver are accepted.
+# Every option of --help has a line of its own in the man page's text (an
+# entry, or the list of the off forms), its dashes written as \-.
+man_page="$here/../../resources/yaxo.6.in"
+missing=
+for option in $("$yaxo" --help | sed 's/--\[no-\]\([a-z-]*\)/--\1 --no-\1/g' | grep -o -- '--[a-z][a-z-]*[a-z]' | sort -u); do
+  grep -q -E -- "^\.B[IR]? ${option//-/\\\\-}( |$)" "$man_page" || missing="$missing $option"
+done
+if [ -z "$missing" ]; then echo "ok   the man page names every option of --help"; else
+  echo "FAIL the man page lacks$missing"
+  failures=$((failures + 1))
+fi
+
+# The arguments that yaxo.xml gives XScreenSaver are accepted: the files'
+# options, every check box's, and each slider's at its two ends; a step past
+# an end is refused, so that a slider offers exactly yaxo's range.
 xml="$here/../../resources/yaxo.xml"
-args=$(sed -n 's/.*arg="\([^"]*\)".*/\1/p' "$xml" | sed "s|%|$work/none|")
+attribute() { xmllint --xpath "$1" "$xml" | sed -n 's/^ *[a-z-]*="\([^"]*\)"$/\1/p'; }
+args="$(attribute '//command/@arg') $(attribute '//file/@arg' | sed "s|%|$work/none|") $(attribute '//boolean/@arg-set' | tr '\n' ' ')"
 # shellcheck disable=SC2086
 XSCREENSAVER_WINDOW=0x7ffffff expect 1 "window 0x7ffffff does not exist" $args
+# The off forms of the check boxes' options, for a programs: line.
+expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff --no-caption --no-length-in-title \
+  --no-mark-last-move --no-coordinates --no-author --no-resume --no-shuffle --alternation --no-fit
+number() { xmllint --xpath "string(//number[$1]/@$2)" "$xml"; }
+for i in $(seq "$(xmllint --xpath 'count(//number)' "$xml")"); do
+  option=$(number "$i" arg | sed 's/ %$//')
+  for value in "$(number "$i" low)" "$(number "$i" high)" "$(number "$i" default)"; do
+    expect 1 "window 0x7ffffff does not exist" --window-id 0x7ffffff "$option" "$value"
+  done
+  for value in "$(($(number "$i" low) - 1))" "$(($(number "$i" high) + 1))"; do
+    expect 2 "yaxo: $option takes" --window-id 0x7ffffff "$option" "$value"
+  done
+done
 XSCREENSAVER_WINDOW=junk expect 1 "XSCREENSAVER_WINDOW=junk is no window id" --root
 
 # The X server goes away under a running yaxo: a message of yaxo's, exit 1.

@@ -242,7 +242,15 @@ std::string YaxoStderr() {
   return text;
 }
 
-void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
+// The settings that a scenario gives on the command line, over those of its yaxo.ini.
+std::vector<const char*> GivenSettings(const std::string& scenario) {
+  if (scenario == "pauses") return {"--interval", "250", "--think", "2", "--end-pause", "3"};
+  if (scenario == "no-alternation") return {"--no-alternation"};
+  if (scenario == "alternation") return {"--alternation"};
+  return {};
+}
+
+void StartYaxo(const char* yaxo, const char* settings, Naming naming, const std::vector<const char*>& given) {
   const int errFd = mkstemp(errFile);
   if (errFd < 0) {
     std::perror("mkstemp");
@@ -264,12 +272,13 @@ void StartYaxo(const char* yaxo, const char* settings, Naming naming) {
       setenv("XSCREENSAVER_WINDOW", id, 1);
       execl(yaxo, yaxo, "--root", "--settings", settings, static_cast<char*>(nullptr));
     } else {
-      if (std::strcmp(settings, "-") == 0)
-        execl(yaxo, yaxo, "--window-id", id, static_cast<char*>(nullptr));
-      else
-        execl(yaxo, yaxo, "--window-id", id, "--settings", settings, static_cast<char*>(nullptr));
+      std::vector<const char*> args = {yaxo, "--window-id", id};
+      if (std::strcmp(settings, "-") != 0) args.insert(args.end(), {"--settings", settings});
+      args.insert(args.end(), given.begin(), given.end());
+      args.push_back(nullptr);
+      execv(yaxo, const_cast<char* const*>(args.data()));
     }
-    std::perror("execl");
+    std::perror("exec");
     _exit(127);
   }
   close(errFd);
@@ -330,6 +339,51 @@ void Rhythm() {
     Check(median > 0.8 * interval && median < 1.25 * interval, "one move per tick of 250 ms");
     Check(changes.size() >= 8 && changes.size() <= 11, "about one change per tick after the start pause");
   }
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
+}
+
+// settings: 表示速度=1000, 考慮時間=10, 詰め上がり時間=10, and a collection of a
+// one-move problem, one that does not load and a three-move one; the command
+// line's --interval 250 --think 2 --end-pause 3 must win over them. The usual
+// pauses, 3 and 7 ticks, would be 0.75 and 1.75 s.
+void Pauses() {
+  Check(WaitDrawn(5), "yaxo draws the first problem");
+  const double drawn = Now();
+  // The first move, the next problem, its first move and its second.
+  const std::vector<double> changes = WatchChanges(8.0);
+  std::printf("changes at");
+  for (double t : changes) std::printf(" %.3f", t - drawn);
+  std::printf(" s after the first picture\n");
+  Check(changes.size() >= 4, "the first problem's move, the next problem and its moves");
+  if (changes.size() >= 4) {
+    const double think = changes[0] - drawn, endPause = changes[1] - changes[0];
+    const double nextThink = changes[2] - changes[1], interval = changes[3] - changes[2];
+    std::printf("think %.3f s, end pause %.3f s, next think %.3f s, move interval %.3f s\n", think, endPause, nextThink,
+                interval);
+    Check(think > 1.75 && think < 2.5, "the first move comes 2 s (--think 2) after the start");
+    Check(endPause > 2.75 && endPause < 3.5, "the mate stands 3 s (--end-pause 3)");
+    Check(nextThink > 1.75 && nextThink < 2.5, "the next problem stands 2 s too");
+    Check(interval > 0.15 && interval < 0.4, "then one move per 250 ms (--interval 250)");
+  }
+  kill(child, SIGTERM);
+  Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
+}
+
+// settings: 表示速度=100 and the collection of Pauses; alternation: 交互反転しない
+// too. The command line's --no-alternation or --alternation decides whether a
+// problem is ever shown in the inverted colours, ink-light on dark paper.
+void Alternation(bool expected) {
+  Check(WaitDrawn(5), "drawn");
+  bool inverted = false;
+  const double end = Now() + 4;
+  while (Now() < end && !inverted) {
+    const Picture p = Grab();
+    inverted = p.magenta == 0 && p.dark > 4 * p.light;
+    Sleep(0.02);
+  }
+  Check(inverted == expected, expected ? "--alternation: the next problem comes in the inverted colours"
+                                       : "--no-alternation: every problem in the normal colours");
   kill(child, SIGTERM);
   Check(WaitExit(3) == DiedBy(SIGTERM), "SIGTERM ends it by SIGTERM");
 }
@@ -525,7 +579,8 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: %s "
-                 "rhythm|key|button|right-button|wheel-drift|esc-only|window-gone|owner-gone|input-only|decimal-id|"
+                 "rhythm|pauses|no-alternation|alternation|key|button|right-button|wheel-drift|esc-only|window-gone|"
+                 "owner-gone|input-only|decimal-id|"
                  "xscreensaver|preview|"
                  "sigterm|sigint|sighup|config-dir|folder|resize-expose|long-run "
                  "YAXO SETTINGS [SECONDS]\n",
@@ -543,9 +598,13 @@ int main(int argc, char** argv) {
                         : scenario == "decimal-id" ? Naming::DecimalId
                         : scenario == "preview"    ? Naming::PreviewPane
                                                    : Naming::HexId;
-  StartYaxo(argv[2], argv[3], naming);
+  StartYaxo(argv[2], argv[3], naming, GivenSettings(scenario));
   if (scenario == "rhythm")
     Rhythm();
+  else if (scenario == "pauses")
+    Pauses();
+  else if (scenario == "no-alternation" || scenario == "alternation")
+    Alternation(scenario == "alternation");
   else if (scenario == "key")
     EndsOn("a key ends it", "key x");
   else if (scenario == "button")

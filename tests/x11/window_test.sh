@@ -29,6 +29,14 @@ case "$scenario" in
     printf 'sfen 9/9/9 b - 1\n' > "$work/probs/a.sfen"
     cp "$here/../data/mixed_folder/b.kif" "$work/probs/"
     write_settings "$work/yaxo.ini" "背景色=0X0000FF" "表示速度=250" "棋譜ファイル=$work/probs" ;;
+  pauses | alternation | no-alternation)
+    # The command line's settings (the test program gives them) win over these.
+    iconv -f UTF-8 -t CP932 "$here/collection.utf8.txt" > "$work/short.ykz"
+    case "$scenario" in
+      pauses) write_settings "$work/yaxo.ini" "棋譜ファイル=$work/short.ykz" "表示速度=1000" "考慮時間=10" "詰め上がり時間=10" ;;
+      alternation) write_settings "$work/yaxo.ini" "棋譜ファイル=$work/short.ykz" "表示速度=100" "交互反転しない" ;;
+      *) write_settings "$work/yaxo.ini" "棋譜ファイル=$work/short.ykz" "表示速度=100" ;;
+    esac ;;
   esc-only) write_settings "$work/yaxo.ini" "表示速度=250" "停止条件=ESC" ;;
   long-run) write_settings "$work/yaxo.ini" "表示速度=0" ;;
   *) write_settings "$work/yaxo.ini" "表示速度=250" ;;
