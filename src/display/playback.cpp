@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/problem_order.h"
 #include "problem/builtin_problem.h"
 #include "records/collection_reader.h"
 #include "records/record_readers.h"
@@ -256,7 +257,7 @@ void PlaybackTick(WindowHost& window) {
 }
 
 void StartNextProblem(WindowHost& window) {
-  LoadNextProblem(settings.problemFile);
+  LoadChosenProblem();
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
     window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();

@@ -60,6 +60,14 @@ bool CanCreateFile(const char* path) {
   return true;
 }
 
+bool StampOfFile(const char* path, FileStamp& stamp) {
+  struct stat info;
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
 bool FolderExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
