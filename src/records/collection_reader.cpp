@@ -625,10 +625,11 @@ void LoadNext(const char* collectionPath, bool wrap) {
     if (!walk.fileOpen && !OpenNextFile(collectionPath)) {
       // The end of a pass.
       if (walk.folder) Report(ReportEvent::FileEnd);
+      const bool resumed = walk.resumed;
       CloseWalk();
       // Once something has loaded the collection repeats, but a pass from
       // the first line that loads nothing means it no longer holds a problem.
-      if (!wrap || (!loadedOnce && !walk.resumed) || fromFirstLine) {
+      if (!wrap || (!loadedOnce && !resumed) || fromFirstLine) {
         ResetProblem();
         return;
       }
