@@ -715,6 +715,7 @@ void ListRecordPlaces(const char* collectionPath, RecordPlaces& list) {
     if (walk.folder && list.files.empty()) list.files = walk.names;
     list.places.push_back(LoadedPlace());
   }
+  list.places.shrink_to_fit();
   ResetReader();
   ResetProblem();
 }

@@ -146,8 +146,8 @@ TEST_F(ProblemOrderTest, AFolderResumesInTheFileItLeftUnlessThatFileChanged) {
   EXPECT_EQ(Shown(1), (Titles{"問9"}));
   NewRun();
   EXPECT_EQ(Shown(1), (Titles{"問1"}));
+  NewRun();  // Windows removes no file that is open
   std::filesystem::remove(dir_ + "/f/a.ykz");
-  NewRun();
   EXPECT_EQ(Shown(1), (Titles{"問9"}));
 }
 
@@ -253,7 +253,9 @@ TEST_F(ShuffleTest, AFolderIsShuffledAcrossItsFiles) {
   EXPECT_EQ(std::set<std::string>(round.begin(), round.end()),
             (std::set<std::string>{"問1", "問2", "問3", "問4", "問5", "問6"}));
   EXPECT_EQ(ShuffledPlaces().files, (std::vector<std::string>{"a.ykz", "b.ykz"}));
-  // A file gone: its places are listed again, and the show goes on.
+  // A file gone: its places are listed again, and the show goes on. (The
+  // reader is closed first: Windows removes no file that is open.)
+  ResetReader();
   std::filesystem::remove(dir_ + "/f/a.ykz");
   for (const std::string& title : Shown(4)) EXPECT_NE(title, "-");
   EXPECT_EQ(ShuffledPlaces().places.size(), 3u);

@@ -31,6 +31,12 @@ class SaverStateTest : public ::testing::Test {
     entry.stamp = {1234, 5678};
     return entry;
   }
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "c" + std::to_string(i).
+  static std::string Name(std::size_t i) {
+    std::string name = "c";
+    name += std::to_string(i);
+    return name;
+  }
   std::string dir_, path_;
 };
 
@@ -55,10 +61,10 @@ TEST_F(SaverStateTest, EntriesReadBackAsWrittenTheLastUsedFirst) {
 
 TEST_F(SaverStateTest, OnlyTheLastUsedCollectionsAreKept) {
   for (std::size_t i = 0; i < MaxStateEntries + 3; ++i)
-    ASSERT_TRUE(RememberCollection(path_.c_str(), Entry("c" + std::to_string(i), static_cast<std::int64_t>(i))));
+    ASSERT_TRUE(RememberCollection(path_.c_str(), Entry(Name(i), static_cast<std::int64_t>(i))));
   const std::vector<CollectionState> entries = ReadSaverState(path_.c_str());
   ASSERT_EQ(entries.size(), MaxStateEntries);
-  EXPECT_EQ(entries.front().collection, "c" + std::to_string(MaxStateEntries + 2));
+  EXPECT_EQ(entries.front().collection, Name(MaxStateEntries + 2));
   EXPECT_EQ(entries.back().collection, "c3");
 }
 
