@@ -135,9 +135,14 @@ bool ListPlaces(const char* collection) {
     const std::vector<CollectionState> entries = ReadSaverState(statePath.c_str());
     const CollectionState* entry = RememberedEntry(entries, collection);
     if (entry != nullptr && entry->shuffled && entry->fingerprint == order.fingerprint &&
-        entry->shown < order.round.places.size()) {
+        entry->shown <= order.round.places.size()) {
       Permute(entry->seed);
       order.shown = static_cast<std::size_t>(entry->shown);
+      // A round that the last run ended: the next begins with another place.
+      if (order.shown > 0) {
+        order.last = order.round.places[order.shown - 1];
+        order.haveLast = true;
+      }
       return true;
     }
   }

@@ -236,6 +236,15 @@ TEST_F(ShuffleTest, WithResumeANewRunGoesOnWithTheRound) {
   const Titles rest = Shown(Count - 5);
   seen.insert(seen.end(), rest.begin(), rest.end());
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()), all_);
+  // The round that the last run ended: the next run's round, whatever its
+  // seed, begins with another problem.
+  const std::string ended = test::ReadFileBytes(StatePath());
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    WriteFile(StatePath(), ended);
+    NewRun();
+    SeedProblemOrder(seed);
+    EXPECT_NE(Shown(1)[0], seen.back()) << seed;
+  }
   // A changed collection starts a new round of its new records.
   WriteFile(dir_ + "/c.ykz", Records(1, Count + 2, 5));
   NewRun();
