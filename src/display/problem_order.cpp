@@ -24,6 +24,7 @@ struct Order {
   std::uint64_t fingerprint = 0;
   bool haveLast = false;  // the place shown last, which a new round does not begin with
   RecordPlaces::Place last{};
+  bool preview = false;  // the state file is read, not written
 };
 
 Order order;
@@ -187,16 +188,20 @@ void LoadChosenProblem() {
     return;
   }
   if (order.collection != collection) {
-    ResetProblemOrder();
+    const bool preview = order.preview;
+    order = Order();
     order.collection = collection;
+    order.preview = preview;
   }
   if (options.shuffle) {
     LoadShuffled(collection);
   } else {
     LoadInFileOrder(collection);
   }
-  if (options.resume) Remember(collection);
+  if (options.resume && !order.preview) Remember(collection);
 }
+
+void SetPreviewOrder(bool preview) { order.preview = preview; }
 
 void SeedProblemOrder(std::uint64_t seed) { randomSource.seed(seed); }
 

@@ -21,9 +21,13 @@ namespace yaxo {
 // passed over: the saver runs on without it.
 void LoadChosenProblem();
 
+// A preview (the small picture of a settings dialog) reads the remembered
+// place but writes none: what it shows there was not watched.
+void SetPreviewOrder(bool preview);
+
 // The random source of the shuffled rounds, seeded from the system at start.
 void SeedProblemOrder(std::uint64_t seed);
-// Forgets the rounds and the resumed place, as a new run starts (tests).
+// Forgets the rounds, the resumed place and the preview flag, as a new run starts (tests).
 void ResetProblemOrder();
 
 // The places of the shuffled round, in the order they are shown: all that

@@ -171,6 +171,22 @@ TEST_F(ProblemOrderTest, AStateFileThatCannotBeWrittenIsNoFailure) {
   EXPECT_EQ(Shown(1), (Titles{"問2"}));
 }
 
+TEST_F(ProblemOrderTest, APreviewStartsAtTheRememberedPlaceAndMovesItNot) {
+  WriteFile(dir_ + "/c.ykz", Records(1, 4));
+  Use("c.ykz");
+  settings.options.resume = true;
+  SetPreviewOrder(true);
+  EXPECT_EQ(Shown(2), (Titles{"問1", "問2"}));
+  EXPECT_FALSE(StateWritten());
+  NewRun();
+  EXPECT_EQ(Shown(1), (Titles{"問1"}));
+  NewRun();
+  SetPreviewOrder(true);
+  EXPECT_EQ(Shown(2), (Titles{"問2", "問3"}));
+  NewRun();
+  EXPECT_EQ(Shown(1), (Titles{"問2"}));
+}
+
 TEST_F(ProblemOrderTest, EachCollectionKeepsItsOwnPlace) {
   WriteFile(dir_ + "/a.ykz", Records(1, 3));
   WriteFile(dir_ + "/b.ykz", Records(11, 3));
