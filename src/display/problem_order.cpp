@@ -15,7 +15,7 @@ namespace yaxo {
 namespace {
 
 struct Order {
-  std::string collection;    // what the state below is for
+  std::string collection;     // what the state below is for
   bool resumeLooked = false;  // the state file was asked for this collection
   bool listed = false;        // shuffle: round holds the collection's places
   RecordPlaces round;         // in this round's order

@@ -598,7 +598,6 @@ bool ReadNextRecordText() {
 
 bool OpenFileEnded() { return walk.recordFile ? walk.nextRecord >= walk.records.size() : CollectionFileEnded(); }
 
-
 // Where the record just loaded begins, in the open file.
 RecordPlaces::Place LoadedPlace() {
   RecordPlaces::Place place{};

@@ -25,7 +25,7 @@ void ResetReader();
 // order, can load it again. The order of a saver above the reader chooses
 // with these; the reader itself walks in file order.
 struct RecordPlace {
-  std::string file;        // a folder's file name; empty for a collection of one file
+  std::string file;         // a folder's file name; empty for a collection of one file
   std::int64_t offset = 0;  // .ykz: the header line's byte offset (in its CP932 text
                             // when the file is UTF-8); a record file: the record's number from 0
   long line = 1;            // the physical line at offset, from 1, for the reports

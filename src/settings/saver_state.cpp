@@ -19,7 +19,7 @@ constexpr std::string_view CollectionKey = CP932("棋譜ファイル");
 constexpr std::string_view FileKey = CP932("中のファイル");
 constexpr std::string_view SizeKey = CP932("サイズ");
 constexpr std::string_view TimeKey = CP932("日時");
-constexpr std::string_view PlaceKey = CP932("続き");     // offset,line,cut
+constexpr std::string_view PlaceKey = CP932("続き");      // offset,line,cut
 constexpr std::string_view RoundKey = CP932("ランダム");  // seed,shown,fingerprint in hexadecimal
 
 // The value after key and "=", or false when the line holds another key.

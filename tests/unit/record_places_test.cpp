@@ -85,11 +85,10 @@ TEST(RecordPlaces, APlaceThatIsNotInTheCollectionStartsNothing) {
     std::string collection;
     RecordPlace place;
   } cases[] = {
-      {folder, {"gone.kif", 0, 1, false}},
-      {folder, {"", 0, 1, false}},        // a folder's place names its file
-      {sfen, {"a.ykz", 0, 1, false}},     // a file's does not
-      {sfen, {"", 4, 1, false}},          // past its last record
-      {folder, {"e.txt", 0, 1, false}},   // no collection file
+      {folder, {"gone.kif", 0, 1, false}}, {folder, {"", 0, 1, false}},  // a folder's place names its file
+      {sfen, {"a.ykz", 0, 1, false}},                                    // a file's does not
+      {sfen, {"", 4, 1, false}},                                         // past its last record
+      {folder, {"e.txt", 0, 1, false}},                                  // no collection file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place.file + " " + std::to_string(c.place.offset));

@@ -72,8 +72,8 @@ TEST_F(SaverStateTest, UnknownLinesAreIgnoredAndAnEntryWithoutAPlaceIsDropped) {
   const std::string sjis = text::Utf8ToCp932(
       "# a note\r\n"
       "棋譜ファイル=a.ykz\r\n続き=100,9,0\r\n新しい鍵=1\r\nサイズ=5\r\n日時=6\r\n"
-      "棋譜ファイル=b.ykz\r\n続き=12,x,0\r\n"                 // a place that does not read
-      "棋譜ファイル=c.ykz\r\n続き=-1,1,0\r\n"                 // nor one before the file
+      "棋譜ファイル=b.ykz\r\n続き=12,x,0\r\n"                    // a place that does not read
+      "棋譜ファイル=c.ykz\r\n続き=-1,1,0\r\n"                    // nor one before the file
       "棋譜ファイル=d.ykz\r\n続き=0,1,0\r\nランダム=zz,1,2\r\n"  // a round that does not read: none
       "棋譜ファイル=e.ykz\r\n");
   std::ofstream(path_, std::ios::binary) << sjis;
