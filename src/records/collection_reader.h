@@ -40,7 +40,9 @@ bool NextRecordPlace(RecordPlace& place);
 // Makes the next LoadNextProblem begin its search at place, as if the walk had
 // come there, and go on in file order from it, wrapping to the first record.
 // False, with the reader reset, when the place's file is not in the collection
-// or cannot be opened, or the place lies beyond its end.
+// or cannot be opened, or lies beyond a record file's last record. (A .ykz
+// offset is not checked against the file: its caller knows the file unchanged
+// since the place was taken.)
 bool StartAtRecordPlace(const char* collectionPath, const RecordPlace& place);
 
 // The places of the records that load, in file order, found by one pass of
