@@ -103,6 +103,17 @@ TEST(RecordPlaces, APlaceThatIsNotInTheCollectionStartsNothing) {
   ResetProblem();
 }
 
+// A place past the end of a .ykz (a state file edited by hand) reads nothing
+// there, and the walk wraps to the first record.
+TEST(RecordPlaces, APlacePastTheEndOfAYkzWrapsToTheFirstRecord) {
+  const std::string path = test::DataPath("three_records.ykz");
+  ResetReader();
+  StartAtRecordPlace(path.c_str(), RecordPlace{"", std::int64_t{1} << 40, 1, false});
+  EXPECT_EQ(Titles(path, 2), (std::vector<std::string>{"第一", "第三"}));
+  ResetReader();
+  ResetProblem();
+}
+
 TEST(RecordPlaces, AnEmptyOrMissingCollectionHasNoPlaces) {
   RecordPlaces list;
   list.places.push_back({});
