@@ -670,7 +670,36 @@ bool NextRecordPlace(RecordPlace& place) {
   return true;
 }
 
+namespace {
+
+// Whether the walk has the file of place open already: a shuffled order then
+// moves within it, and a record file is not read and parsed whole again.
+bool HoldsFileOf(const RecordPlace& place) {
+  if (!walk.open || !walk.fileOpen) return false;
+  return walk.folder ? walk.next > 0 && walk.names[walk.next - 1] == place.file : place.file.empty();
+}
+
+// Moves the open file to place; false when it lies beyond a record file's end
+// or the seek fails.
+bool MoveInOpenFile(const RecordPlace& place) {
+  if (place.offset < 0) return false;
+  // Whether a まで follows is found again from here.
+  solutionEndAheadEnd = 0;
+  if (walk.recordFile) {
+    if (static_cast<std::uint64_t>(place.offset) > walk.records.size()) return false;
+    walk.nextRecord = static_cast<std::size_t>(place.offset);
+    return true;
+  }
+  return SeekCollectionLine(LineMark{place.offset, place.line, place.cutInText});
+}
+
+}  // namespace
+
 bool StartAtRecordPlace(const char* collectionPath, const RecordPlace& place) {
+  if (HoldsFileOf(place) && MoveInOpenFile(place)) {
+    walk.resumed = true;
+    return true;
+  }
   ResetReader();
   if (!StartPass(collectionPath)) return false;
   std::string path = collectionPath;
@@ -689,14 +718,7 @@ bool StartAtRecordPlace(const char* collectionPath, const RecordPlace& place) {
       return false;
     }
   }
-  bool placed = OpenFile(path.c_str()) == Opening::Opened && place.offset >= 0;
-  if (placed && walk.recordFile) {
-    placed = static_cast<std::uint64_t>(place.offset) <= walk.records.size();
-    if (placed) walk.nextRecord = static_cast<std::size_t>(place.offset);
-  } else if (placed) {
-    placed = SeekCollectionLine(LineMark{place.offset, place.line, place.cutInText});
-  }
-  if (!placed) {
+  if (OpenFile(path.c_str()) != Opening::Opened || !MoveInOpenFile(place)) {
     ResetReader();
     return false;
   }
