@@ -58,6 +58,28 @@ const Collection& TheCollection() {
   return collection;
 }
 
+// A file of 20,000 SFEN records (about 1.7 MB), which the record readers read
+// whole when it opens.
+class SfenFile {
+ public:
+  SfenFile() {
+    dir_ = std::filesystem::temp_directory_path() / ("yaxo_order_bench_sfen_" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "problems.sfen").string();
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    for (int i = 0; i < SfenCount; ++i)
+      std::fputs("sfen 8l/8k/9/6S2/9/9/9/9/B8 b GN2rb3g3s3n3l18p 1 moves 3d2c 1b2c 9i3c+ 2c3c N*4e 3c2b 4e3c+\n", f);
+    std::fclose(f);
+  }
+  ~SfenFile() { std::filesystem::remove_all(dir_); }
+  const std::string& path() const { return path_; }
+  static constexpr int SfenCount = 20000;
+
+ private:
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -88,12 +110,13 @@ void BM_ListPlaces(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPlaces)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// A shuffled load (a seek to a random place of the 50 MB file) against the
-// next load in file order.
+// A shuffled load (a seek to a random place of the file) against the next
+// load in file order, in a .ykz and in one large record file.
 void BM_ShuffledLoad(benchmark::State& state) {
-  const Collection& c = TheCollection();
+  static const SfenFile sfen;
+  const std::string& path = state.range(1) != 0 ? sfen.path() : TheCollection().path();
   yaxo::ResetSettings();
-  std::strcpy(yaxo::settings.problemFile, c.path().c_str());
+  std::strcpy(yaxo::settings.problemFile, path.c_str());
   yaxo::settings.options.shuffle = state.range(0) != 0;
   yaxo::ResetReader();
   yaxo::ResetProblemOrder();
@@ -101,14 +124,21 @@ void BM_ShuffledLoad(benchmark::State& state) {
   yaxo::LoadChosenProblem();  // the list, not timed
   for (auto _ : state) {
     yaxo::LoadChosenProblem();
-    if (yaxo::problem.moveCount != 3) state.SkipWithError("a record did not load");
+    if (yaxo::problem.moveCount != (state.range(1) != 0 ? 7 : 3)) state.SkipWithError("a record did not load");
   }
-  state.SetLabel(state.range(0) != 0 ? "shuffled" : "file order");
+  state.SetLabel(std::string(state.range(0) != 0 ? "shuffled" : "file order") +
+                 (state.range(1) != 0 ? ", 20,000 SFEN records in one file" : ", 100,000 .ykz records"));
   yaxo::ResetProblemOrder();
   yaxo::ResetReader();
   yaxo::ResetProblem();
   yaxo::ResetSettings();
 }
-BENCHMARK(BM_ShuffledLoad)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShuffledLoad)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
