@@ -24,7 +24,8 @@ struct Order {
   std::uint64_t fingerprint = 0;
   bool haveLast = false;  // the place shown last, which a new round does not begin with
   RecordPlaces::Place last{};
-  bool preview = false;  // the state file is read, not written
+  bool preview = false;      // the state file is read, not written
+  bool foldersMade = false;  // the state file's folder was made once this run
 };
 
 Order order;
@@ -163,6 +164,26 @@ void LoadShuffled(const char* collection) {
   LoadNextProblem(collection);
 }
 
+// path without its last component and the separator before it; empty when
+// it has none.
+std::string FolderOf(const std::string& path) {
+  const std::size_t leaf = static_cast<std::size_t>(NameInPath(path.c_str()) - path.c_str());
+  return leaf > 1 ? path.substr(0, leaf - 1) : std::string();
+}
+
+// A first run names a settings file that may not exist yet, in a folder that
+// may not either (~/.config/yaxo on Linux): that folder, and its parent, are
+// made for the state once a run, as the settings dialog makes them for yaxo.ini.
+void WriteState(const std::string& statePath, const CollectionState& entry) {
+  if (RememberCollection(statePath.c_str(), entry) || order.foldersMade) return;
+  order.foldersMade = true;
+  const std::string folder = FolderOf(statePath);
+  if (folder.empty() || FolderExists(folder.c_str())) return;
+  const std::string parent = FolderOf(folder);
+  if (!parent.empty() && !FolderExists(parent.c_str()) && !MakeFolder(parent.c_str())) return;
+  if (MakeFolder(folder.c_str())) RememberCollection(statePath.c_str(), entry);
+}
+
 void Remember(const char* collection) {
   CollectionState entry;
   entry.collection = collection;
@@ -175,7 +196,7 @@ void Remember(const char* collection) {
     entry.fingerprint = order.fingerprint;
   }
   const std::string statePath = StateFilePath();
-  if (!statePath.empty()) RememberCollection(statePath.c_str(), entry);
+  if (!statePath.empty()) WriteState(statePath, entry);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ bool StampOfFile(const char* path, FileStamp& stamp);
 
 // A folder (a directory) that exists at path.
 bool FolderExists(const char* path);
+// Makes the folder at path (its parent must exist); true when it exists
+// afterwards, made now or before.
+bool MakeFolder(const char* path);
 // The names of the regular files directly in folder for which keep is true,
 // in byte order of the names (a predictable order whatever the system lists
 // first); false when the folder cannot be read. Only the kept names are held.

@@ -73,6 +73,8 @@ bool FolderExists(const char* path) {
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool MakeFolder(const char* path) { return mkdir(path, 0777) == 0 || (errno == EEXIST && FolderExists(path)); }
+
 bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names) {
   names.clear();
   DIR* dir = opendir(folder);

@@ -60,6 +60,8 @@ bool FolderExists(const char* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool MakeFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0 || FolderExists(path); }
+
 bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names) {
   names.clear();
   WIN32_FIND_DATAA found;

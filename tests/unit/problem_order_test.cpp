@@ -155,8 +155,9 @@ TEST_F(ProblemOrderTest, AStateFileThatCannotBeWrittenIsNoFailure) {
   WriteFile(dir_ + "/c.ykz", Records(1, 3));
   Use("c.ykz");
   settings.options.resume = true;
-  settings.options.shuffle = false;
-  SetSettingsFile(dir_ + "/no_such_folder/yaxo.ini");
+  // A folder that cannot be made: a file stands in its place.
+  WriteFile(dir_ + "/file", "");
+  SetSettingsFile(dir_ + "/file/yaxo.ini");
   EXPECT_EQ(Shown(4), (Titles{"問1", "問2", "問3", "問1"}));
   // A write that fails part way leaves the state of before.
   SetSettingsFile(dir_ + "/yaxo.ini");
@@ -183,6 +184,18 @@ TEST_F(ProblemOrderTest, APreviewStartsAtTheRememberedPlaceAndMovesItNot) {
   NewRun();
   SetPreviewOrder(true);
   EXPECT_EQ(Shown(2), (Titles{"問2", "問3"}));
+  NewRun();
+  EXPECT_EQ(Shown(1), (Titles{"問2"}));
+}
+
+// A first run on Linux, before any yaxo.ini: ~/.config/yaxo is made for the state.
+TEST_F(ProblemOrderTest, TheSettingsFolderIsMadeForTheState) {
+  WriteFile(dir_ + "/c.ykz", Records(1, 3));
+  Use("c.ykz");
+  settings.options.resume = true;
+  SetSettingsFile(dir_ + "/config/yaxo/yaxo.ini");
+  EXPECT_EQ(Shown(1), (Titles{"問1"}));
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/config/yaxo/yaxo-state.ini"));
   NewRun();
   EXPECT_EQ(Shown(1), (Titles{"問2"}));
 }
