@@ -18,8 +18,7 @@ namespace yaxo {
 // Fills the Problem from settings.problemFile in the order the options
 // choose; problem.moveCount is 0 when nothing loads, as with LoadNextProblem.
 // With 続きから it then writes the state file (its folder made when missing),
-// and a failure to write it is
-// passed over: the saver runs on without it.
+// and a failure to write it is passed over: the saver runs on without it.
 void LoadChosenProblem();
 
 // A preview (the small picture of a settings dialog) reads the remembered
