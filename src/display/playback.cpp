@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/layout.h"
+#include "display/problem_order.h"
 #include "problem/builtin_problem.h"
 #include "records/collection_reader.h"
 #include "records/record_readers.h"
@@ -280,7 +281,7 @@ void StartNextProblem(WindowHost& window) {
   // is set here, not at program start, so that it follows the settings read since.
   playback.phase = Phase::StartPause;
   playback.countdown = PauseTicks(settings.options.thinkSeconds, StartPauseTicks);
-  LoadNextProblem(settings.problemFile);
+  LoadChosenProblem();
   if (problem.moveCount == 0 && !LoadBuiltInProblem()) {
     window.ShowMessage(NoMemoryMessage, MbIconWarning | MbOk, true);
     window.Destroy();

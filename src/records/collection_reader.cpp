@@ -35,6 +35,10 @@ bool loadedOnce = false;
 // keep that exact inside a physical line cut into many pieces.
 std::int64_t solutionEndAheadEnd = 0;
 
+// Where the last header line that the search met begins: the place of the
+// record read after it.
+LineMark headerMark{0, 1, false};
+
 constexpr std::size_t TextValueLength = 128;
 constexpr std::size_t TitleLength = 256;
 static_assert(sizeof(Problem::author) == TextValueLength + 1, "the author is a record's text value");
@@ -336,6 +340,7 @@ void GoOnAfterUnendedSolution() {
 // when its solution was parsed and applied.
 bool ReadNextRecord() {
   do {
+    MarkCollectionLine(headerMark);
     if (!ReadCollectionLine()) return false;
   } while (!IsHeaderLine(lineBuffer));
   BuildEndMarker(lineBuffer);
@@ -477,6 +482,9 @@ struct Walk {
   std::vector<RecordText> records;  // the open record file's records
   std::size_t nextRecord = 0;
   std::string fileTitle;  // CP932: the title of a record that has none
+  // The pass began at a place of a record rather than at the first line, so
+  // its end wraps to the first record even before anything loaded.
+  bool resumed = false;
 };
 
 Walk walk;
@@ -497,6 +505,7 @@ void CloseWalk() {
   walk.open = false;
   walk.names = std::vector<std::string>();
   walk.next = 0;
+  walk.resumed = false;
 }
 
 // A file's name without its folder and its extension, as CP932.
@@ -592,9 +601,23 @@ bool ReadNextRecordText() {
 
 bool OpenFileEnded() { return walk.recordFile ? walk.nextRecord >= walk.records.size() : CollectionFileEnded(); }
 
-}  // namespace
+// Where the record just loaded begins, in the open file.
+RecordPlaces::Place LoadedPlace() {
+  RecordPlaces::Place place{};
+  place.file = walk.folder ? static_cast<std::uint32_t>(walk.next - 1) : 0;
+  if (walk.recordFile) {
+    place.offset = static_cast<std::int64_t>(walk.nextRecord - 1);
+    place.line = 1;
+  } else {
+    place.offset = headerMark.position;
+    place.line = static_cast<std::uint32_t>(headerMark.line) & 0x7FFFFFFFu;
+    place.cutInText = headerMark.cutInText ? 1 : 0;
+  }
+  return place;
+}
 
-void LoadNextProblem(const char* collectionPath) {
+// LoadNextProblem, which wraps at the end of a pass unless told not to.
+void LoadNext(const char* collectionPath, bool wrap) {
   // A call that starts a pass reads from the collection's first line already.
   bool fromFirstLine = !walk.open;
   for (;;) {
@@ -604,10 +627,11 @@ void LoadNextProblem(const char* collectionPath) {
     if (!walk.fileOpen && !OpenNextFile(collectionPath)) {
       // The end of a pass.
       if (walk.folder) Report(ReportEvent::FileEnd);
+      const bool resumed = walk.resumed;
       CloseWalk();
       // Once something has loaded the collection repeats, but a pass from
       // the first line that loads nothing means it no longer holds a problem.
-      if (!loadedOnce || fromFirstLine) {
+      if (!wrap || (!loadedOnce && !resumed) || fromFirstLine) {
         ResetProblem();
         return;
       }
@@ -626,6 +650,107 @@ void LoadNextProblem(const char* collectionPath) {
       CloseFile();
     }
   }
+}
+
+}  // namespace
+
+void LoadNextProblem(const char* collectionPath) { LoadNext(collectionPath, true); }
+
+bool NextRecordPlace(RecordPlace& place) {
+  if (!walk.open || !walk.fileOpen) return false;
+  place.file = walk.folder ? walk.names[walk.next - 1] : std::string();
+  if (walk.recordFile) {
+    place.offset = static_cast<std::int64_t>(walk.nextRecord);
+    place.line = 1;
+    place.cutInText = false;
+    return true;
+  }
+  LineMark here;
+  MarkCollectionLine(here);
+  place.offset = here.position;
+  place.line = here.line;
+  place.cutInText = here.cutInText;
+  return true;
+}
+
+namespace {
+
+// Whether the walk has the file of place open already: a shuffled order then
+// moves within it, and a record file is not read and parsed whole again.
+bool HoldsFileOf(const RecordPlace& place) {
+  if (!walk.open || !walk.fileOpen) return false;
+  return walk.folder ? walk.next > 0 && walk.names[walk.next - 1] == place.file : place.file.empty();
+}
+
+// Moves the open file to place; false when it lies beyond a record file's end
+// or the seek fails.
+bool MoveInOpenFile(const RecordPlace& place) {
+  if (place.offset < 0) return false;
+  // Whether a まで follows is found again from here.
+  solutionEndAheadEnd = 0;
+  if (walk.recordFile) {
+    if (static_cast<std::uint64_t>(place.offset) > walk.records.size()) return false;
+    walk.nextRecord = static_cast<std::size_t>(place.offset);
+    return true;
+  }
+  return SeekCollectionLine(LineMark{place.offset, place.line, place.cutInText});
+}
+
+}  // namespace
+
+bool StartAtRecordPlace(const char* collectionPath, const RecordPlace& place) {
+  if (HoldsFileOf(place) && MoveInOpenFile(place)) {
+    walk.resumed = true;
+    return true;
+  }
+  ResetReader();
+  if (!StartPass(collectionPath)) return false;
+  std::string path = collectionPath;
+  if (walk.folder) {
+    const auto found = std::lower_bound(walk.names.begin(), walk.names.end(), place.file);
+    if (found == walk.names.end() || *found != place.file) {
+      ResetReader();
+      return false;
+    }
+    walk.next = static_cast<std::size_t>(found - walk.names.begin()) + 1;
+    path = PathInFolder(collectionPath, place.file);
+  } else {
+    walk.next = 1;
+    if (!place.file.empty()) {
+      ResetReader();
+      return false;
+    }
+  }
+  if (OpenFile(path.c_str()) != Opening::Opened || !MoveInOpenFile(place)) {
+    ResetReader();
+    return false;
+  }
+  walk.resumed = true;
+  return true;
+}
+
+void ListRecordPlaces(const char* collectionPath, RecordPlaces& list) {
+  list.files.clear();
+  list.places.clear();
+  ResetReader();
+  for (;;) {
+    LoadNext(collectionPath, false);
+    if (problem.moveCount <= 0) break;
+    if (walk.folder && list.files.empty()) list.files = walk.names;
+    list.places.push_back(LoadedPlace());
+  }
+  list.places.shrink_to_fit();
+  ResetReader();
+  ResetProblem();
+}
+
+RecordPlace PlaceOf(const RecordPlaces& list, const RecordPlaces::Place& place) {
+  RecordPlace out;
+  if (place.file < list.files.size()) out.file = list.files[place.file];
+  out.offset = place.offset;
+  out.line = static_cast<long>(place.line);
+  out.cutInText = place.cutInText != 0;
+  return out;
 }
 
 bool IsCollectionFileName(const char* name) {

@@ -18,6 +18,7 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
+#include "display/problem_order.h"
 #include "display/saver_input.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
@@ -372,6 +373,8 @@ int Run(int argc, char** argv) {
   if (options.mode == WindowMode::Id) {
     window = options.windowId;
     takeInput = !options.rootGiven;
+    // "--root --window-id" is xscreensaver-settings' preview.
+    SetPreviewOrder(options.rootGiven);
   } else if ((options.mode == WindowMode::Root || options.mode == WindowMode::Unset) && saverWindow && *saverWindow) {
     // XScreenSaver names the window to draw in; it watches the input itself.
     if (!ParseWindowId(saverWindow, &window)) {

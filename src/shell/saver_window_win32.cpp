@@ -13,6 +13,7 @@
 #include "display/layout.h"
 #include "display/painter.h"
 #include "display/playback.h"
+#include "display/problem_order.h"
 #include "display/saver_input.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
@@ -268,6 +269,7 @@ bool CreatePreviewWindow(HINSTANCE instance) {
   if (!GetWindowRect(parent, &r)) return false;
   layout.screenWidth = r.right - r.left;
   layout.screenHeight = r.bottom - r.top;
+  SetPreviewOrder(true);
   HWND window = CreateWindowExA(0, SaverClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, layout.screenWidth,
                                 layout.screenHeight, parent, nullptr, instance, nullptr);
   if (window == nullptr) return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,22 @@ bool FullPathName(const char* path, char* out, std::size_t capacity);
 // file could be created, as a regular file. Leaves no file behind.
 bool CanCreateFile(const char* path);
 
+// A regular file's size in bytes and last-write time (in the system's own
+// units: 100 ns on Windows, ns on POSIX), to tell whether it changed since
+// they were taken.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t time = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// False when path is no regular file or cannot be looked at.
+bool StampOfFile(const char* path, FileStamp& stamp);
+
 // A folder (a directory) that exists at path.
 bool FolderExists(const char* path);
+// Makes the folder at path (its parent must exist); true when it exists
+// afterwards, made now or before.
+bool MakeFolder(const char* path);
 // The names of the regular files directly in folder for which keep is true,
 // in byte order of the names (a predictable order whatever the system lists
 // first); false when the folder cannot be read. Only the kept names are held.

@@ -60,10 +60,20 @@ bool CanCreateFile(const char* path) {
   return true;
 }
 
+bool StampOfFile(const char* path, FileStamp& stamp) {
+  struct stat info;
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.time = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
 bool FolderExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool MakeFolder(const char* path) { return mkdir(path, 0777) == 0 || (errno == EEXIST && FolderExists(path)); }
 
 bool ListFolder(const char* folder, bool (*keep)(const char* name), std::vector<std::string>& names) {
   names.clear();
