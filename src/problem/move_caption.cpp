@@ -36,20 +36,11 @@ bool InZone(Square square, PieceCode mover) {
 // promoted pieces whose one-character names books do not use. Null for a
 // piece that standard shogi does not have.
 const char* StandardName(PieceCode c) {
+  if (const char* name = PromotedTwoCharacterName(c)) return name;
   const int code = c & (TypeMask | PromotedBit);
-  switch (code) {
-    case Lance | PromotedBit:
-      return CP932("成香");
-    case Knight | PromotedBit:
-      return CP932("成桂");
-    case Silver | PromotedBit:
-      return CP932("成銀");
-    case King: {
-      const char* name = PieceName(c);
-      return std::strcmp(name, CP932("王")) == 0 || std::strcmp(name, CP932("玉")) == 0 ? name : nullptr;
-    }
-    default:
-      break;
+  if (code == King) {
+    const char* name = PieceName(c);
+    return std::strcmp(name, CP932("王")) == 0 || std::strcmp(name, CP932("玉")) == 0 ? name : nullptr;
   }
   const int type = code & TypeMask;
   if (type < Pawn || type > Rook) return nullptr;

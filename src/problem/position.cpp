@@ -57,6 +57,19 @@ Move* AllocateMoveList(std::int64_t entries) {
 
 void FreeMoveList(Move* moves) { std::free(moves); }
 
+const char* PromotedTwoCharacterName(PieceCode c) {
+  switch (c & (TypeMask | PromotedBit)) {
+    case Lance | PromotedBit:
+      return CP932("成香");
+    case Knight | PromotedBit:
+      return CP932("成桂");
+    case Silver | PromotedBit:
+      return CP932("成銀");
+    default:
+      return nullptr;
+  }
+}
+
 void ResetProblem() {
   problem.moveCount = 0;
   std::memcpy(&problem.initial, &PositionTemplate, sizeof(Position));

@@ -101,6 +101,10 @@ extern char AttackerKingName[3];  // "王" at start; written by the board reader
 extern char DefenderKingName[3];  // "玉" at start
 
 inline const char* PieceName(PieceCode c) { return PieceNameTable[c - 1]; }
+// 成香, 成桂 and 成銀: the two-character names that books and KIF's move lines
+// print for the promoted lance, knight and silver (杏, 圭 and 全 on a board);
+// null for every other piece.
+const char* PromotedTwoCharacterName(PieceCode c);
 
 void ResetProblem();
 // The type code 0x01..0x1F of the piece name at text, or 0.

@@ -38,16 +38,8 @@ constexpr std::uint8_t HandOrder[] = {Rook, Bishop, Gold, Silver, Knight, Lance,
 // The names of a moving piece in KIF's move lines: the promoted lance,
 // knight and silver take two characters there, one on the diagram.
 const char* MovingPieceName(PieceCode piece) {
-  switch (piece & (TypeMask | PromotedBit)) {
-    case Lance | PromotedBit:
-      return CP932("成香");
-    case Knight | PromotedBit:
-      return CP932("成桂");
-    case Silver | PromotedBit:
-      return CP932("成銀");
-    case King:
-      return CP932("玉");
-  }
+  if (const char* name = PromotedTwoCharacterName(piece)) return name;
+  if ((piece & (TypeMask | PromotedBit)) == King) return CP932("玉");
   return PieceName(static_cast<PieceCode>(piece & (TypeMask | PromotedBit)));
 }
 
