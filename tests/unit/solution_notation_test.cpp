@@ -350,5 +350,24 @@ TEST_F(SolutionNotationTest, ATokenSplitByTheCutSaysSo) {
   readerReportHook = nullptr;
 }
 
+// The record's tokens are kept for the caption up to 65,536 moves; a longer
+// solution, which no real record has, keeps its moves but not their text.
+TEST_F(SolutionNotationTest, KeepsTheTokensOfAtMost65536Moves) {
+  for (const int rounds : {16384, 16385}) {  // 4 moves each: 65,536, then 65,540
+    SetUpExample();
+    std::string section;
+    for (int i = 0; i < rounds; ++i) section += "角33-44 玉11-12 角44-33 玉12-11\n";
+    Parse(section + "まで\n");
+    ASSERT_EQ(problem.moveCount, 4 * rounds);
+    if (rounds == 16384) {
+      ASSERT_EQ(moveTokens.size(), 65537u);
+      EXPECT_EQ(moveTokens[65536], Utf8ToCp932("玉12-11"));
+    } else {
+      EXPECT_TRUE(moveTokens.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yaxo
+
