@@ -1,6 +1,5 @@
 #include "settings/settings.h"
 
-#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -176,12 +175,6 @@ void ReadOrder(const char* line, const char* key) {
   if (ReadTextValue(line, key, value, sizeof value) && StartsWith(value, RandomOrder)) settings.options.shuffle = true;
 }
 
-// The flags of the options, one reader each, so that the key table stays a plain list.
-template <bool FanOptions::*Flag>
-void ReadOptionFlag(const char* line, const char* key) {
-  if (FlagLine(line, key)) settings.options.*Flag = true;
-}
-
 constexpr const char* ProblemFileName = CP932("棋譜ファイル");
 constexpr const char* ThinkKey = CP932("考慮時間");
 constexpr const char* EndPauseKey = CP932("詰め上がり時間");
@@ -190,7 +183,7 @@ constexpr const char* OrderKey = CP932("順序");
 constexpr const char* ShuffleLine = CP932("順序=ランダム");
 
 // The lines of the on-off options as they are written, in order; all but
-// 順序=ランダム are flags that stand alone.
+// 順序=ランダム, which ReadOrder reads by its key, are flags that stand alone.
 struct OptionLine {
   const char* text;
   bool FanOptions::*flag;
@@ -228,25 +221,10 @@ const KeyRule KeyRules[] = {
     {CP932("停止条件"), ReadStopCondition},
     {ThinkKey, ReadThinkSeconds},
     {EndPauseKey, ReadEndPauseSeconds},
-    {OptionLines[0].text, ReadOptionFlag<&FanOptions::caption>},
-    {OptionLines[1].text, ReadOptionFlag<&FanOptions::lengthInTitle>},
-    {OptionLines[2].text, ReadOptionFlag<&FanOptions::markLastMove>},
-    {OptionLines[3].text, ReadOptionFlag<&FanOptions::coordinates>},
-    {OptionLines[4].text, ReadOptionFlag<&FanOptions::author>},
-    {OptionLines[5].text, ReadOptionFlag<&FanOptions::resume>},
     {OrderKey, ReadOrder},
-    {OptionLines[7].text, ReadOptionFlag<&FanOptions::noAlternation>},
-    {OptionLines[8].text, ReadOptionFlag<&FanOptions::fitScreen>},
 };
 
-constexpr std::size_t KeyCount = sizeof KeyRules / sizeof KeyRules[0];
-
-// The key names alone, for KnownSettingsKeys.
-const std::array<const char*, KeyCount> KeyNames = [] {
-  std::array<const char*, KeyCount> names{};
-  for (std::size_t i = 0; i < KeyCount; ++i) names[i] = KeyRules[i].key;
-  return names;
-}();
+bool IsFlagLine(const OptionLine& option) { return option.flag != &FanOptions::shuffle; }
 
 void ReadSettingsLine(char* line) {
   if (char* lineFeed = std::strchr(line, '\n')) *lineFeed = '\0';
@@ -256,6 +234,12 @@ void ReadSettingsLine(char* line) {
   for (const KeyRule& rule : KeyRules) {
     if (StartsWith(start, rule.key)) {
       rule.read(start, rule.key);
+      return;
+    }
+  }
+  for (const OptionLine& option : OptionLines) {
+    if (IsFlagLine(option) && StartsWith(start, option.text)) {
+      if (FlagLine(start, option.text)) settings.options.*option.flag = true;
       return;
     }
   }
@@ -413,7 +397,13 @@ void SaveNormalColours() {
 
 static_assert(std::char_traits<char>::length(ProblemFileKey) + ProblemFilePathMax == SettingsLinePiece);
 
-SettingsKeys KnownSettingsKeys() { return {KeyNames.data(), KeyNames.size()}; }
+std::vector<const char*> KnownSettingsKeys() {
+  std::vector<const char*> keys;
+  for (const KeyRule& rule : KeyRules) keys.push_back(rule.key);
+  for (const OptionLine& option : OptionLines)
+    if (IsFlagLine(option)) keys.push_back(option.text);
+  return keys;
+}
 
 bool ProblemFileLineFits(const char* path) { return std::strlen(path) <= ProblemFilePathMax; }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/buffered_reader.h"
 
@@ -109,11 +110,7 @@ bool ReadColourValue(const char* line, const char* key, Colour* first, Colour* s
 
 // The keys that ReadSettingsFile knows, in the order it tries them: no key
 // begins with another, so that the order never decides.
-struct SettingsKeys {
-  const char* const* keys;
-  std::size_t count;
-};
-SettingsKeys KnownSettingsKeys();
+std::vector<const char*> KnownSettingsKeys();
 
 // Copies the four working colours into the saved normal set; runs after
 // ReadSettings and before the saver window starts the first problem.

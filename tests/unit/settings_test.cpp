@@ -455,13 +455,13 @@ TEST(WriteSettings, FlagsNeverInvertAndTheEscArgument) {
 }
 
 TEST(SettingsKeys, NoKeyBeginsWithAnother) {
-  const SettingsKeys known = KnownSettingsKeys();
-  ASSERT_EQ(known.count, 23u);
-  for (std::size_t i = 0; i < known.count; ++i)
-    for (std::size_t j = 0; j < known.count; ++j)
+  const std::vector<const char*> known = KnownSettingsKeys();
+  ASSERT_EQ(known.size(), 23u);
+  for (std::size_t i = 0; i < known.size(); ++i)
+    for (std::size_t j = 0; j < known.size(); ++j)
       if (i != j) {
-        EXPECT_NE(std::strncmp(known.keys[i], known.keys[j], std::strlen(known.keys[j])), 0)
-            << text::Cp932ToUtf8(known.keys[i]) << " begins with " << text::Cp932ToUtf8(known.keys[j]);
+        EXPECT_NE(std::strncmp(known[i], known[j], std::strlen(known[j])), 0)
+            << text::Cp932ToUtf8(known[i]) << " begins with " << text::Cp932ToUtf8(known[j]);
       }
 }
 
