@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "problem/position.h"
 #include "settings/saver_state.h"
@@ -102,10 +104,11 @@ void NewRound() {
   order.shown = 0;
 }
 
-const CollectionState* RememberedEntry(const std::vector<CollectionState>& entries, const char* collection) {
-  for (const CollectionState& entry : entries)
-    if (entry.collection == collection) return &entry;
-  return nullptr;
+// The state file's entry for collection, when it has one.
+std::optional<CollectionState> RememberedEntry(const char* collection) {
+  for (CollectionState& entry : ReadSaverState(StateFilePath().c_str()))
+    if (entry.collection == collection) return std::move(entry);
+  return std::nullopt;
 }
 
 // The remembered place, when the file that holds it is as it was then.
@@ -118,9 +121,7 @@ void StartAtRemembered(const char* collection, const CollectionState& entry) {
 void LoadInFileOrder(const char* collection) {
   if (settings.options.resume && !order.resumeLooked) {
     order.resumeLooked = true;
-    const std::string statePath = StateFilePath();
-    const std::vector<CollectionState> entries = ReadSaverState(statePath.c_str());
-    if (const CollectionState* entry = RememberedEntry(entries, collection)) StartAtRemembered(collection, *entry);
+    if (const std::optional<CollectionState> entry = RememberedEntry(collection)) StartAtRemembered(collection, *entry);
   }
   LoadNextProblem(collection);
 }
@@ -133,10 +134,8 @@ bool ListPlaces(const char* collection) {
   order.listed = true;
   order.fingerprint = FingerprintOf(collection, order.round);
   if (settings.options.resume) {
-    const std::string statePath = StateFilePath();
-    const std::vector<CollectionState> entries = ReadSaverState(statePath.c_str());
-    const CollectionState* entry = RememberedEntry(entries, collection);
-    if (entry != nullptr && entry->shuffled && entry->fingerprint == order.fingerprint &&
+    const std::optional<CollectionState> entry = RememberedEntry(collection);
+    if (entry && entry->shuffled && entry->fingerprint == order.fingerprint &&
         entry->shown <= order.round.places.size()) {
       Permute(entry->seed);
       order.shown = static_cast<std::size_t>(entry->shown);
