@@ -76,14 +76,23 @@ void DrawCoordinates(Canvas& canvas, const Layout& l) {
     DrawString(canvas, l.rankNumbersX, RankNumberY(l, rank), RankNumerals[rank - 1]);
 }
 
+// A piece on its square, at its side's text origin moved to the square's
+// cell, in the font selected for its side.
+void DrawPiece(Canvas& canvas, const Layout& l, int file, int rank, PieceCode c) {
+  const bool defender = (c & DefenderBit) != 0;
+  const int x = (defender ? l.defenderPieceX : l.attackerPieceX) + (9 - file) * l.cellWidth;
+  const int y = (defender ? l.defenderPieceY : l.attackerPieceY) + (rank - 1) * l.cellHeight;
+  canvas.DrawText(x, y, PieceName(c), 2);
+}
+
 // Visits the 81 squares, file 1 to 9 and rank 1 to 9 within a file, and draws
-// the pieces of one side at that side's text origin.
-void DrawPieces(Canvas& canvas, const Layout& l, bool defender, int originX, int originY) {
+// the pieces of one side.
+void DrawPieces(Canvas& canvas, const Layout& l, bool defender) {
   for (int file = 1; file <= 9; ++file)
     for (int rank = 1; rank <= 9; ++rank) {
       const PieceCode c = currentPosition.board[file * 10 + rank];
       if ((c & TypeMask) == 0 || ((c & DefenderBit) != 0) != defender) continue;
-      canvas.DrawText(originX + (9 - file) * l.cellWidth, originY + (rank - 1) * l.cellHeight, PieceName(c), 2);
+      DrawPiece(canvas, l, file, rank, c);
     }
 }
 
@@ -162,10 +171,7 @@ void DrawLastMoveMark(Canvas& canvas, const Layout& l) {
   const bool defender = (c & DefenderBit) != 0;
   canvas.SelectFont(defender ? l.pieceFontRotated : l.pieceFontUpright);
   canvas.SetTextColours(colourScheme.text, tint, true);
-  if (defender)
-    canvas.DrawText(l.defenderPieceX + column * l.cellWidth, l.defenderPieceY + row * l.cellHeight, PieceName(c), 2);
-  else
-    canvas.DrawText(l.attackerPieceX + column * l.cellWidth, l.attackerPieceY + row * l.cellHeight, PieceName(c), 2);
+  DrawPiece(canvas, l, file, rank, c);
   canvas.SetTextColours(colourScheme.text, colourScheme.textBackground, true);
 }
 
@@ -199,11 +205,11 @@ void PaintBoard(Canvas& canvas, const Layout& l, const Rect& client) {
   }
 
   canvas.SelectFont(l.pieceFontUpright);
-  DrawPieces(canvas, l, false, l.attackerPieceX, l.attackerPieceY);
+  DrawPieces(canvas, l, false);
   DrawHand(canvas, l, currentPosition.attackerHand, l.attackerHandX, l.attackerHandY, 1);
 
   canvas.SelectFont(l.pieceFontRotated);
-  DrawPieces(canvas, l, true, l.defenderPieceX, l.defenderPieceY);
+  DrawPieces(canvas, l, true);
   if (defenderHandShown) DrawHand(canvas, l, currentPosition.defenderHand, l.defenderHandX, l.defenderHandY, -1);
 
   if (settings.options.markLastMove) DrawLastMoveMark(canvas, l);

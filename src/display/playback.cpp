@@ -5,8 +5,6 @@
 #include "display/layout.h"
 #include "display/problem_order.h"
 #include "problem/builtin_problem.h"
-#include "records/collection_reader.h"
-#include "records/record_readers.h"
 #include "settings/settings.h"
 
 namespace yaxo {
