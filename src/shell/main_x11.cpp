@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "display/layout.h"
 #include "display/painter.h"
@@ -87,8 +89,7 @@ struct Options {
   std::int32_t inversion = NotGiven;
   std::int32_t thinkSeconds = NotGiven;
   std::int32_t endPauseSeconds = NotGiven;
-  FanOptions flagGiven{};
-  FanOptions flagValue{};
+  std::vector<std::pair<bool FanOptions::*, bool>> flags;  // in the order given: the last one wins
 };
 
 int stopPipe[2] = {-1, -1};
@@ -160,8 +161,7 @@ bool TakeNumber(Options& o, const char* option, const char* value) {
 
 template <bool FanOptions::*Flag, bool On>
 bool TakeFlag(Options& o, const char*, const char*) {
-  o.flagGiven.*Flag = true;
-  o.flagValue.*Flag = On;
+  o.flags.emplace_back(Flag, On);
   return true;
 }
 
@@ -205,21 +205,13 @@ const text::OptionRule<Options> OptionRules[] = {
     {"--no-fit", false, TakeFlag<&FanOptions::fitScreen, false>},
 };
 
-// The flags that the command line may set, for ApplyGivenSettings.
-constexpr bool FanOptions::*const Flags[] = {
-    &FanOptions::caption,     &FanOptions::lengthInTitle, &FanOptions::markLastMove,
-    &FanOptions::coordinates, &FanOptions::author,        &FanOptions::resume,
-    &FanOptions::shuffle,     &FanOptions::noAlternation, &FanOptions::fitScreen,
-};
-
 // What the command line gave wins over the settings file: this runs after ReadSettings.
 void ApplyGivenSettings(const Options& o) {
   if (o.moveInterval != NotGiven) settings.moveInterval = static_cast<std::uint32_t>(o.moveInterval);
   if (o.inversion != NotGiven) settings.inversionInterval = o.inversion == 0 ? InversionNever : o.inversion;
   if (o.thinkSeconds != NotGiven) settings.options.thinkSeconds = o.thinkSeconds;
   if (o.endPauseSeconds != NotGiven) settings.options.endPauseSeconds = o.endPauseSeconds;
-  for (bool FanOptions::*flag : Flags)
-    if (o.flagGiven.*flag) settings.options.*flag = o.flagValue.*flag;
+  for (const auto& [flag, on] : o.flags) settings.options.*flag = on;
 }
 
 // A bare name is the collection, the last one wins; "-" alone is a name.
