@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../fuzz/fuzz_choices.h"
 #include "rules/move_generation.h"
 #include "rules/move_judgement.h"
 #include "rules/shogi_position.h"
@@ -48,15 +49,7 @@ ShogiPosition RandomPosition(std::mt19937& random) {
 
 }  // namespace
 
-Problem GeneratedProblem::View() const {
-  Problem p{};
-  p.moveCount = static_cast<std::int32_t>(moves.size()) - 2;
-  p.initial = initial;
-  p.moves = const_cast<Move*>(moves.data());
-  std::memcpy(p.title, title.c_str(), title.size() + 1);
-  std::memcpy(p.author, author.c_str(), author.size() + 1);
-  return p;
-}
+Problem GeneratedProblem::View() const { return fuzz::ProblemView(initial, moves, title, author); }
 
 GeneratedProblem RandomProblem(std::mt19937& random) {
   std::uniform_int_distribution<int> length(1, 15), percent(0, 99);
