@@ -67,13 +67,9 @@ void DrawDefenderLabels(Canvas& canvas, const Layout& l) {
 // 符号表示: ９ … １ over the files from the left, 一 … 九 beside the ranks
 // from the top, each in one number's cell centred on its column or row.
 void DrawCoordinates(Canvas& canvas, const Layout& l) {
-  static constexpr const char* FileDigits[] = {CP932("１"), CP932("２"), CP932("３"), CP932("４"), CP932("５"),
-                                               CP932("６"), CP932("７"), CP932("８"), CP932("９")};
-  static constexpr const char* RankNumerals[] = {CP932("一"), CP932("二"), CP932("三"), CP932("四"), CP932("五"),
-                                                 CP932("六"), CP932("七"), CP932("八"), CP932("九")};
-  for (int file = 9; file >= 1; --file) DrawString(canvas, FileNumberX(l, file), l.fileNumbersY, FileDigits[file - 1]);
+  for (int file = 9; file >= 1; --file) DrawString(canvas, FileNumberX(l, file), l.fileNumbersY, FileInWords(file));
   for (int rank = 1; rank <= 9; ++rank)
-    DrawString(canvas, l.rankNumbersX, RankNumberY(l, rank), RankNumerals[rank - 1]);
+    DrawString(canvas, l.rankNumbersX, RankNumberY(l, rank), RankInWords(rank));
 }
 
 // A piece on its square, at its side's text origin moved to the square's

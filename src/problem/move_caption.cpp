@@ -148,6 +148,10 @@ std::string Number(int n) { return std::to_string(n); }
 
 }  // namespace
 
+const char* FileInWords(int file) { return FullWidthDigits[file]; }
+
+const char* RankInWords(int rank) { return KanjiNumerals[rank]; }
+
 std::string MoveInWords(int k) {
   if (k < 1 || k > problem.moveCount || problem.moves == nullptr) return std::string();
   const bool hasToken = static_cast<std::size_t>(k) < moveTokens.size() && !moveTokens[k].empty();

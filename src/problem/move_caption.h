@@ -7,6 +7,11 @@
 
 namespace yaxo {
 
+// A square's file (1..9) as books print it, in a full-width digit, and its
+// rank (1..9) in a kanji numeral: ２ and 三 of ２三.
+const char* FileInWords(int file);
+const char* RankInWords(int rank);
+
 // Move k (1..problem.moveCount) with its side's mark: "▲２三金打",
 // "△同　玉", "▲３二銀不成", "▲１二成香". A move that this notation cannot
 // write (a fairy piece, a rebirth, a piece that turns into another) is the

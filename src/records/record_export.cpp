@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "problem/move_caption.h"
 #include "rules/move_judgement.h"
 #include "rules/sfen.h"
 #include "text/cp932.h"
@@ -10,10 +11,6 @@
 namespace yaxo::records {
 namespace {
 
-constexpr const char* FileDigits[10] = {"",          CP932("１"), CP932("２"), CP932("３"), CP932("４"),
-                                        CP932("５"), CP932("６"), CP932("７"), CP932("８"), CP932("９")};
-constexpr const char* RankNumerals[10] = {"",          CP932("一"), CP932("二"), CP932("三"), CP932("四"),
-                                          CP932("五"), CP932("六"), CP932("七"), CP932("八"), CP932("九")};
 constexpr const char* CountNumerals[19] = {"",
                                            "",
                                            CP932("二"),
@@ -81,7 +78,7 @@ void AppendDiagram(std::string& out, const ShogiPosition& p) {
       }
     }
     row += "|";
-    row += RankNumerals[rank];
+    row += RankInWords(rank);
     Line(out, row);
   }
   Line(out, "+---------------------------+");
@@ -93,8 +90,8 @@ std::string KifMove(const ShogiMove& m, int previousTo) {
   if (m.to == previousTo) {
     s = CP932("同　");
   } else {
-    s = FileDigits[FileOf(m.to)];
-    s += RankNumerals[RankOf(m.to)];
+    s = FileInWords(FileOf(m.to));
+    s += RankInWords(RankOf(m.to));
   }
   s += MovingPieceName(m.piece);
   if (m.from == 0) return s + CP932("打");
