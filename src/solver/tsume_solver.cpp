@@ -673,6 +673,13 @@ std::vector<ShogiMove> TsumeSolver::PrincipalLine(const ShogiPosition& position,
   return line;
 }
 
+void TsumeSolver::Restart() {
+  Impl& i = *impl_;
+  i.nodes = 0;
+  i.stopped = !i.table.Allocated();
+  i.start = i.lastProgress = Clock::now();
+}
+
 bool TsumeSolver::Stopped() const { return impl_->stopped; }
 bool TsumeSolver::TableAllocated() const { return impl_->table.Allocated(); }
 std::uint64_t TsumeSolver::Nodes() const { return impl_->nodes; }

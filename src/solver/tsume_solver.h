@@ -73,6 +73,11 @@ class TsumeSolver {
   std::vector<rules::ShogiMove> PrincipalLine(const rules::ShogiPosition& position, int length,
                                               const History& history = {});
 
+  // A new piece of work, such as the next record of a collection: the node
+  // and time limits count again from here, and the table keeps what it has
+  // learnt (its facts hold for any position), so it is not cleared.
+  void Restart();
+
   // Whether a limit has run out; a solver that has stopped answers Unknown.
   bool Stopped() const;
   // False when the table of limits.tableBytes could not be allocated: the
