@@ -4,9 +4,12 @@
 //
 // Lengths are counted by the usual tsume convention:
 // - 無駄合: a piece the defender drops on the line of a long-range check is
-//   not counted when the checking piece takes it and the attacker still mates
-//   within the moves that were left before the drop; the drop and the capture
-//   then fall out of the count and of the line. A piece moved across the line
+//   futile, and neither the drop nor its capture is counted, when the
+//   checking piece takes it and the attacker then mates within the moves
+//   that were left before the drop without using the piece it took (the
+//   search goes on with the piece taken out of the attacker's hand). So a
+//   drop that a defending piece takes back, or one whose piece the attacker
+//   needs later, is no futile one and counts. A piece moved across the line
 //   (移動合) always counts.
 // - 駒余り: of the defender's replies that last equally long, the line takes
 //   one after which the attacker's hand ends empty, when there is one.

@@ -74,6 +74,19 @@ const MateCase MateCases[] = {
     {"the same with a lance", "6G1k/9/9/6NN1/9/9/9/9/9 b L 1", SolveStatus::Mate, "L*1b"},
     // The dragon checks on ranks 1 and 2 for ever: perpetual check is no mate.
     {"perpetual check", "8k/9/8p/9/6+R2/9/9/9/9 b - 1", SolveStatus::NoMate, ""},
+    // After 8e8a+ the defender can only drop on rank 1, each piece taken at once with mate: 無駄合.
+    {"a mate whose last replies are futile drops", "7g1/3+L1k1r1/6P2/6+S2/1R7/9/9/9/9 b G2b2g3s4n3l17p 1",
+     SolveStatus::Mate, "G*5b 4b3a 8e8a+"},
+    // The drops between the dragon on 9g and the king are taken by it or by the dragon on 8e, with mate;
+    // the attacker's own king on 1a changes nothing.
+    {"futile drops on a file, the attacker with a king", "2G5K/9/k8/9/1+R7/9/3+R5/9/9 b 3P2b3g4s4n4l15p 1",
+     SolveStatus::Mate, "6g9g"},
+    {"futile drops on a file, defended squares", "8K/9/8k/6+R2/9/9/7G1/4+R4/9 b 2P2b3g4s4n4l16p 1",
+     SolveStatus::Mate, "5h5c"},
+    // R*3b is taken by the dragon and the king takes back; the attacker mates with the rook it gained, so
+    // the drop is no futile one and its two plies count.
+    {"a drop that the king takes back counts", "9/5k3/9/4n+S1L1/5+R3/9/9/9/9 b BSrb4g2s3n3l18p 1",
+     SolveStatus::Mate, "S*5c 4b3a 4e3e R*3b 3e3b 3a3b R*4b 3b3a B*1c"},
     {"no check at all", "4k4/9/9/9/9/9/9/9/P8 b - 1", SolveStatus::NoMate, ""},
 };
 
@@ -94,6 +107,82 @@ TEST(TsumeSolverTest, ProvesTheShortestMateAndItsLine) {
     }
     EXPECT_EQ(static_cast<int>(line.size()), mate.length);
   }
+}
+
+// Each case: the mate within its length, none within two plies fewer, and the position after
+// the last move mated with no ply left, for the defender's drops there are futile.
+TEST(TsumeSolverTest, FutileDropsFitTheBudgetOfTheMate) {
+  const struct {
+    const char* sfen;
+    const char* line;
+  } cases[] = {
+      {"7g1/3+L1k1r1/6P2/6+S2/1R7/9/9/9/9 b G2b2g3s4n3l17p 1", "G*5b 4b3a 8e8a+"},
+      {"2G5K/9/k8/9/1+R7/9/3+R5/9/9 b 3P2b3g4s4n4l15p 1", "6g9g"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sfen);
+    ShogiPosition p = Read(c.sfen);
+    TsumeSolver solver(Small());
+    int plies = 0;
+    History history;
+    for (const char* m = c.line; *m != '\0';) {
+      const char* end = m;
+      while (*end != '\0' && *end != ' ') ++end;
+      rules::ShogiMove move{};
+      ASSERT_TRUE(rules::ReadUsiMove(p, std::string(m, end).c_str(), move));
+      history.push_back(p);
+      rules::MakeMove(p, move);
+      ++plies;
+      m = *end == ' ' ? end + 1 : end;
+    }
+    const ShogiPosition start = Read(c.sfen);
+    EXPECT_EQ(solver.Prove(start, plies).status, SolveStatus::Mate);
+    if (plies > 2) {
+      EXPECT_EQ(solver.Prove(start, plies - 2).status, SolveStatus::NoMate);
+    }
+    ASSERT_FALSE(rules::IsCheckmate(p));
+    const MateSearch end = solver.Prove(p, 0, history);
+    EXPECT_EQ(end.status, SolveStatus::Mate);
+    EXPECT_EQ(end.length, 0);
+  }
+}
+
+TEST(TsumeSolverTest, ADropTheKingTakesBackIsNoFutileOne) {
+  // The rook on 1i checks. A gold dropped on 1c..1h is futile: the rook takes it and mates.
+  // Dropped on 1b, the rook takes it and the king takes the rook: no mate with no ply left.
+  TsumeSolver solver(Small());
+  EXPECT_EQ(solver.Prove(Read("8k/6G2/9/9/9/9/9/9/8R w g 1"), 0).status, SolveStatus::NoMate);
+  // With 1b guarded by a gold on 2c the king cannot take back, and every drop is futile.
+  EXPECT_EQ(solver.Prove(Read("8k/6G2/7G1/9/9/9/9/9/8R w g 1"), 0).status, SolveStatus::Mate);
+}
+
+// A proof keeps the pieces its own moves need: the mate with a silver to spare serves the
+// position without it, which the table then answers at once.
+TEST(TsumeSolverTest, AProofServesAHandWithoutThePiecesItDoesNotUse) {
+  TsumeSolver solver(Small());
+  ASSERT_EQ(solver.Prove(Read("9/9/k8/9/N8/9/9/9/9 b RGSr2b3g3s3n3l18p 1"), 3).status, SolveStatus::Mate);
+  solver.Restart();
+  const MateSearch without = solver.Prove(Read("9/9/k8/9/N8/9/9/9/9 b RGr2b3g4s3n3l18p 1"), 3);
+  EXPECT_EQ(without.status, SolveStatus::Mate);
+  EXPECT_EQ(without.length, 3);
+  EXPECT_EQ(solver.Nodes(), 0u);
+}
+
+TEST(TsumeSolverTest, RestartCountsTheLimitsAgainAndKeepsTheTable) {
+  SolverLimits limits = Small();
+  limits.maxNodes = 50;
+  TsumeSolver solver(limits);
+  const ShogiPosition p = Read("5R3/4B4/6k2/4S4/9/9/9/9/9 b 2SNrb4gs3n4l18p 1");
+  EXPECT_EQ(solver.Prove(p, 9).status, SolveStatus::Unknown);
+  solver.Restart();
+  EXPECT_FALSE(solver.Stopped());
+  EXPECT_EQ(solver.Nodes(), 0u);
+  limits.maxNodes = 0;
+  TsumeSolver unlimited(limits);
+  ASSERT_EQ(unlimited.Prove(p, 9).status, SolveStatus::Mate);
+  unlimited.Restart();
+  EXPECT_EQ(unlimited.Prove(p, 9).status, SolveStatus::Mate);
+  EXPECT_EQ(unlimited.Nodes(), 0u);
 }
 
 TEST(TsumeSolverTest, ABudgetBelowTheMateIsNoMateWithinIt) {

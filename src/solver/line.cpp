@@ -1,0 +1,103 @@
+// The principal line of a proved mate, chosen move by move with searches of a
+// bounded length: the attacker's first move that mates within the plies
+// left, the defender's reply that holds out longest (a move before a drop),
+// and near the end the line that leaves the attacker's hand empty (駒余り).
+#include <memory>
+#include <vector>
+
+#include "solver/search.h"
+
+namespace yaxo::solver {
+namespace {
+
+using rules::ShogiMove;
+
+int AttackerHandCount(const rules::ShogiPosition& p) {
+  int n = 0;
+  for (int t = 1; t < rules::HandTypes; ++t) n += p.hand[rules::Sente][t];
+  return n;
+}
+
+// Lines this near the end are compared for the pieces they leave over.
+constexpr int TieDepth = 4;
+constexpr int MaxCompared = 4;  // lines compared at one position
+
+struct Candidate {
+  Node node;
+  ShogiMove move;
+  int length;
+  bool drop;
+  bool free;
+};
+
+}  // namespace
+
+bool Search::Line(const Node& n, int length, History& history, std::vector<ShogiMove>& out, int& leftOver) {
+  const bool attacker = n.position.toMove == rules::Sente;
+  auto frame = std::make_unique<Frame>();  // not the search's frames: the searches below reuse those
+  Frame& f = *frame;
+  Node at = n;
+  at.budget = length;
+  Children(at, f);
+  if (!attacker && (f.moves.count == 0 || length <= 0)) {
+    // Mate, or only futile drops are left.
+    leftOver = AttackerHandCount(n.position);
+    return true;
+  }
+  std::vector<Candidate> candidates;
+  history.push_back(n.position);
+  for (const Child& c : f.children) {
+    Node next = Make(at, c);
+    if (attacker) {
+      // Any mate within the plies left is as short as the shortest. A
+      // counted capture of a dropped piece comes before its free one: the
+      // drop is then no futile one and stays in the line.
+      const MateSearch r = Prove(next, history);
+      if (r.status == SolveStatus::Unknown) break;
+      if (r.status != SolveStatus::Mate) continue;
+      candidates.push_back({next, c.move, r.length, false, c.free});
+      if (length > TieDepth) break;
+    } else {
+      // The longest replies are those not mated two plies sooner.
+      next.budget = c.budget - 2;
+      const MateSearch sooner = Prove(next, history);
+      if (sooner.status == SolveStatus::Unknown) break;
+      if (sooner.status == SolveStatus::Mate) continue;
+      next.budget = c.budget;
+      const bool drop = c.move.from == 0;
+      candidates.push_back({next, c.move, c.budget, drop, false});
+      if (!drop && length > TieDepth) break;
+    }
+  }
+  if (stopped || candidates.empty()) {
+    history.pop_back();
+    return false;
+  }
+  // A reply that is not a drop first: a drop on the line may be futile.
+  bool dropsOnly = true;
+  for (const Candidate& c : candidates) dropsOnly = dropsOnly && c.drop;
+  std::vector<ShogiMove> best;
+  int bestLeft = -1;
+  int compared = 0;
+  for (const Candidate& c : candidates) {
+    if (c.drop && !dropsOnly) continue;
+    std::vector<ShogiMove> line{c.move};
+    int left = 0;
+    if (!Line(c.node, c.length, history, line, left)) {
+      if (stopped) break;
+      continue;  // the search of this one fell short; another candidate serves
+    }
+    if (bestLeft < 0 || (bestLeft > 0 && left == 0)) {
+      best = std::move(line);
+      bestLeft = left;
+    }
+    if (bestLeft == 0 || length > TieDepth || ++compared == MaxCompared) break;
+  }
+  history.pop_back();
+  if (bestLeft < 0) return false;
+  out.insert(out.end(), best.begin(), best.end());
+  leftOver = bestLeft;
+  return true;
+}
+
+}  // namespace yaxo::solver
