@@ -118,7 +118,8 @@ std::string Moves(int n) { return std::to_string(n) + (n == 1 ? " move" : " move
 
 class RecordSolver {
  public:
-  // progressName, when not null, names the record of each progress line.
+  // A progress line names the record that *progressName points at: its caller
+  // points it at each record before solving it.
   RecordSolver(const solver::SolverLimits& limits, bool progress, const std::string* const* progressName)
       : solver_(limits) {
     if (progress)
