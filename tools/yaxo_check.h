@@ -52,11 +52,13 @@ struct RecordInfo {
 };
 
 // Hears the records of CollectRecords in file order, and the line of each
-// folder's file that gives none ("x.kif: cannot be read"), visible UTF-8.
+// folder's file that gives none or is cut short: the listing's line
+// ("x.kif: cannot be read", visible UTF-8), the file's name (UTF-8, as it
+// stands) and what the line says of it.
 class RecordCollector {
  public:
   virtual void Record(const RecordInfo& record) = 0;
-  virtual void FileLine(const std::string& line) = 0;
+  virtual void FileLine(const std::string& line, const std::string& file, const char* what) = 0;
 
  protected:
   ~RecordCollector() = default;

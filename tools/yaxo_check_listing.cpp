@@ -116,7 +116,7 @@ void PrintFileLine(const char* what) {
   out += ": ";
   out += what;
   if (listing.walk == Walk::Collect) {
-    listing.collector->FileLine(out);
+    listing.collector->FileLine(out, listing.file.empty() ? listing.path : text::Cp932ToUtf8(listing.file), what);
     return;
   }
   out += '\n';

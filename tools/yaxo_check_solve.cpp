@@ -82,7 +82,7 @@ struct Task {
   long line = 0;     // for JSON: the header line, 0 for none
   std::string file;  // for JSON, UTF-8: the folder's file, empty for a file
   std::string title;  // for JSON, UTF-8
-  std::string why;    // NotLoaded, UTF-8: the listing's reason and notes
+  std::string why;    // NotLoaded, UTF-8: the listing's reason and notes; FileLine: what the file is
   Position initial{};
   std::vector<Move> moves;  // as Problem::moves: entry 0, the moves, the end marker
   int moveCount = 0;
@@ -316,6 +316,8 @@ std::string JsonList(const std::vector<std::string>& items, bool cp932) {
 
 std::string ReportJson(const Task& task) {
   std::string out = "{";
+  if (task.work == Task::Work::FileLine)
+    return out + "\"file\": " + text::JsonString(task.file) + ", \"message\": " + text::JsonString(task.why) + "}";
   if (!task.file.empty()) out += "\"file\": " + text::JsonString(task.file) + ", ";
   if (task.line > 0) out += "\"line\": " + std::to_string(task.line) + ", ";
   out += "\"title\": " + text::JsonString(task.title);
@@ -354,9 +356,13 @@ std::string ReportText(const Task& task) {
 
 struct Tally {
   long records = 0, loads = 0, sound = 0, notChecked = 0, positions = 0, mates = 0;
+  long files = 0;  // a folder's files that cannot be read, or not to their end
 
   void Count(const Task& task) {
-    if (task.work == Task::Work::FileLine) return;
+    if (task.work == Task::Work::FileLine) {
+      ++files;
+      return;
+    }
     ++records;
     const Kind kind = task.report.kind;
     if (task.work == Task::Work::Position) {
@@ -368,14 +374,15 @@ struct Tally {
       if (kind == Kind::NotChecked) ++notChecked;
     }
   }
-  bool AllConfirmed() const { return sound + notChecked + mates == records; }
+  // A file that cannot be read may hold records that fail.
+  bool AllConfirmed() const { return sound + notChecked + mates == records && files == 0; }
 };
 
 void PrintTask(const Task& task, bool json, Tally& tally) {
   tally.Count(task);
   if (!json) {
     std::printf("%s\n", ReportText(task).c_str());
-  } else if (task.work != Task::Work::FileLine) {
+  } else {
     std::printf("%s\n", ReportJson(task).c_str());
   }
   std::fflush(stdout);
@@ -386,14 +393,15 @@ void PrintSummary(const Tally& t, bool json) {
   const long notLoaded = t.records - t.loads - t.positions;
   if (json) {
     std::printf("{\"records\": %ld, \"sound\": %ld, \"unsound\": %ld, \"notChecked\": %ld, \"notLoaded\": %ld, "
-                "\"positions\": %ld, \"mates\": %ld}\n",
-                t.records, t.sound, unsound, t.notChecked, notLoaded, t.positions, t.mates);
+                "\"positions\": %ld, \"mates\": %ld, \"filesNotRead\": %ld}\n",
+                t.records, t.sound, unsound, t.notChecked, notLoaded, t.positions, t.mates, t.files);
     return;
   }
   std::printf("%ld record%s: %ld sound, %ld not sound, %ld not checked, %ld %s not load", t.records,
               t.records == 1 ? "" : "s", t.sound, unsound, t.notChecked, notLoaded, notLoaded == 1 ? "does" : "do");
   if (t.positions > 0)
     std::printf("; %ld without a line, %ld of them mate%s", t.positions, t.mates, t.mates == 1 ? "s" : "");
+  if (t.files > 0) std::printf("; %ld file%s not read", t.files, t.files == 1 ? "" : "s");
   std::printf("\n");
 }
 
@@ -503,10 +511,12 @@ class TaskCollector final : public RecordCollector {
     std::memcpy(t.defenderKing, record.defenderKing, sizeof t.defenderKing);
   }
 
-  void FileLine(const std::string& line) override {
+  void FileLine(const std::string& line, const std::string& file, const char* what) override {
     Task& t = tasks_.emplace_back();
     t.work = Task::Work::FileLine;
     t.name = line;
+    t.file = file;
+    t.why = what;
   }
 
  private:
