@@ -133,7 +133,7 @@ void KeepProblem(RecordInfo& record) {
 
 void OnReport(const ReaderReport& r) {
   // The move tokens matter to --verify only; the listing meets one a move.
-  if (r.event == ReportEvent::MoveRead && listing.walk == Walk::List) return;
+  if (r.event == ReportEvent::MoveRead && (listing.walk == Walk::List || listing.walk == Walk::Collect)) return;
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
   // After the first end of the collection the reader wraps; that is no longer the listing.
   if (listing.fileEnded) return;
