@@ -2,7 +2,8 @@
 # yaxo-check and yaxo-render given a FIFO, a device or a directory where a
 # collection or a settings file belongs: each ends at once with its message
 # for a file that cannot be opened (CTest's TIMEOUT fails a run that blocks).
-# Also yaxo-check's warning for a settings line that the reader cuts.
+# Also yaxo-check's warning for a settings line that the reader cuts, and
+# --solve over a folder with a file too large to read.
 #   bad_files_test.sh PROGRAM CASE
 set -uo pipefail
 program=$1
@@ -70,6 +71,19 @@ case $case in
     lines=$(wc -l <"$work/err")
     [ "$lines" -eq 1 ] || { echo "FAIL: $lines lines on stderr, expected 1"; cat "$work/err"; exit 1; }
     grep -q '^{"encoding": "UTF-8", .*"moveInterval": 500' "$work/out" || { echo "FAIL: the JSON line"; cat "$work/out"; exit 1; } ;;
+  check-solve-unread-file)
+    # --solve says which of a folder's files it could not read, and does not call the folder sound.
+    mkdir "$work/big"
+    printf 'sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1b\n' >"$work/big/a.sfen"
+    truncate -s 17M "$work/big/b.sfen"
+    timeout 30 "$program" --solve "$work/big" >"$work/out" 2>"$work/err"
+    got=$?
+    [ "$got" -eq 1 ] || { echo "FAIL: exit $got, expected 1"; cat "$work/out" "$work/err"; exit 1; }
+    sed -E 's/ \([0-9]+ nodes, [0-9.]+ s\)$//' "$work/out" >"$work/lines"
+    printf '%s\n' 'a.sfen: line 1: a: sound, mate in 1: 12金打' 'b.sfen: cannot be read: larger than 16 MiB' \
+      '1 record: 1 sound, 0 not sound, 0 not checked, 0 do not load; 1 file not read' >"$work/expected"
+    diff "$work/expected" "$work/lines" || { echo "FAIL: the --solve lines"; exit 1; }
+    echo "ok   --solve names the file it cannot read" ;;
   render-fifo-collection)
     expect 1 "yaxo-render: cannot read the collection $work/fifo: not a regular file" "$work/fifo" --output "$work/x.png" ;;
   render-fifo-settings)

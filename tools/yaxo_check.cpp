@@ -17,7 +17,7 @@ struct Options {
   bool builtin = false;
   bool verify = false;
   bool solve = false;
-  SolveOptions solveOptions;    // --solve: --table-mb, --max-nodes, --max-seconds, --progress
+  SolveOptions solveOptions;    // --solve: --table-mb, --max-nodes, --max-seconds, --progress, --jobs
   bool solveOptionGiven = false;
   long calls = 0;  // 0: not given
   const char* file = nullptr;
@@ -42,10 +42,12 @@ const char UsageText[] =
     "       yaxo-check --json --calls N COLLECTION  one JSON line per successive load of the reader\n"
     "       yaxo-check [--json] --builtin     the built-in problem\n"
     "       yaxo-check --verify [--json] COLLECTION | --builtin  is each solution a mate? one line per record\n"
-    "       yaxo-check --solve [--json] [--table-mb N] [--max-nodes N] [--max-seconds N] [--progress]\n"
-    "                  COLLECTION | --builtin  prove each mate: sound, a cook, a shorter mate, a longer defence...\n"
+    "       yaxo-check --solve [--json] [--table-mb N] [--max-nodes N] [--max-seconds N] [--progress] [--jobs N]\n"
+    "                  COLLECTION | --builtin | --sfen SFEN  prove each mate: sound, a cook, a shorter mate, a\n"
+    "                  longer defence...; a position without moves: its shortest mate as the line\n"
     "                  (a table of N MB, 1 to 65536, 256 by default; at most N nodes, no limit by default;\n"
-    "                  at most N seconds, 60 by default; 0 is no limit for either; each a record)\n"
+    "                  at most N seconds, 60 by default; 0 is no limit for either; each a record;\n"
+    "                  N threads, 1 to 256, one a core by default, sharing the table)\n"
     "       yaxo-check --settings FILE        what a settings file reads as, as one JSON line\n"
     "       yaxo-check --write-default-settings OUT  the settings file of the defaults\n"
     "       yaxo-check --perft DEPTH [--sfen SFEN]  the leaf count DEPTH plies ahead of the opening or of SFEN\n"
@@ -110,6 +112,14 @@ bool ReadTableMb(Options& o, const char* v) {
   o.solveOptions.limits.tableBytes = static_cast<std::size_t>(mb) << 20;
   return o.solveOptionGiven = true;
 }
+// More threads than this would each get a sliver of the table.
+constexpr long MaxJobs = 256;
+bool ReadJobs(Options& o, const char* v) {
+  long jobs = 0;
+  if (!ParseCount(v, jobs) || jobs > MaxJobs) return false;
+  o.solveOptions.jobs = static_cast<unsigned>(jobs);
+  return o.solveOptionGiven = true;
+}
 // 0 is no limit, as the solver takes it.
 bool ReadMaxNodes(Options& o, const char* v) {
   if (!ParseLimit(v, MaxNodesLimit, o.solveOptions.limits.maxNodes)) return false;
@@ -131,6 +141,7 @@ const text::OptionRule<Options> OptionRules[] = {
     {"--table-mb", true, TakeValue<ReadTableMb>},
     {"--max-nodes", true, TakeValue<ReadMaxNodes>},
     {"--max-seconds", true, TakeValue<ReadMaxSeconds>},
+    {"--jobs", true, TakeValue<ReadJobs>},
     {"--calls", true, TakeValue<ReadCalls>},
     {"--settings", true, TakeValue<ReadSettingsFile>},
     {"--write-default-settings", true, TakeValue<ReadDefaultsOut>},
@@ -183,10 +194,12 @@ int Run(Options options) {
   }
   if (options.solveOptionGiven && !options.solve) return -1;
   if (options.solve) {
-    if (options.verify || options.calls != 0 || options.perftDepth != nullptr || options.sfen != nullptr ||
-        options.settingsFile != nullptr || options.defaultsOut != nullptr || options.builtin == (options.file != nullptr))
+    const int sources = options.builtin + (options.file != nullptr) + (options.sfen != nullptr);
+    if (options.verify || options.calls != 0 || options.perftDepth != nullptr || options.settingsFile != nullptr ||
+        options.defaultsOut != nullptr || sources != 1)
       return -1;
     options.solveOptions.json = options.json;
+    if (options.sfen != nullptr) return SolveSfen(options.sfen, options.solveOptions);
     return options.builtin ? SolveBuiltIn(options.solveOptions) : SolveCollection(options.file, options.solveOptions);
   }
   if (options.perftDepth != nullptr || options.sfen != nullptr) {

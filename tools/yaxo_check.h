@@ -29,6 +29,53 @@ inline constexpr int CannotRead = 2;
 inline constexpr int AllConfirmed = 0;
 inline constexpr int NotAllConfirmed = 1;
 
+// One record as the listing's walk finds it; texts CP932.
+struct RecordInfo {
+  std::string file;  // the folder's file that holds it, empty for a file
+  long headerLine = 0;
+  std::string title;
+  std::string why;  // empty when it loads
+  std::vector<std::string> notes;
+  bool loaded = false;
+  int moveCount = 0;
+  std::string rule;
+  std::vector<std::string> moveTokens;  // as the record writes them; --verify only
+  rules::TsumeVerdict verdict;          // --verify, for a record that loads
+  // CollectRecords only: what it loads (moves as Problem::moves holds them,
+  // entry 0 and the end marker included, and the king names), or, for a
+  // record that gives a position and no moves (positionOnly), that position.
+  bool positionOnly = false;
+  Position initial{};
+  std::vector<Move> moves;
+  char attackerKing[3] = {};
+  char defenderKing[3] = {};
+};
+
+// Hears the records of CollectRecords in file order, and the line of each
+// folder's file that gives none or is cut short: the listing's line
+// ("x.kif: cannot be read", visible UTF-8), the file's name (UTF-8, as it
+// stands) and what the line says of it.
+class RecordCollector {
+ public:
+  virtual void Record(const RecordInfo& record) = 0;
+  virtual void FileLine(const std::string& line, const std::string& file, const char* what) = 0;
+
+ protected:
+  ~RecordCollector() = default;
+};
+
+// The listing's walk over path for a tool of its own: every record as the
+// listing finds it, with what it loads. SomethingLoads, or CannotRead when the
+// collection cannot be read or a read error cut it short (said on stderr;
+// the records before the error have been heard).
+int CollectRecords(const char* path, RecordCollector& collector);
+// The listing's texts of a record: "b.kif: line 1: title" (made visible),
+// why it does not load ("its solution fails" when the reader says nothing
+// more), and "; note" for each of its notes.
+void AppendRecordName(std::string& out, const RecordInfo& record);
+std::string WhyNotLoaded(const RecordInfo& record);
+void AppendNotes(std::string& out, const RecordInfo& record);
+
 // Sets the collection file for the reader; false (with a message naming the
 // file) when it cannot be read as one.
 bool UseCollection(const char* path);

@@ -14,6 +14,7 @@
 #include "rules/tsume_verification.h"
 #include "settings/settings.h"
 #include "text/convert.h"
+#include "text/cp932.h"
 #include "text/files.h"
 #include "text/text_file.h"
 #include "text/visible_text.h"
@@ -22,25 +23,13 @@
 namespace yaxo::check {
 namespace {
 
-struct RecordInfo {
-  std::string file;  // CP932: the folder's file that holds it, empty for a file
-  long headerLine = 0;
-  std::string title;  // CP932, converted when printed
-  std::string why;    // empty when it loads
-  std::vector<std::string> notes;
-  bool loaded = false;
-  int moveCount = 0;
-  std::string rule;                     // CP932
-  std::vector<std::string> moveTokens;  // CP932, as the record writes them; --verify only
-  rules::TsumeVerdict verdict;          // --verify, for a record that loads
-};
-
-enum class Walk { List, Verify, VerifyJson };
+enum class Walk { List, Verify, VerifyJson, Collect };
 
 // Records are printed as the reader finishes them, so a listing of any
 // length needs the memory of one record.
 struct Listing {
   Walk walk = Walk::List;
+  RecordCollector* collector = nullptr;  // Walk::Collect: hears each record instead of the terminal
   RecordInfo current;
   bool haveCurrent = false;
   long records = 0;
@@ -59,7 +48,11 @@ void PrintRecord(const RecordInfo& record);
 
 void FlushRecord() {
   if (!listing.haveCurrent) return;
-  PrintRecord(listing.current);
+  if (listing.walk == Walk::Collect) {
+    listing.collector->Record(listing.current);
+  } else {
+    PrintRecord(listing.current);
+  }
   ++listing.records;
   listing.loads += listing.current.loaded ? 1 : 0;
   const rules::TsumeFault fault = listing.current.verdict.fault;
@@ -122,13 +115,25 @@ void PrintFileLine(const char* what) {
   }
   out += ": ";
   out += what;
+  if (listing.walk == Walk::Collect) {
+    listing.collector->FileLine(out, listing.file.empty() ? listing.path : text::Cp932ToUtf8(listing.file), what);
+    return;
+  }
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// What the reader loaded, copied out of the Problem, which the next record overwrites.
+void KeepProblem(RecordInfo& record) {
+  record.initial = problem.initial;
+  record.moves.assign(problem.moves, problem.moves + problem.moveCount + 2);
+  std::memcpy(record.attackerKing, AttackerKingName, 3);
+  std::memcpy(record.defenderKing, DefenderKingName, 3);
+}
+
 void OnReport(const ReaderReport& r) {
   // The move tokens matter to --verify only; the listing meets one a move.
-  if (r.event == ReportEvent::MoveRead && listing.walk == Walk::List) return;
+  if (r.event == ReportEvent::MoveRead && (listing.walk == Walk::List || listing.walk == Walk::Collect)) return;
   if (r.event == ReportEvent::FileEnd) listing.fileEnded = true;
   // After the first end of the collection the reader wraps; that is no longer the listing.
   if (listing.fileEnded) return;
@@ -164,6 +169,10 @@ void OnReport(const ReaderReport& r) {
       next.rule.clear();
       next.moveTokens.clear();
       next.verdict = rules::TsumeVerdict{};
+    }
+    if (listing.walk == Walk::Collect) {
+      next.positionOnly = false;
+      next.moves.clear();
     }
     next.loaded = false;
     next.moveCount = 0;
@@ -226,7 +235,18 @@ void OnReport(const ReaderReport& r) {
       record.moveCount = problem.moveCount;
       AssignLine(record.title, problem.title);
       record.why.clear();
-      if (listing.walk != Walk::List) record.verdict = VerifyLoadedProblem(record.rule.c_str(), record.moveTokens);
+      if (listing.walk == Walk::Verify || listing.walk == Walk::VerifyJson)
+        record.verdict = VerifyLoadedProblem(record.rule.c_str(), record.moveTokens);
+      if (listing.walk == Walk::Collect) KeepProblem(record);
+      break;
+    case ReportEvent::PositionOnly:
+      if (listing.walk != Walk::Collect) break;
+      record.positionOnly = true;
+      record.initial = *r.position;
+      record.moves.assign(2, Move{});
+      record.moves.back() = EndOfSolutionMove;
+      std::memcpy(record.attackerKing, CP932("王"), 3);
+      std::memcpy(record.defenderKing, CP932("玉"), 3);
       break;
     default:
       break;
@@ -241,6 +261,35 @@ void AppendNumber(std::string& out, long n) {
 void PrintRecord(const RecordInfo& record) {
   static std::string out;  // keeps its room from line to line
   out.clear();
+  AppendRecordName(out, record);
+  if (listing.walk == Walk::VerifyJson) {
+    const std::string title = record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
+    std::printf("%s\n", VerdictJson(record.headerLine, title, record.loaded ? &record.verdict : nullptr,
+                                     WhyNotLoaded(record), record.notes)
+                            .c_str());
+    return;
+  }
+  if (record.loaded && listing.walk == Walk::Verify) {
+    out += ": ";
+    text::AppendVisible(out, VerdictText(record.verdict));
+  } else if (record.loaded) {
+    out += ": loads, ";
+    AppendNumber(out, record.moveCount);
+    out += record.moveCount == 1 ? " move" : " moves";
+  } else {
+    out += ": does not load: ";
+    text::AppendVisible(out, WhyNotLoaded(record));
+  }
+  AppendNotes(out, record);
+  out += '\n';
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+bool KeepNoName(const char*) { return false; }
+
+}  // namespace
+
+void AppendRecordName(std::string& out, const RecordInfo& record) {
   // The record's own texts and the folder's names are outside text: shown, never obeyed by the terminal.
   if (!record.file.empty()) {
     text::AppendCp932AsVisible(out, record.file);
@@ -254,36 +303,18 @@ void PrintRecord(const RecordInfo& record) {
   } else {
     text::AppendCp932AsVisible(out, record.title);
   }
-  const std::string why = record.why.empty() ? "its solution fails" : record.why;
-  if (listing.walk == Walk::VerifyJson) {
-    const std::string title = record.title.empty() ? "(untitled)" : text::Cp932ToUtf8(record.title);
-    std::printf("%s\n", VerdictJson(record.headerLine, title, record.loaded ? &record.verdict : nullptr, why,
-                                     record.notes)
-                            .c_str());
-    return;
-  }
-  if (record.loaded && listing.walk == Walk::Verify) {
-    out += ": ";
-    text::AppendVisible(out, VerdictText(record.verdict));
-  } else if (record.loaded) {
-    out += ": loads, ";
-    AppendNumber(out, record.moveCount);
-    out += record.moveCount == 1 ? " move" : " moves";
-  } else {
-    out += ": does not load: ";
-    text::AppendVisible(out, why);
-  }
+}
+
+std::string WhyNotLoaded(const RecordInfo& record) {
+  return record.why.empty() ? "its solution fails" : record.why;
+}
+
+void AppendNotes(std::string& out, const RecordInfo& record) {
   for (const std::string& note : record.notes) {
     out += "; ";
     text::AppendVisible(out, note);
   }
-  out += '\n';
-  std::fwrite(out.data(), 1, out.size(), stdout);
 }
-
-bool KeepNoName(const char*) { return false; }
-
-}  // namespace
 
 bool UseCollection(const char* path) {
   // stat takes the path in the system's code page, as fopen does.
@@ -336,10 +367,11 @@ void PrintSummary() {
 }
 
 // The listing's walk; --verify verifies each record as it loads.
-int WalkCollection(const char* path, Walk walk) {
+int WalkCollection(const char* path, Walk walk, RecordCollector* collector = nullptr) {
   if (!UseCollection(path)) return CannotRead;
   listing = Listing{};
   listing.walk = walk;
+  listing.collector = collector;
   listing.path = path;
   // The hook hears each record as the reader finishes it.
   WalkOnce(OnReport, listing.fileEnded, [] {});
@@ -351,6 +383,7 @@ int WalkCollection(const char* path, Walk walk) {
     std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
     return CannotRead;
   }
+  if (walk == Walk::Collect) return SomethingLoads;
   PrintSummary();
   if (walk == Walk::List) return listing.loads > 0 ? SomethingLoads : NothingLoads;
   const bool allConfirmed = listing.mates + listing.notChecked == listing.records;
@@ -360,6 +393,10 @@ int WalkCollection(const char* path, Walk walk) {
 }  // namespace
 
 int ListCollection(const char* path) { return WalkCollection(path, Walk::List); }
+
+int CollectRecords(const char* path, RecordCollector& collector) {
+  return WalkCollection(path, Walk::Collect, &collector);
+}
 
 int VerifyCollection(const char* path, bool json) {
   return WalkCollection(path, json ? Walk::VerifyJson : Walk::Verify);

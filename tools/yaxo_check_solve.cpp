@@ -1,21 +1,26 @@
 #include "yaxo_check_solve.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/playback.h"
 #include "problem/builtin_problem.h"
 #include "problem/position.h"
-#include "records/collection_reader.h"
-#include "records/reader_report.h"
+#include "records/record_formats.h"
 #include "records/record_readers.h"
 #include "rules/move_generation.h"
 #include "rules/move_judgement.h"
+#include "rules/sfen.h"
 #include "rules/shogi_position.h"
 #include "rules/tsume_verification.h"
-#include "settings/settings.h"
 #include "text/convert.h"
+#include "text/cp932.h"
 #include "text/visible_text.h"
 #include "yaxo_check.h"
 
@@ -28,7 +33,8 @@ using solver::MateSearch;
 using solver::SolveStatus;
 using solver::TsumeSolver;
 
-enum class Kind { Sound, Cook, ShorterMate, LongerDefence, NoMate, Unknown, LineFails, NotChecked };
+// Mate: a position without a line mates, and the line is the solver's.
+enum class Kind { Sound, Cook, ShorterMate, LongerDefence, NoMate, Unknown, LineFails, NotChecked, Mate };
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -48,26 +54,55 @@ const char* KindName(Kind kind) {
       return "line fails";
     case Kind::NotChecked:
       return "not checked";
+    case Kind::Mate:
+      return "mate";
   }
   return "";
 }
 
+// Texts are CP932 here, as the rules engine writes them: the solver threads
+// convert nothing (the converter is one for the process), the printing does.
 struct SolveReport {
   Kind kind = Kind::Unknown;
   int recordMoves = 0;
-  int mate = -1;  // the proved length, -1 when none is known
-  std::vector<std::string> line;  // the principal line, UTF-8
-  std::string message;            // UTF-8
+  int mate = -1;                  // the proved length, -1 when none is known
+  std::vector<std::string> line;  // the principal line
+  std::vector<std::string> usi;   // the same line as USI moves
+  std::string message;
   std::uint64_t nodes = 0;
   double seconds = 0;
 };
 
-std::string Text(const ShogiMove& m) { return text::Cp932ToUtf8(rules::MoveText(m)); }
+// One item of the output, read on the main thread before any is solved: the
+// reader and the Problem are the process's, so the solver threads see only this.
+struct Task {
+  enum class Work { Record, Position, NotLoaded, FileLine };
+  Work work = Work::NotLoaded;
+  std::string name;  // visible UTF-8: "b.kif: line 1: title", or the file's line
+  long line = 0;     // for JSON: the header line, 0 for none
+  std::string file;  // for JSON, UTF-8: the folder's file, empty for a file
+  std::string title;  // for JSON, UTF-8
+  std::string why;    // NotLoaded, UTF-8: the listing's reason and notes; FileLine: what the file is
+  Position initial{};
+  std::vector<Move> moves;  // as Problem::moves: entry 0, the moves, the end marker
+  int moveCount = 0;
+  std::string rule;  // CP932
+  char attackerKing[3] = {};
+  char defenderKing[3] = {};
+  SolveReport report;
+  bool Solved() const { return work == Work::Record || work == Work::Position; }
+};
 
-std::vector<std::string> Texts(const std::vector<ShogiMove>& moves) {
-  std::vector<std::string> out;
-  for (const ShogiMove& m : moves) out.push_back(Text(m));
-  return out;
+std::string Text(const ShogiMove& m) { return rules::MoveText(m); }
+
+void SetLine(SolveReport& r, const std::vector<ShogiMove>& line) {
+  r.mate = static_cast<int>(line.size());
+  r.line.clear();
+  r.usi.clear();
+  for (const ShogiMove& m : line) {
+    r.line.push_back(Text(m));
+    r.usi.push_back(rules::UsiMove(m));
+  }
 }
 
 std::string Joined(const std::vector<std::string>& moves) {
@@ -83,55 +118,88 @@ std::string Moves(int n) { return std::to_string(n) + (n == 1 ? " move" : " move
 
 class RecordSolver {
  public:
-  explicit RecordSolver(const SolveOptions& options) : solver_(options.limits) {
-    if (options.progress || StderrIsTerminal())
-      solver_.SetProgress([](const solver::SolveProgress& p) {
-        std::fprintf(stderr, "yaxo-check: %llu nodes, %.0f nodes/s, table %.1f%% used\n",
-                     static_cast<unsigned long long>(p.nodes), p.seconds > 0 ? p.nodes / p.seconds : 0.0,
-                     p.tableUse * 100);
+  // A progress line names the record that *progressName points at: its caller
+  // points it at each record before solving it.
+  RecordSolver(const solver::SolverLimits& limits, bool progress, const std::string* const* progressName)
+      : solver_(limits) {
+    if (progress)
+      solver_.SetProgress([progressName](const solver::SolveProgress& p) {
+        std::fprintf(stderr, "yaxo-check: %s: %llu nodes, %.0f nodes/s, table %.1f%% used\n",
+                     (*progressName)->c_str(), static_cast<unsigned long long>(p.nodes),
+                     p.seconds > 0 ? p.nodes / p.seconds : 0.0, p.tableUse * 100);
       });
   }
 
-  SolveReport Solve(const char* rule) {
-    SolveReport r = solver_.TableAllocated() ? Judge(rule) : Report(SolveReport{}, Kind::Unknown, TableMissing);
+  // The table keeps what it learnt from the records before: its facts hold
+  // for any position, and a fresh table of its size for each record costs more
+  // than many small records take to solve.
+  SolveReport Solve(const Task& task) {
+    solver_.Restart();
+    SolveReport r;
+    if (!solver_.TableAllocated()) {
+      r = Report(r, Kind::Unknown, TableMissing);
+    } else {
+      r = task.work == Task::Work::Position ? FindMate(task) : Judge(task);
+    }
     r.nodes = solver_.Nodes();
     r.seconds = solver_.Seconds();
     return r;
   }
 
  private:
-  SolveReport Judge(const char* rule) {
+  // A position without a line: its shortest mate is the line.
+  SolveReport FindMate(const Task& task) {
     SolveReport r;
-    r.recordMoves = problem.moveCount;
-    const rules::TsumeVerdict verdict = rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount, rule);
-    const std::string verified = text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict));
+    // The readers have checked the rules of the position; a position may still lack the defender's king.
+    Position start = task.initial;
+    rules::TrimDefenderHandToRemainder(start);
+    const rules::PositionCheck check =
+        rules::FromProblemPosition(start, rules::Sente, root_, task.attackerKing, task.defenderKing);
+    if (check.fault != rules::PositionFault::None)
+      return Report(r, Kind::NoMate, std::string("no mate: ") + rules::PositionFaultText(check.fault));
+    if (root_.kingCell[rules::Gote] == 0) return Report(r, Kind::NoMate, "no mate: the defender has no king");
+    const MateSearch mate = solver_.ShortestMate(root_);
+    if (mate.status == SolveStatus::NoMate) return Report(r, Kind::NoMate, "no mate");
+    if (mate.status == SolveStatus::Unknown) return Unknown(r);
+    const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
+    if (line.empty()) return Unknown(r);
+    SetLine(r, line);
+    return Report(r, Kind::Mate,
+                  "mate in " + std::to_string(r.mate) + ": " + Joined(r.line) + " (USI: " + Joined(r.usi) + ")");
+  }
+
+  SolveReport Judge(const Task& task) {
+    SolveReport r;
+    r.recordMoves = task.moveCount;
+    const rules::TsumeVerdict verdict = rules::VerifyTsume(task.initial, task.moves.data(), task.moveCount,
+                                                           task.rule.c_str(), task.attackerKing, task.defenderKing);
+    const std::string verified = rules::DescribeTsumeVerdict(verdict);
     if (!rules::IsChecked(verdict.fault)) return Report(r, Kind::NotChecked, verified);
     if (verdict.fault == rules::TsumeFault::BadPosition || verdict.fault == rules::TsumeFault::NoDefenderKing)
       return Report(r, Kind::LineFails, verified);
-    Position start = problem.initial;
+    Position start = task.initial;
     rules::TrimDefenderHandToRemainder(start);
-    rules::FromProblemPosition(start, rules::Sente, root_);
+    rules::FromProblemPosition(start, rules::Sente, root_, task.attackerKing, task.defenderKing);
 
     const MateSearch mate = solver_.ShortestMate(root_);
     if (mate.status == SolveStatus::NoMate) return Report(r, Kind::NoMate, "no mate");
     if (mate.status == SolveStatus::Unknown) return Unknown(r);
     const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
     if (line.empty() && mate.length > 0) return Unknown(r);
-    r.mate = static_cast<int>(line.size());
-    r.line = Texts(line);
+    SetLine(r, line);
     const std::string mateText = "mate in " + std::to_string(r.mate) + ": " + Joined(r.line);
     // A line that ends where the defender can only drop futile pieces on the line is a mate by the convention:
     // the walk below asks the solver about its end.
     const bool futileEnd = verdict.fault == rules::TsumeFault::NotMate;
     if (verdict.fault != rules::TsumeFault::None && !futileEnd)
       return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
-    const int n = problem.moveCount;
+    const int n = task.moveCount;
 
     // The record's positions, for the walk along its line.
     std::vector<ShogiPosition> p{root_};
     std::vector<ShogiMove> record;
     for (int i = 1; i <= n; ++i) {
-      record.push_back(rules::JudgeMove(p.back(), problem.moves[i]).move);
+      record.push_back(rules::JudgeMove(p.back(), task.moves[static_cast<std::size_t>(i)]).move);
       p.push_back(p.back());
       rules::MakeMove(p.back(), record.back());
     }
@@ -189,7 +257,7 @@ class RecordSolver {
   // After move j the defender, to move in at, holds out longer than the record says.
   SolveReport LongerDefence(SolveReport r, const ShogiPosition& at, solver::History history, int j,
                             const std::vector<ShogiMove>& record) {
-    const int left = problem.moveCount - j;
+    const int left = static_cast<int>(record.size()) - j;
     history.push_back(at);
     MoveList replies;
     rules::GenerateEvasions(at, replies);
@@ -225,8 +293,7 @@ class RecordSolver {
     if (rest.empty()) return Unknown(r);
     std::vector<ShogiMove> line(record.begin(), record.begin() + j);
     line.insert(line.end(), rest.begin(), rest.end());
-    r.mate = static_cast<int>(line.size());
-    r.line = Texts(line);
+    SetLine(r, line);
     return Report(r, Kind::ShorterMate,
                   "shorter mate in " + std::to_string(r.mate) + " after move " + std::to_string(j) + ": " +
                       Joined(r.line));
@@ -236,104 +303,171 @@ class RecordSolver {
   ShogiPosition root_{};
 };
 
-std::string ReportJson(long line, const std::string& title, const SolveReport* r) {
-  std::string out = "{";
-  if (line > 0) out += "\"line\": " + std::to_string(line) + ", ";
-  out += "\"title\": " + text::JsonString(title);
-  if (r == nullptr) return out + ", \"verdict\": \"does not load\"}";
-  out += ", \"verdict\": " + text::JsonString(KindName(r->kind));
-  out += ", \"sound\": " + std::string(r->kind == Kind::Sound ? "true" : "false");
-  out += ", \"recordMoves\": " + std::to_string(r->recordMoves);
-  out += ", \"mate\": " + (r->mate >= 0 ? std::to_string(r->mate) : std::string("null"));
-  out += ", \"mateLine\": [";
-  for (std::size_t i = 0; i < r->line.size(); ++i) {
+std::string Utf8(const std::string& cp932) { return text::Cp932ToUtf8(cp932); }
+
+std::string JsonList(const std::vector<std::string>& items, bool cp932) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
-    out += text::JsonString(r->line[i]);
+    out += text::JsonString(cp932 ? Utf8(items[i]) : items[i]);
   }
-  out += "], \"message\": " + text::JsonString(r->message);
+  return out + "]";
+}
+
+std::string ReportJson(const Task& task) {
+  std::string out = "{";
+  if (task.work == Task::Work::FileLine)
+    return out + "\"file\": " + text::JsonString(task.file) + ", \"message\": " + text::JsonString(task.why) + "}";
+  if (!task.file.empty()) out += "\"file\": " + text::JsonString(task.file) + ", ";
+  if (task.line > 0) out += "\"line\": " + std::to_string(task.line) + ", ";
+  out += "\"title\": " + text::JsonString(task.title);
+  if (task.work == Task::Work::NotLoaded)
+    return out + ", \"verdict\": \"does not load\", \"reason\": " + text::JsonString(task.why) + "}";
+  const SolveReport& r = task.report;
+  out += ", \"verdict\": " + text::JsonString(KindName(r.kind));
+  out += ", \"sound\": " + std::string(r.kind == Kind::Sound ? "true" : "false");
+  out += ", \"recordMoves\": " + std::to_string(r.recordMoves);
+  out += ", \"mate\": " + (r.mate >= 0 ? std::to_string(r.mate) : std::string("null"));
+  out += ", \"mateLine\": " + JsonList(r.line, true);
+  out += ", \"usi\": " + JsonList(r.usi, false);
+  out += ", \"message\": " + text::JsonString(Utf8(r.message));
   char figures[96];
   std::snprintf(figures, sizeof figures, ", \"nodes\": %llu, \"seconds\": %.3f}",
-                static_cast<unsigned long long>(r->nodes), r->seconds);
+                static_cast<unsigned long long>(r.nodes), r.seconds);
   return out + figures;
 }
 
-std::string ReportText(const SolveReport& r) {
+// The record's line of output, the figures last.
+std::string ReportText(const Task& task) {
+  if (task.work == Task::Work::FileLine) return task.name;
+  std::string out = task.name + ": ";
+  if (task.work == Task::Work::NotLoaded) {
+    out += "does not load: ";
+    text::AppendVisible(out, task.why);
+    return out;
+  }
+  // The message may quote the record's rule: shown, never obeyed by the terminal.
+  text::AppendVisible(out, Utf8(task.report.message));
   char figures[96];
-  std::snprintf(figures, sizeof figures, " (%llu nodes, %.2f s)", static_cast<unsigned long long>(r.nodes),
-                r.seconds);
-  return r.message + figures;
+  std::snprintf(figures, sizeof figures, " (%llu nodes, %.2f s)", static_cast<unsigned long long>(task.report.nodes),
+                task.report.seconds);
+  return out + figures;
 }
 
-// The walk over a collection: each record solved as the reader loads it.
-struct Walk {
-  const SolveOptions* options = nullptr;
-  long header = 0;
-  std::string title;  // UTF-8
-  std::string rule;   // CP932
-  bool open = false;
-  bool loaded = false;
-  SolveReport report;
-  long records = 0, sound = 0, notChecked = 0, loads = 0;
-  bool fileEnded = false;
-  bool readError = false;
+struct Tally {
+  long records = 0, loads = 0, sound = 0, notChecked = 0, positions = 0, mates = 0;
+  long files = 0;  // a folder's files that cannot be read, or not to their end
+
+  void Count(const Task& task) {
+    if (task.work == Task::Work::FileLine) {
+      ++files;
+      return;
+    }
+    ++records;
+    const Kind kind = task.report.kind;
+    if (task.work == Task::Work::Position) {
+      ++positions;
+      if (kind == Kind::Mate) ++mates;
+    } else if (task.work == Task::Work::Record) {
+      ++loads;
+      if (kind == Kind::Sound) ++sound;
+      if (kind == Kind::NotChecked) ++notChecked;
+    }
+  }
+  // A file that cannot be read may hold records that fail.
+  bool AllConfirmed() const { return sound + notChecked + mates == records && files == 0; }
 };
 
-Walk walk;
-
-std::string TitleOf(const char* cp932) {
-  std::string s = text::Cp932ToUtf8(cp932);
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s.empty() ? "(untitled)" : s;
-}
-
-void Flush() {
-  if (!walk.open) return;
-  walk.open = false;
-  ++walk.records;
-  if (walk.loaded) {
-    ++walk.loads;
-    if (walk.report.kind == Kind::Sound) ++walk.sound;
-    if (walk.report.kind == Kind::NotChecked) ++walk.notChecked;
-  }
-  if (walk.options->json) {
-    std::printf("%s\n", ReportJson(walk.header, walk.title, walk.loaded ? &walk.report : nullptr).c_str());
-  } else if (walk.loaded) {
-    // The title, and the rule that a message may quote, are the record's: shown, never obeyed by the terminal.
-    std::printf("line %ld: %s: %s\n", walk.header, text::Visible(walk.title).c_str(),
-                text::Visible(ReportText(walk.report)).c_str());
+void PrintTask(const Task& task, bool json, Tally& tally) {
+  tally.Count(task);
+  if (!json) {
+    std::printf("%s\n", ReportText(task).c_str());
   } else {
-    std::printf("line %ld: %s: does not load (yaxo-check FILE says why)\n", walk.header,
-                text::Visible(walk.title).c_str());
+    std::printf("%s\n", ReportJson(task).c_str());
   }
   std::fflush(stdout);
 }
 
-void OnReport(const ReaderReport& r) {
-  if (r.event == ReportEvent::FileEnd) walk.fileEnded = true;
-  if (r.event == ReportEvent::ReadError) walk.readError = true;
-  if (walk.fileEnded) return;
-  switch (r.event) {
-    case ReportEvent::RecordHeader:
-      Flush();
-      walk.open = true;
-      walk.loaded = false;
-      walk.header = r.line;
-      walk.title = "(untitled)";
-      walk.rule.clear();
-      break;
-    case ReportEvent::RecordTexts:
-      walk.title = TitleOf(r.text);
-      walk.rule = r.rule;
-      break;
-    case ReportEvent::RecordLoaded:
-      if (!walk.open) break;
-      walk.loaded = true;
-      walk.title = TitleOf(problem.title);
-      walk.report = RecordSolver(*walk.options).Solve(walk.rule.c_str());
-      break;
-    default:
-      break;
+void PrintSummary(const Tally& t, bool json) {
+  const long unsound = t.loads - t.sound - t.notChecked;
+  const long notLoaded = t.records - t.loads - t.positions;
+  if (json) {
+    std::printf("{\"records\": %ld, \"sound\": %ld, \"unsound\": %ld, \"notChecked\": %ld, \"notLoaded\": %ld, "
+                "\"positions\": %ld, \"mates\": %ld, \"filesNotRead\": %ld}\n",
+                t.records, t.sound, unsound, t.notChecked, notLoaded, t.positions, t.mates, t.files);
+    return;
   }
+  std::printf("%ld record%s: %ld sound, %ld not sound, %ld not checked, %ld %s not load", t.records,
+              t.records == 1 ? "" : "s", t.sound, unsound, t.notChecked, notLoaded, notLoaded == 1 ? "does" : "do");
+  if (t.positions > 0)
+    std::printf("; %ld without a line, %ld of them mate%s", t.positions, t.mates, t.mates == 1 ? "s" : "");
+  if (t.files > 0) std::printf("; %ld file%s not read", t.files, t.files == 1 ? "" : "s");
+  std::printf("\n");
+}
+
+unsigned JobsFor(const SolveOptions& options, std::size_t work) {
+  unsigned jobs = options.jobs != 0 ? options.jobs : std::thread::hardware_concurrency();
+  if (jobs == 0) jobs = 1;
+  return static_cast<unsigned>(std::min<std::size_t>(jobs, std::max<std::size_t>(work, 1)));
+}
+
+bool ProgressWanted(const SolveOptions& options) { return options.progress || StderrIsTerminal(); }
+
+// Solves the tasks on JobsFor threads, each with its own solver and its share
+// of the table, and prints each task once it and all before it are done, so
+// that the output is in record order whatever the threads' speeds.
+Tally SolveAndPrint(std::vector<Task>& tasks, const SolveOptions& options) {
+  std::size_t work = 0;
+  for (const Task& t : tasks) work += t.Solved() ? 1 : 0;
+  const unsigned jobs = JobsFor(options, work);
+  solver::SolverLimits limits = options.limits;
+  limits.tableBytes /= jobs;
+  Tally tally;
+  if (jobs == 1) {
+    const std::string* name = nullptr;
+    RecordSolver solver(limits, ProgressWanted(options), &name);
+    for (Task& t : tasks) {
+      name = &t.name;
+      if (t.Solved()) t.report = solver.Solve(t);
+      PrintTask(t, options.json, tally);
+    }
+    return tally;
+  }
+  std::mutex mutex;
+  std::condition_variable solved;
+  std::vector<char> done(tasks.size(), 0);
+  std::size_t next = 0;
+  const bool progress = ProgressWanted(options);
+  const auto worker = [&] {
+    const std::string* name = nullptr;
+    RecordSolver solver(limits, progress, &name);
+    for (;;) {
+      std::size_t i;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        while (next < tasks.size() && !tasks[next].Solved()) ++next;
+        if (next == tasks.size()) return;
+        i = next++;
+      }
+      name = &tasks[i].name;
+      SolveReport report = solver.Solve(tasks[i]);
+      const std::lock_guard<std::mutex> lock(mutex);
+      tasks[i].report = std::move(report);
+      done[i] = 1;
+      solved.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(worker);
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    if (tasks[i].Solved()) {
+      std::unique_lock<std::mutex> lock(mutex);
+      solved.wait(lock, [&] { return done[i] != 0; });
+    }
+    PrintTask(tasks[i], options.json, tally);
+  }
+  for (std::thread& t : threads) t.join();
+  return tally;
 }
 
 // A table larger than the memory is told of before any record is solved.
@@ -345,33 +479,75 @@ bool TableFits(const SolveOptions& options) {
   return false;
 }
 
+std::string TitleOf(const std::string& cp932) {
+  std::string s = Utf8(cp932);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s.empty() ? "(untitled)" : s;
+}
+
+// The collection's records as the listing finds them, each made a task.
+class TaskCollector final : public RecordCollector {
+ public:
+  explicit TaskCollector(std::vector<Task>& tasks) : tasks_(tasks) {}
+
+  void Record(const RecordInfo& record) override {
+    Task& t = tasks_.emplace_back();
+    AppendRecordName(t.name, record);
+    t.line = record.headerLine;
+    t.file = Utf8(record.file);
+    t.title = TitleOf(record.title);
+    if (!record.loaded && !record.positionOnly) {
+      t.work = Task::Work::NotLoaded;
+      t.why = WhyNotLoaded(record);
+      AppendNotes(t.why, record);
+      return;
+    }
+    t.work = record.loaded ? Task::Work::Record : Task::Work::Position;
+    t.initial = record.initial;
+    t.moves = record.moves;
+    t.moveCount = static_cast<int>(record.moves.size()) - 2;
+    t.rule = record.rule;
+    std::memcpy(t.attackerKing, record.attackerKing, sizeof t.attackerKing);
+    std::memcpy(t.defenderKing, record.defenderKing, sizeof t.defenderKing);
+  }
+
+  void FileLine(const std::string& line, const std::string& file, const char* what) override {
+    Task& t = tasks_.emplace_back();
+    t.work = Task::Work::FileLine;
+    t.name = line;
+    t.file = file;
+    t.why = what;
+  }
+
+ private:
+  std::vector<Task>& tasks_;
+};
+
+// A task of one record, for the built-in problem and --sfen.
+int SolveOne(Task& task, const SolveOptions& options) {
+  std::vector<Task> tasks{std::move(task)};
+  const Tally tally = SolveAndPrint(tasks, options);
+  return tally.AllConfirmed() ? AllConfirmed : NotAllConfirmed;
+}
+
+void SetStandardKings(Task& task) {
+  std::memcpy(task.attackerKing, CP932("王"), sizeof task.attackerKing);
+  std::memcpy(task.defenderKing, CP932("玉"), sizeof task.defenderKing);
+}
+
 }  // namespace
 
 int SolveCollection(const char* path, const SolveOptions& options) {
   if (!TableFits(options)) return CannotRead;
-  if (!UseCollection(path)) return CannotRead;
-  walk = Walk{};
-  walk.options = &options;
-  WalkOnce(OnReport, walk.fileEnded, [] {});
-  Flush();
-  ResetReader();
-  ResetProblem();
-  if (walk.readError) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "yaxo-check: cannot read %s: a read error\n", path);
-    return CannotRead;
-  }
-  const long unsound = walk.loads - walk.sound - walk.notChecked;
-  const long notLoaded = walk.records - walk.loads;
-  if (options.json) {
-    std::printf("{\"records\": %ld, \"sound\": %ld, \"unsound\": %ld, \"notChecked\": %ld, \"notLoaded\": %ld}\n",
-                walk.records, walk.sound, unsound, walk.notChecked, notLoaded);
-  } else {
-    std::printf("%ld record%s: %ld sound, %ld not sound, %ld not checked, %ld %s not load\n", walk.records,
-                walk.records == 1 ? "" : "s", walk.sound, unsound, walk.notChecked, notLoaded,
-                notLoaded == 1 ? "does" : "do");
-  }
-  return walk.sound + walk.notChecked == walk.records ? AllConfirmed : NotAllConfirmed;
+  std::vector<Task> tasks;
+  TaskCollector collector(tasks);
+  // The records before a read error are solved and printed all the same.
+  const int read = CollectRecords(path, collector);
+  if (read == CannotRead && tasks.empty()) return CannotRead;
+  const Tally tally = SolveAndPrint(tasks, options);
+  if (read == CannotRead) return CannotRead;
+  PrintSummary(tally, options.json);
+  return tally.AllConfirmed() ? AllConfirmed : NotAllConfirmed;
 }
 
 int SolveBuiltIn(const SolveOptions& options) {
@@ -381,15 +557,40 @@ int SolveBuiltIn(const SolveOptions& options) {
     std::fprintf(stderr, "yaxo-check: %s\n", text::Cp932ToUtf8(NoMemoryMessage).c_str());
     return CannotRead;
   }
-  const SolveReport r = RecordSolver(options).Solve("");
-  const std::string title = TitleOf(problem.title);
-  if (options.json) {
-    std::printf("%s\n", ReportJson(0, title, &r).c_str());
-  } else {
-    std::printf("built-in problem: %s: %s\n", text::Visible(title).c_str(), text::Visible(ReportText(r)).c_str());
-  }
+  Task task;
+  task.work = Task::Work::Record;
+  task.title = TitleOf(problem.title);
+  task.name = "built-in problem: " + text::Visible(task.title);
+  task.initial = problem.initial;
+  task.moves.assign(problem.moves, problem.moves + problem.moveCount + 2);
+  task.moveCount = problem.moveCount;
+  std::memcpy(task.attackerKing, AttackerKingName, sizeof task.attackerKing);
+  std::memcpy(task.defenderKing, DefenderKingName, sizeof task.defenderKing);
   ResetProblem();
-  return r.kind == Kind::Sound ? AllConfirmed : NotAllConfirmed;
+  return SolveOne(task, options);
+}
+
+int SolveSfen(const char* sfen, const SolveOptions& options) {
+  // Read as a line of an SFEN file is: "sfen", "position" and "moves" as there.
+  const std::vector<RecordText> read = records::ReadRecords(RecordFormat::Sfen, sfen);
+  if (read.size() != 1 || (!read[0].ok && !read[0].positionOnly)) {
+    const std::string why = read.size() != 1 ? "one SFEN line is needed" : read[0].faultReason;
+    std::fprintf(stderr, "yaxo-check: bad SFEN for --sfen: %s\n", why.c_str());
+    return -1;
+  }
+  if (!TableFits(options)) return CannotRead;
+  const RecordText& record = read[0];
+  Task task;
+  task.work = record.ok ? Task::Work::Record : Task::Work::Position;
+  task.title = "position";
+  task.name = "position";
+  task.initial = record.initial;
+  task.moves.assign(1, Move{});
+  task.moves.insert(task.moves.end(), record.moves.begin(), record.moves.end());
+  task.moves.push_back(EndOfSolutionMove);
+  task.moveCount = static_cast<int>(record.moves.size());
+  SetStandardKings(task);
+  return SolveOne(task, options);
 }
 
 }  // namespace yaxo::check

@@ -592,6 +592,7 @@ bool ReadNextRecordText() {
   Report(ReportEvent::RecordTexts, 0, record.title.empty() ? walk.fileTitle.c_str() : record.title.c_str());
   if (!record.ok) {
     ReportFault(record.faultLine, record.faultToken.c_str(), record.faultReason.c_str());
+    if (record.positionOnly) ReportPositionOnly(record.initial);
     return false;
   }
   if (LoadRecordText(record, walk.fileTitle.c_str())) return true;

@@ -23,6 +23,7 @@ enum class ReportEvent {
   NoSolutionEnd,     // no "まで" before the end line (line) or the end of the file (line 0)
   NoneAfterEndLine,  // nor anywhere after that end line: the walk goes on at the file's end
   EmptySolution,     // the solution is only "まで"
+  PositionOnly,      // after the RecordFault of a record file's record that gives a position and no moves: position
   AllocationFailed,  // the move list could not be allocated
   TokenRejected,     // line, text: the token; reason
   MoveRead,          // line, text: a move token that was read and applied
@@ -52,6 +53,7 @@ struct ReaderReport {
   const char* rule;
   const char* condition;
   const char* why;  // RecordFault: the reason, plain English
+  const Position* position;  // PositionOnly: the record's position, the attacker at the bottom
 };
 
 using ReaderReportHook = void (*)(const ReaderReport& report);
@@ -59,12 +61,18 @@ extern ReaderReportHook readerReportHook;  // null: nothing is reported
 
 inline void Report(ReportEvent event, long line = 0, const char* text = "",
                    RejectReason reason = RejectReason::NoReason, const char* rule = "", const char* condition = "") {
-  if (readerReportHook != nullptr) readerReportHook({event, line, text, reason, rule, condition, ""});
+  if (readerReportHook != nullptr) readerReportHook({event, line, text, reason, rule, condition, "", nullptr});
 }
 
 inline void ReportFault(long line, const char* token, const char* why) {
   if (readerReportHook != nullptr)
-    readerReportHook({ReportEvent::RecordFault, line, token, RejectReason::NoReason, "", "", why});
+    readerReportHook({ReportEvent::RecordFault, line, token, RejectReason::NoReason, "", "", why, nullptr});
+}
+
+// yaxo-check --solve finds the mate of such a position; nothing loads it.
+inline void ReportPositionOnly(const Position& position) {
+  if (readerReportHook != nullptr)
+    readerReportHook({ReportEvent::PositionOnly, 0, "", RejectReason::NoReason, "", "", "", &position});
 }
 
 // Why ApplyMove would reject move on the current Position, or NoReason.

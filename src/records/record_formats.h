@@ -64,6 +64,10 @@ struct RecordText {
   int faultLine = 0;
   std::string faultToken;
   std::string faultReason;
+  // Not ok because it gives a position and no moves ("no moves"): initial and
+  // turned hold that position all the same, for a solver to find its mate.
+  // Nothing loads such a record: the saver shows no problem without a solution.
+  bool positionOnly = false;
 };
 
 // Puts an ok record into the Problem (ResetProblem first): initial, the move

@@ -217,15 +217,16 @@ bool FindLegalMove(const ShogiPosition& position, int from, int to, PieceCode pi
 }
 
 void FinishRecord(const RecordPlay& play, RecordText& record) {
-  if (play.moves.empty()) {
-    FailRecord(record, record.line, "", "no moves");
-    return;
-  }
   const bool turn = play.start.toMove == Gote;
   record.turned = turn;
   record.initial = ToProblemPosition(turn ? Turned(play.start) : play.start);
   const Side defender = turn ? Sente : Gote;  // in the record's own orientation
   record.initial.flags = play.restHand[defender] ? 0 : DefenderHandShown;
+  if (play.moves.empty()) {
+    FailRecord(record, record.line, "", "no moves");
+    record.positionOnly = true;
+    return;
+  }
   record.moves.clear();
   record.moves.reserve(play.moves.size());
   for (std::size_t i = 0; i < play.moves.size(); ++i) {
@@ -253,6 +254,7 @@ void FinishRecord(const RecordPlay& play, RecordText& record) {
 
 void FailRecord(RecordText& record, int line, std::string_view token, std::string reason) {
   record.ok = false;
+  record.positionOnly = false;
   record.moves.clear();
   record.moveTexts.clear();
   record.moveTextEnds.clear();

@@ -310,6 +310,39 @@ TEST_F(RecordReadersTest, InlineFailures) {
   }
 }
 
+// A record without moves fails, but keeps its position for yaxo-check --solve,
+// turned round as a record with moves would be when gote moves first; a
+// record that fails for another reason keeps none.
+TEST_F(RecordReadersTest, ARecordWithoutMovesKeepsItsPosition) {
+  const struct {
+    RecordFormat format;
+    const char* text;
+    bool positionOnly;
+    Square defenderKing;  // where the defender's king stands, attacker at the bottom
+    Square attackerPawn;
+    std::uint8_t attackerGolds;
+  } cases[] = {
+      {RecordFormat::Sfen, "sfen 8k/9/8P/9/9/9/9/9/9 b G 1\n", true, 11, 13, 1},
+      {RecordFormat::Sfen, "sfen 9/9/9/9/9/9/p8/9/K8 w g 1\n", true, 11, 13, 1},
+      {RecordFormat::Kif, "手合割：平手\n", true, 51, 17, 0},
+      {RecordFormat::Csa, "PI\n+\n", true, 51, 17, 0},
+      {RecordFormat::Sfen, "sfen 8k/9/8P/9/9/9/9/9/9 b G 1 moves G*1z\n", false, 0, 0, 0},
+      {RecordFormat::Csa, "P1-OU * \n", false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<RecordText> records = ReadUtf8(c.format, c.text);
+    ASSERT_EQ(records.size(), 1u) << c.text;
+    const RecordText& r = records[0];
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(r.positionOnly, c.positionOnly) << c.text;
+    if (!c.positionOnly) continue;
+    EXPECT_EQ(r.faultReason, "no moves") << c.text;
+    EXPECT_EQ(r.initial.board[c.defenderKing], King | DefenderBit) << c.text;
+    EXPECT_EQ(r.initial.board[c.attackerPawn], Pawn) << c.text;
+    EXPECT_EQ(r.initial.attackerHand[Gold], c.attackerGolds) << c.text;
+  }
+}
+
 // A KIF board diagram of an SFEN position, for the KI2 tables.
 std::string Diagram(const char* sfen) {
   ShogiPosition p;
