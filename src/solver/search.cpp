@@ -44,6 +44,16 @@ bool CheckCanBeInterposed(const ShogiPosition& p) {
   return checkers == 1 && far;
 }
 
+// Whether the defender can take back the piece that made this capture.
+bool Retaken(const ShogiPosition& p, const ShogiMove& capture) {
+  ShogiPosition after = p;
+  rules::MakeMove(after, capture);
+  if (!rules::IsAttacked(after, capture.to, Gote)) return false;
+  MoveList replies;
+  rules::GenerateEvasions(after, replies);
+  return std::any_of(replies.begin(), replies.end(), [&](const ShogiMove& m) { return m.to == capture.to; });
+}
+
 // A node's proof or disproof pieces from a child's: the child's, with what
 // the move took from the mover's hand put back and what it gained taken out.
 Hands HandsBefore(const ShogiPosition& p, const Child& c, const Hands& child) {
@@ -88,12 +98,17 @@ void Search::Tick() {
 
 void Search::PushPath(std::uint64_t board, const Hands& hands) {
   path_.emplace_back(board, hands);
+  pathKeys_.push_back(pathKey_);
+  pathKey_ = MixKey(pathKey_ ^ board ^ (static_cast<std::uint64_t>(hands.attacker) << 32 | hands.defender)) | 1;
+  // never 0, which names no path
   ++seen_[board & 4095];
 }
 
 void Search::PopPath() {
   --seen_[path_.back().first & 4095];
   path_.pop_back();
+  pathKey_ = pathKeys_.back();
+  pathKeys_.pop_back();
 }
 
 bool Search::OnPath(std::uint64_t board, const Hands& hands) const {
@@ -153,23 +168,41 @@ void Search::Children(const Node& n, Frame& f, bool takesOnly) {
       mine += HandPiece(n.position.cell[m.to] & TypeMask);
     }
     if (!attacker && m.from == 0) {
-      c.bonusTo = m.to;
+      // The mark of a possibly free capture, where the length counts; a
+      // search for a mate at all shares its table entries with the same
+      // position reached otherwise.
       c.bonusFrom = static_cast<std::uint8_t>(CheckerBeyond(n.position, king, m.to));
+      if (n.budget < TsumeSolver::Unbounded) c.bonusTo = m.to;
     }
-    const bool takesTheDrop = attacker && n.bonusTo != 0 && m.from == n.bonusFrom && m.to == n.bonusTo;
+    // Only a search for the length gives the capture for free: whether a mate
+    // exists at all, the capture that keeps the piece answers as well.
+    // And only when no defending piece can take the checker back on the
+    // square: a drop that wins the checker is a real defence, however it ends.
+    const bool takesTheDrop = attacker && n.bonusTo != 0 && m.from == n.bonusFrom && m.to == n.bonusTo &&
+                              n.budget < TsumeSolver::Unbounded && !Retaken(n.position, m);
     // Counted moves need a ply of the budget; the free capture needs none.
+    // The free capture first: of equals it is the one searched, and its
+    // proof settles drops of other pieces on the square (see TakenForFree).
+    if (takesTheDrop) {
+      Child taken = c;
+      taken.free = true;
+      taken.plies = -1;
+      taken.hands = n.hands;
+      taken.budget = ChildBudget(n.budget, -1);
+      f.children.push_back(taken);
+    }
     if (!attacker || n.budget >= 1) {
       c.budget = ChildBudget(n.budget, 1);
       f.children.push_back(c);
     }
-    if (takesTheDrop) {
-      c.free = true;
-      c.plies = -1;
-      c.hands = n.hands;
-      c.budget = ChildBudget(n.budget, -1);
-      f.children.push_back(c);
-    }
   }
+  // The defender's drops on a square from the pawn up: a futile drop's
+  // proof is found with the least piece and then serves the others.
+  if (!attacker)
+    std::stable_sort(f.children.begin(), f.children.end(), [](const Child& a, const Child& b) {
+      if (a.move.from != 0 || b.move.from != 0) return a.move.from != 0 && b.move.from == 0;
+      return a.move.to != b.move.to ? a.move.to < b.move.to : (a.move.piece & TypeMask) < (b.move.piece & TypeMask);
+    });
 }
 
 // The children of n with their starting values; false when n is settled
@@ -227,23 +260,31 @@ void Search::WakeDrops(const Node& n, Frame& f) {
   }
 }
 
-// A drop of the defender's whose free capture leads to a position the table
-// has proved: a drop of another piece on the same square most often ends so,
-// and is settled by one look instead of a search (a proof with the defender
-// holding the other piece serves when its hands cover both).
+// A drop of the defender's whose capture by the checker leads to a position
+// the table has proved: a drop of another piece on the same square most
+// often ends so, and is settled by one look instead of a search (a proof
+// that needs none of the piece taken, or a free capture's proof that stands
+// against the defender holding the other piece, serves both). The free
+// capture in a search for the length; the capture that keeps the piece in
+// one for a mate at all.
 Value Search::TakenForFree(const Node& n, const Child& c) const {
   const Keys& k = ZobristKeys();
   const PieceCode checker = n.position.cell[c.bonusFrom];
   const int to = c.move.to;
   const std::uint64_t base = c.board ^ k.gote ^ k.cell[c.bonusFrom][checker & 63] ^ k.cell[to][c.move.piece & 63];
-  const int budget = ChildBudget(c.budget, -1);
+  const bool free = c.budget < TsumeSolver::Unbounded;
+  const int budget = ChildBudget(c.budget, free ? -1 : 1);
+  const Hands hands = free ? c.hands : Hands{WithPiece(c.hands.attacker, c.move.piece & TypeMask), c.hands.defender};
   const bool zone = rules::RankOf(to) <= 3 || rules::RankOf(c.bonusFrom) <= 3;
   const bool mustPromote = (checker & (TypeMask | PromotedBit)) == Lance && rules::RankOf(to) == 1;
   for (const bool promote : {false, true}) {
     if (promote ? !(zone && rules::CanPromoteKind(checker)) : mustPromote) continue;
     const PieceCode after = promote ? static_cast<PieceCode>(checker | PromotedBit) : checker;
-    const Value v = table.Lookup(base ^ k.cell[to][after & 63], c.hands, budget);
-    if (v.found && v.pn == 0) return {0, Infinity, v.length - 1, true, false, v.hands};
+    const Value v = table.Lookup(base ^ k.cell[to][after & 63], hands, budget);
+    if (!v.found || v.pn != 0) continue;
+    Hands before = v.hands;
+    if (!free) before.attacker = WithoutPiece(before.attacker, c.move.piece & TypeMask);
+    return {0, Infinity, v.length + (free ? -1 : 1), true, false, before};
   }
   return {};
 }
@@ -252,7 +293,7 @@ Value Search::TakenForFree(const Node& n, const Child& c) const {
 // when it has a reply that no budget is left to answer; a guess of the work
 // by its number of replies otherwise.
 Value Search::StartOfDefence(const Node& n, const Child& c) {
-  const Value known = table.Lookup(c.Key(), c.hands, c.budget);
+  const Value known = table.Lookup(c.Key(), c.hands, c.budget, pathKey_);
   if (known.found) return known;
   const Node next = Make(n, c);
   MoveList replies;
@@ -286,7 +327,7 @@ bool Search::Settle(const Node& n, std::uint32_t pn, std::uint32_t dn, int lengt
 
 Value Search::ChildValue(const Child& c) const {
   if (c.start.found && ((c.start.pn == Infinity && c.start.dn == 0) || c.start.pn == 0)) return c.start;
-  const Value v = table.Lookup(c.Key(), c.hands, c.budget);
+  const Value v = table.Lookup(c.Key(), c.hands, c.budget, pathKey_);
   return v.found ? v : c.start;
 }
 
@@ -304,8 +345,8 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
   const bool attacker = n.position.toMove == Sente;
   // After a drop on the line the piece is taken first, most often for free:
   // the other checks are looked at only when taking it does not mate.
-  bool takesOnly = attacker && n.bonusTo != 0 && n.budget >= 1;
-  if (!Expand(n, f, takesOnly)) return table.Lookup(n.Key(), n.hands, n.budget);
+  bool takesOnly = attacker && n.bonusTo != 0 && n.budget >= 1 && n.budget < TsumeSolver::Unbounded;
+  if (!Expand(n, f, takesOnly)) return table.Lookup(n.Key(), n.hands, n.budget, pathKey_);
   // The checks not there yet count as open children.
   std::uint32_t hidden =
       takesOnly ? static_cast<std::uint32_t>(std::count_if(f.moves.begin(), f.moves.end(),
@@ -332,9 +373,13 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
     repeated = false;
     cleanRefutation = false;
     if (!attacker) WakeDrops(n, f);
+    bool waiting = false;
     for (std::size_t i = 0; i < f.children.size(); ++i) {
       const Child& c = f.children[i];
-      if (c.waiting) continue;
+      if (c.waiting) {
+        waiting = true;
+        continue;
+      }
       const Value v = ChildValue(c);
       // The attacker picks the child nearest to a proof, the defender the one nearest to a refutation.
       const std::uint32_t mine = attacker ? v.pn : v.dn;
@@ -378,13 +423,15 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
       pn = dn == 0 ? Infinity : sum;
       length = pn == 0 ? proofLength : 0;
     }
+    // Drops still kept back are not proved yet: the next one comes in.
+    if (waiting && pn == 0) continue;
     if (takesOnly && pn >= Infinity) {
       // Taking the piece does not mate: the other checks, which are not there yet, may.
       takesOnly = false;
       hidden = 0;
       if (!Expand(n, f, false)) {
         PopPath();
-        return table.Lookup(n.Key(), n.hands, n.budget);
+        return table.Lookup(n.Key(), n.hands, n.budget, pathKey_);
       }
       continue;
     }
@@ -432,7 +479,8 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
     if (!any && !proved && n.budget >= 1) settled.attacker = LeastOf(settled.attacker, HeldTypes(n.hands.attacker));
   }
   table.Store(n.Key(), n.hands, n.budget, pn, dn, length,
-              static_cast<std::uint32_t>(std::min<std::uint64_t>(spent, 0xFFFFFFFFu)), onRepetition, &settled);
+              static_cast<std::uint32_t>(std::min<std::uint64_t>(spent, 0xFFFFFFFFu)), onRepetition, &settled,
+              pathKey_);
   return {pn, dn, length, true, onRepetition, settled};
 }
 
@@ -444,7 +492,7 @@ void Search::SetHistory(const History& history) {
 MateSearch Search::Run(const Node& root) {
   if (stopped) return {};
   for (;;) {
-    const Value v = table.Lookup(root.Key(), root.hands, root.budget);
+    const Value v = table.Lookup(root.Key(), root.hands, root.budget, pathKey_);
     if (v.found && v.pn == 0) return {SolveStatus::Mate, v.length};
     if (v.found && v.dn == 0) return {SolveStatus::NoMate, 0};
     if (stopped) return {};

@@ -62,6 +62,10 @@ class Search {
   // Whether the attacker mates n within its budget; the history is the
   // path before it, for the repetition rule.
   MateSearch Prove(const Node& n, const History& history);
+  // The line of a proof that the table holds, with no search: the
+  // attacker's shortest proved move, the defender's longest proved reply;
+  // the nodes from n on, as far as the table knows them.
+  std::vector<Node> ProvedLine(const Node& n);
   // The line of a mate of exactly `length` plies from n, by the convention.
   bool Line(const Node& n, int length, History& history, std::vector<rules::ShogiMove>& out, int& leftOver);
 
@@ -103,6 +107,9 @@ class Search {
   std::vector<std::unique_ptr<Frame>> frames_;
   // The positions on the path, for the repetition rule; `seen_` filters them cheaply.
   std::vector<std::pair<std::uint64_t, Hands>> path_;
+  // A key of the path's positions in their order, and its value before each was pushed.
+  std::uint64_t pathKey_ = 0;
+  std::vector<std::uint64_t> pathKeys_;
   std::uint16_t seen_[4096] = {};
 };
 

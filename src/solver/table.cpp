@@ -26,6 +26,8 @@ bool RefutationCovers(const Hands& a, const Hands& b) {
 
 }  // namespace
 
+std::uint64_t MixKey(std::uint64_t x) { return SplitMix(x); }
+
 const Keys& ZobristKeys() {
   static const Keys keys = [] {
     Keys k{};
@@ -71,7 +73,7 @@ Table::Table(std::size_t bytes) {
 
 void Table::Free::operator()(Entry* entries) const { std::free(entries); }
 
-Value Table::Lookup(std::uint64_t key, const Hands& hands, int budget) const {
+Value Table::Lookup(std::uint64_t key, const Hands& hands, int budget, std::uint64_t path) const {
   const Entry* cluster = Cluster(key);
   Value v;
   for (int i = 0; i < ClusterSize; ++i) {
@@ -81,7 +83,8 @@ Value Table::Lookup(std::uint64_t key, const Hands& hands, int budget) const {
       if (e.length <= budget && ProofCovers(e.hands, hands) && (!v.found || v.pn != 0 || e.length < v.length))
         v = {0, Infinity, e.length, true, false, e.hands};
     } else if (e.dn == 0) {
-      if ((e.work & RepetitionBit) == 0 && e.budget >= budget && RefutationCovers(e.hands, hands) &&
+      const bool thisPath = (e.work & RepetitionBit) == 0 || (path != 0 && e.path == path);
+      if (thisPath && e.budget >= budget && RefutationCovers(e.hands, hands) &&
           !(v.found && v.pn == 0))
         v = {Infinity, 0, 0, true, false, e.hands};
     } else if (!v.found && e.hands == hands && e.budget == budget) {
@@ -92,7 +95,7 @@ Value Table::Lookup(std::uint64_t key, const Hands& hands, int budget) const {
 }
 
 void Table::Store(std::uint64_t key, const Hands& searched, int budget, std::uint32_t pn, std::uint32_t dn,
-                  int length, std::uint32_t work, bool repetition, const Hands* settled) {
+                  int length, std::uint32_t work, bool repetition, const Hands* settled, std::uint64_t path) {
   work = std::min(work, RepetitionBit - 1) | (repetition ? RepetitionBit : 0);
   const Hands kept = settled != nullptr && (pn == 0 || dn == 0) ? *settled : searched;
   const bool cleanRefutation = dn == 0 && !repetition;
@@ -123,7 +126,8 @@ void Table::Store(std::uint64_t key, const Hands& searched, int budget, std::uin
       if ((e.work & ~RepetitionBit) < (slot->work & ~RepetitionBit)) slot = &e;
     }
   }
-  *slot = {key, kept, pn, dn, work, static_cast<std::int16_t>(budget), static_cast<std::int16_t>(length)};
+  *slot = {key,  repetition ? path : 0, kept, pn, dn, work, static_cast<std::int16_t>(budget),
+           static_cast<std::int16_t>(length)};
 }
 
 double Table::Use() const { return size_ == 0 ? 1.0 : static_cast<double>(used_) / static_cast<double>(size_); }

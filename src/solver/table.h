@@ -29,6 +29,8 @@ struct Keys {
 const Keys& ZobristKeys();
 
 std::uint64_t BoardKey(const rules::ShogiPosition& p);
+// A well-mixed 64-bit function of x, for keys built from other keys.
+std::uint64_t MixKey(std::uint64_t x);
 // The key after a legal move, from the key before it.
 std::uint64_t ChildBoard(const rules::ShogiPosition& p, std::uint64_t board, const rules::ShogiMove& m);
 
@@ -56,21 +58,25 @@ class Table {
   // The best that is known for the position of key with hands, searched
   // within budget plies: a proof of at most budget plies that the hands
   // cover, a refutation within at least budget plies that they cover, or
-  // the numbers of the search of these very hands and budget.
-  Value Lookup(std::uint64_t key, const Hands& hands, int budget) const;
+  // the numbers of the search of these very hands and budget. A refutation
+  // that rests on a repetition serves only the path it was found on, which
+  // `path` names (see Store).
+  Value Lookup(std::uint64_t key, const Hands& hands, int budget, std::uint64_t path = 0) const;
 
   // A result for the position of key with the hands it was searched with
   // (`searched`); a proof or refutation keeps `settled` hands, its proof or
   // disproof pieces. work: the nodes it took, the cheapest entry being
-  // replaced first.
+  // replaced first. path: a key of the positions before this one, for a
+  // refutation that rests on a repetition among them.
   void Store(std::uint64_t key, const Hands& searched, int budget, std::uint32_t pn, std::uint32_t dn, int length,
-             std::uint32_t work, bool repetition = false, const Hands* settled = nullptr);
+             std::uint32_t work, bool repetition = false, const Hands* settled = nullptr, std::uint64_t path = 0);
 
   double Use() const;
 
  private:
   struct Entry {
     std::uint64_t key;
+    std::uint64_t path;  // of a refutation that rests on a repetition, else 0
     Hands hands;
     std::uint32_t pn;
     std::uint32_t dn;
@@ -80,8 +86,8 @@ class Table {
   };
   static constexpr int ClusterSize = 4;
   // In Entry::work: a refutation that rests on a repetition. It holds only
-  // for the path it was found on, so a lookup does not take it; it is kept so
-  // that it replaces the entry of the search that found it.
+  // for the path it was found on, so a lookup from another path does not
+  // take it.
   static constexpr std::uint32_t RepetitionBit = 0x80000000u;
 
   Entry* Cluster(std::uint64_t key) { return &entries_[(key & mask_) * ClusterSize]; }

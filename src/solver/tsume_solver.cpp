@@ -32,6 +32,26 @@ MateSearch TsumeSolver::ShortestMate(const rules::ShogiPosition& position, const
   }
   MateSearch best = Prove(position, Unbounded, history);
   if (best.status != SolveStatus::Mate) return best;
+  // The length is exact once no mate two plies shorter exists. That search
+  // is the costly one; it is made first at the far end of the proof's own
+  // line and then nearer and nearer the start, so that each one finds the
+  // one after it in the table.
+  Search& search = impl_->search;
+  const std::vector<Node> line = search.ProvedLine(Search::Root(position, Unbounded));
+  for (std::size_t k = line.size(); k-- > 1;) {
+    if (line[k].position.toMove != rules::Sente || line[k].bonusTo != 0) continue;
+    History before = history;
+    for (std::size_t i = 0; i < k; ++i) before.push_back(line[i].position);
+    const MateSearch proved = search.Prove(line[k], before);
+    if (proved.status != SolveStatus::Mate) continue;
+    if (Shorten(line[k].position, proved.length, before).status == SolveStatus::Unknown)
+      return {SolveStatus::Unknown, best.length};
+  }
+  return Shorten(position, best.length, history);
+}
+
+MateSearch TsumeSolver::Shorten(const rules::ShogiPosition& position, int length, const History& history) {
+  MateSearch best{SolveStatus::Mate, length};
   while (best.length >= 2) {
     const MateSearch shorter = Prove(position, best.length - 2, history);
     if (shorter.status == SolveStatus::NoMate) break;

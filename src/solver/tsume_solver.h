@@ -5,12 +5,13 @@
 // Lengths are counted by the usual tsume convention:
 // - 無駄合: a piece the defender drops on the line of a long-range check is
 //   futile, and neither the drop nor its capture is counted, when the
-//   checking piece takes it and the attacker then mates within the moves
-//   that were left before the drop without using the piece it took (the
-//   search goes on with the piece taken out of the attacker's hand). So a
-//   drop that a defending piece takes back, or one whose piece the attacker
-//   needs later, is no futile one and counts. A piece moved across the line
-//   (移動合) always counts.
+//   checking piece takes it, no defending piece can take the checker back
+//   there, and the attacker then mates within the moves that were left
+//   before the drop without using the piece it took (the search goes on
+//   with the piece taken out of the attacker's hand). So a drop that the
+//   king or another piece could win the checker for, or one whose piece
+//   the attacker needs later, is no futile one and counts. A piece moved
+//   across the line (移動合) always counts.
 // - 駒余り: of the defender's replies that last equally long, the line takes
 //   one after which the attacker's hand ends empty, when there is one.
 // - A mate may not rely on a repetition: a position met again on the line is
@@ -96,6 +97,9 @@ class TsumeSolver {
   static constexpr int ShortBudget = 11;
 
  private:
+  // From a mate of length plies: the shortest, two plies at a time.
+  MateSearch Shorten(const rules::ShogiPosition& position, int length, const History& history);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -42,6 +42,7 @@ struct MateCase {
   SolveStatus status;
   const char* line;  // USI; its length is the mate's; null: any mate line of `length`, more than one mating
   int length = 0;
+  const char* lineStart = "";  // with a null line: how the line must begin
 };
 
 // Whether line, played from p, is legal, checks with each attacker move and ends in mate.
@@ -83,10 +84,10 @@ const MateCase MateCases[] = {
      SolveStatus::Mate, "6g9g"},
     {"futile drops on a file, defended squares", "8K/9/8k/6+R2/9/9/7G1/4+R4/9 b 2P2b3g4s4n4l16p 1",
      SolveStatus::Mate, "5h5c"},
-    // R*3b is taken by the dragon and the king takes back; the attacker mates with the rook it gained, so
-    // the drop is no futile one and its two plies count.
-    {"a drop that the king takes back counts", "9/5k3/9/4n+S1L1/5+R3/9/9/9/9 b BSrb4g2s3n3l18p 1",
-     SolveStatus::Mate, "S*5c 4b3a 4e3e R*3b 3e3b 3a3b R*4b 3b3a B*1c"},
+    // After S*5c 4b3a 4e3e a piece dropped on 3b is taken by the dragon, which the king takes back: no
+    // futile drop, and the line and its length both count those plies.
+    {"drops that the king takes back count", "9/5k3/9/4n+S1L1/5+R3/9/9/9/9 b BSrb4g2s3n3l18p 1",
+     SolveStatus::Mate, nullptr, 9, "S*5c 4b3a"},
     {"no check at all", "4k4/9/9/9/9/9/9/9/P8 b - 1", SolveStatus::NoMate, ""},
 };
 
@@ -104,6 +105,7 @@ TEST(TsumeSolverTest, ProvesTheShortestMateAndItsLine) {
     } else {
       EXPECT_EQ(mate.length, c.length);
       EXPECT_TRUE(IsMateLine(p, line)) << Usi(line);
+      EXPECT_EQ(Usi(line).rfind(c.lineStart, 0), 0u) << Usi(line);
     }
     EXPECT_EQ(static_cast<int>(line.size()), mate.length);
   }
