@@ -133,7 +133,9 @@ std::vector<Node> Search::ProvedLine(const Node& root) {
     const Child* pick = nullptr;
     int pickLength = 0;
     for (const Child& c : f.children) {
-      const Value v = table.Lookup(c.Key(), c.hands, c.budget);
+      Value v = table.Lookup(c.Key(), c.hands, c.budget);
+      // A drop settled by its capture's proof has no entry of its own.
+      if (!attacker && c.move.from == 0 && !(v.found && v.pn == 0)) v = TakenForFree(n, c);
       if (!v.found || v.pn != 0) {
         if (!attacker) return line;  // a reply the table has lost: the line ends here
         continue;
