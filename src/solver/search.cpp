@@ -145,7 +145,7 @@ Node Search::Root(const ShogiPosition& p, int budget) {
   return n;
 }
 
-void Search::Children(const Node& n, Frame& f, bool takesOnly) {
+void Search::Children(const Node& n, Frame& f) {
   const bool attacker = n.position.toMove == Sente;
   f.children.clear();
   if (attacker) {
@@ -155,7 +155,6 @@ void Search::Children(const Node& n, Frame& f, bool takesOnly) {
   }
   const int king = n.position.kingCell[Gote];
   for (const ShogiMove& m : f.moves) {
-    if (takesOnly && m.to != n.bonusTo) continue;
     Child c{};
     c.move = m;
     c.board = ChildBoard(n.position, n.board, m);
@@ -207,11 +206,10 @@ void Search::Children(const Node& n, Frame& f, bool takesOnly) {
 
 // The children of n with their starting values; false when n is settled
 // without them (no move, or no budget left), its value stored.
-bool Search::Expand(const Node& n, Frame& f, bool takesOnly) {
+bool Search::Expand(const Node& n, Frame& f) {
   const bool attacker = n.position.toMove == Sente;
   if (attacker && n.budget < 1 && n.bonusTo == 0) return Settle(n, Infinity, 0, 0, AnyRefutationHands);
-  Children(n, f, takesOnly);
-  if (takesOnly && f.children.empty()) Children(n, f);
+  Children(n, f);
   if (attacker && f.children.empty()) {
     // More of what it holds gives the attacker no new check; a piece of another type might.
     const Hands refuted{n.budget >= 1 ? HeldTypes(n.hands.attacker) : FullHand(), 0};
@@ -343,16 +341,7 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
   Tick();
   Frame& f = FrameAt(ply);
   const bool attacker = n.position.toMove == Sente;
-  // After a drop on the line the piece is taken first, most often for free:
-  // the other checks are looked at only when taking it does not mate.
-  bool takesOnly = attacker && n.bonusTo != 0 && n.budget >= 1 && n.budget < TsumeSolver::Unbounded;
-  if (!Expand(n, f, takesOnly)) return table.Lookup(n.Key(), n.hands, n.budget, pathKey_);
-  // The checks not there yet count as open children.
-  std::uint32_t hidden =
-      takesOnly ? static_cast<std::uint32_t>(std::count_if(f.moves.begin(), f.moves.end(),
-                                                           [&](const ShogiMove& m) { return m.to != n.bonusTo; }))
-                : 0u;
-  takesOnly = hidden != 0;
+  if (!Expand(n, f)) return table.Lookup(n.Key(), n.hands, n.budget, pathKey_);
   const std::uint64_t before = nodes;
   PushPath(n.board, n.hands);
   std::uint32_t pn = 0, dn = 0;
@@ -366,7 +355,7 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
     // The other number of the open children: the largest, and how many
     // there are. The defender's drops count as one: they are alike, and
     // mostly futile.
-    std::uint32_t largest = hidden != 0 ? 1 : 0, open = hidden;
+    std::uint32_t largest = 0, open = 0;
     bool openDrop = false;
     int proofLength = attacker ? 0x7FFF : 0;
     bool anyProof = false;
@@ -425,16 +414,6 @@ Value Search::Mid(const Node& n, std::uint32_t thpn, std::uint32_t thdn, std::si
     }
     // Drops still kept back are not proved yet: the next one comes in.
     if (waiting && pn == 0) continue;
-    if (takesOnly && pn >= Infinity) {
-      // Taking the piece does not mate: the other checks, which are not there yet, may.
-      takesOnly = false;
-      hidden = 0;
-      if (!Expand(n, f, false)) {
-        PopPath();
-        return table.Lookup(n.Key(), n.hands, n.budget, pathKey_);
-      }
-      continue;
-    }
     if (pn == 0 || dn == 0 || pn >= thpn || dn >= thdn || stopped) break;
     const std::uint32_t widened = second >= Infinity ? Infinity : std::max(second + 1, second + second / 4);
     const std::uint32_t sumThreshold = attacker ? thdn : thpn;

@@ -74,8 +74,7 @@ class Search {
   static Node Make(const Node& n, const Child& c);
   // Every child of n: its checks or evasions as the budget allows them, with
   // the free capture beside the counted one after a drop on a check's line.
-  // takesOnly keeps the moves that take the dropped piece.
-  void Children(const Node& n, Frame& f, bool takesOnly = false);
+  void Children(const Node& n, Frame& f);
 
   void Restart();
   double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
@@ -88,7 +87,7 @@ class Search {
 
  private:
   void Tick();
-  bool Expand(const Node& n, Frame& f, bool takesOnly);
+  bool Expand(const Node& n, Frame& f);
   Value StartOfDefence(const Node& n, const Child& c);
   Value TakenForFree(const Node& n, const Child& c) const;
   void WakeDrops(const Node& n, Frame& f);
