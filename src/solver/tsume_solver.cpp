@@ -22,7 +22,8 @@ MateSearch TsumeSolver::Prove(const rules::ShogiPosition& position, int budget, 
   return impl_->search.Prove(Search::Root(position, budget), history);
 }
 
-MateSearch TsumeSolver::ShortestMate(const rules::ShogiPosition& position, const History& history) {
+MateSearch TsumeSolver::ShortestMate(const rules::ShogiPosition& position, const History& history,
+                                     const std::vector<rules::ShogiMove>& guide) {
   // Short mates are found soonest from below: a bounded refutation is cheap
   // while the budget is small, and the first budget that mates is exact.
   const int first = position.toMove == rules::Sente ? 1 : 0;
@@ -33,21 +34,34 @@ MateSearch TsumeSolver::ShortestMate(const rules::ShogiPosition& position, const
   MateSearch best = Prove(position, Unbounded, history);
   if (best.status != SolveStatus::Mate) return best;
   // The length is exact once no mate two plies shorter exists. That search
-  // is the costly one; it is made first at the far end of the proof's own
-  // line and then nearer and nearer the start, so that each one finds the
-  // one after it in the table.
-  Search& search = impl_->search;
-  const std::vector<Node> line = search.ProvedLine(Search::Root(position, Unbounded));
-  for (std::size_t k = line.size(); k-- > 1;) {
-    if (line[k].position.toMove != rules::Sente || line[k].bonusTo != 0) continue;
-    History before = history;
-    for (std::size_t i = 0; i < k; ++i) before.push_back(line[i].position);
-    const MateSearch proved = search.Prove(line[k], before);
-    if (proved.status != SolveStatus::Mate) continue;
-    if (Shorten(line[k].position, proved.length, before).status == SolveStatus::Unknown)
-      return {SolveStatus::Unknown, best.length};
+  // is the costly one: it is made along the guide and along the proof's own
+  // line first, from their far ends.
+  std::vector<rules::ShogiPosition> along{position};
+  for (const rules::ShogiMove& m : guide) {
+    along.push_back(along.back());
+    rules::MakeMove(along.back(), m);
   }
+  if (!ShortenAlong(position, history, along)) return {SolveStatus::Unknown, best.length};
+  along.clear();
+  for (const Node& n : impl_->search.ProvedLine(Search::Root(position, Unbounded)))
+    if (n.bonusTo == 0) along.push_back(n.position);
+  if (!ShortenAlong(position, history, along)) return {SolveStatus::Unknown, best.length};
   return Shorten(position, best.length, history);
+}
+
+bool TsumeSolver::ShortenAlong(const rules::ShogiPosition& position, const History& history,
+                               const std::vector<rules::ShogiPosition>& line) {
+  for (std::size_t k = line.size(); k-- > 1;) {
+    if (line[k].toMove != rules::Sente) continue;
+    History before = history;
+    before.push_back(position);
+    before.insert(before.end(), line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(k));
+    const MateSearch proved = Prove(line[k], Unbounded, before);
+    if (proved.status == SolveStatus::Unknown) return false;
+    if (proved.status != SolveStatus::Mate) continue;
+    if (Shorten(line[k], proved.length, before).status == SolveStatus::Unknown) return false;
+  }
+  return true;
 }
 
 MateSearch TsumeSolver::Shorten(const rules::ShogiPosition& position, int length, const History& history) {

@@ -70,8 +70,12 @@ class TsumeSolver {
   // either side may be to move (the defender in check). NoMate here means no
   // mate within the budget; Unknown that a limit ran out.
   MateSearch Prove(const rules::ShogiPosition& position, int budget, const History& history = {});
-  // The shortest mate against the longest defence, its length exact.
-  MateSearch ShortestMate(const rules::ShogiPosition& position, const History& history = {});
+  // The shortest mate against the longest defence, its length exact. A
+  // guide, such as a record's own line from position, is where the search
+  // for the length looks first: it pays when the guide is the longest
+  // defence, and costs little when it is not.
+  MateSearch ShortestMate(const rules::ShogiPosition& position, const History& history = {},
+                          const std::vector<rules::ShogiMove>& guide = {});
   // The principal line of a mate whose exact length ShortestMate gave;
   // empty when a limit ran out on the way.
   std::vector<rules::ShogiMove> PrincipalLine(const rules::ShogiPosition& position, int length,
@@ -99,6 +103,11 @@ class TsumeSolver {
  private:
   // From a mate of length plies: the shortest, two plies at a time.
   MateSearch Shorten(const rules::ShogiPosition& position, int length, const History& history);
+  // The exact length at each of the line's positions with the attacker to
+  // move, from the far end towards position: each search then finds the
+  // one after it in the table. False when a limit ran out.
+  bool ShortenAlong(const rules::ShogiPosition& position, const History& history,
+                    const std::vector<rules::ShogiPosition>& line);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
