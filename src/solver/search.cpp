@@ -67,9 +67,7 @@ Hands HandsBefore(const ShogiPosition& p, const Child& c, const Hands& child) {
   return h;
 }
 
-
-// Any hands at all: a result that no piece in hand can change.
-constexpr Hands AnyProofHands{0, FullHand()};
+// A refutation that no piece in hand changes, such as one for want of plies: it holds for any hands.
 constexpr Hands AnyRefutationHands{FullHand(), 0};
 
 }  // namespace
