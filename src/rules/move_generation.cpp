@@ -177,15 +177,16 @@ enum class Keep : std::uint8_t {
   Checks,  // those that check the opponent's king
 };
 
+template <Keep keep>
 class Generator {
  public:
-  Generator(const ShogiPosition& p, MoveList& out, Keep keep = Keep::All)
+  Generator(const ShogiPosition& p, MoveList& out)
       : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
     out_.count = 0;
     king_ = p.kingCell[us_];
     if (king_ != 0) FindPinsAndCheckers();
     theirKing_ = p.kingCell[them_];
-    if (keep == Keep::Checks && theirKing_ != 0) checkMap_.emplace(p, us_, theirKing_);
+    if constexpr (keep == Keep::Checks) checkMap_.emplace(p, us_, theirKing_);
   }
 
   void Generate() {
@@ -195,7 +196,8 @@ class Generator {
       const PieceCode c = p_.cell[from];
       if (!Tables.own[us_][c]) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
-      if (checkMap_ && !ChooseFilter(from, c)) continue;
+      if constexpr (keep == Keep::Checks)
+        if (!ChooseFilter(from, c)) continue;
       if ((c & TypeMask) == KingType) {
         KingMoves(from);
       } else if (checkers_ < 2) {
@@ -298,9 +300,8 @@ class Generator {
 
   void Push(int from, int to, PieceCode piece, bool promote) {
     const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), piece, promote};
-    if (checkMap_ &&
-        !(filter_ == Filter::Direct ? checkMap_->Checks(PieceAfter(m), to) : GivesCheck(p_, m)))
-      return;
+    if constexpr (keep == Keep::Checks)
+      if (!(filter_ == Filter::Direct ? checkMap_->Checks(PieceAfter(m), to) : GivesCheck(p_, m))) return;
     out_.moves[out_.count++] = m;
   }
 
@@ -354,7 +355,8 @@ class Generator {
   }
 
   void DropsOn(int to, const int* types, int n, std::uint16_t pawnFiles) {
-    if (checkMap_ && !checkMap_->MayCheckFrom(to)) return;
+    if constexpr (keep == Keep::Checks)
+      if (!checkMap_->MayCheckFrom(to)) return;
     const PieceCode bit = SideBit(us_);
     for (int k = 0; k < n; ++k) {
       const int t = types[k];
@@ -392,7 +394,7 @@ class Generator {
   std::uint8_t between_[8];
   bool target_[CellCount];  // set only in single check
   int theirKing_ = 0;
-  std::optional<CheckMap> checkMap_;  // set when only checks are kept
+  std::optional<CheckMap> checkMap_;  // set when only checks are kept, the king they check on the board
   Filter filter_ = Filter::Direct;
 };
 
@@ -420,15 +422,15 @@ bool InCheck(const ShogiPosition& position) {
   return king != 0 && IsAttacked(position, king, Opponent(position.toMove));
 }
 
-void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) { Generator<Keep::All>(position, list).Generate(); }
 
 // In check the generator keeps to the checker's square and the squares
 // between already: the evasions are its moves there.
-void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator<Keep::All>(position, list).Generate(); }
 
 void GenerateChecks(const ShogiPosition& position, MoveList& list) {
   list.count = 0;
-  if (position.kingCell[Opponent(position.toMove)] != 0) Generator(position, list, Keep::Checks).Generate();
+  if (position.kingCell[Opponent(position.toMove)] != 0) Generator<Keep::Checks>(position, list).Generate();
 }
 
 bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {
@@ -441,7 +443,7 @@ bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {
 
 bool HasLegalMove(const ShogiPosition& position) {
   MoveList list;
-  return Generator(position, list).Any();
+  return Generator<Keep::All>(position, list).Any();
 }
 
 bool IsCheckmate(const ShogiPosition& position) { return InCheck(position) && !HasLegalMove(position); }
