@@ -90,23 +90,32 @@ bool DeadDrop(int type, int to, Side side) {
 
 // Whether a piece of side `by` attacks cell, with the cell `ignore` taken as
 // empty: a king that steps away along a slider's line is still on it otherwise.
+// The pieces next to cell and the knights come first, as they cost least.
 bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
   const std::uint8_t* step = Tables.sideStep[by];
   const std::uint8_t* slide = Tables.sideSlide[by];
+  std::uint8_t walk = 0;
   for (int i = 0; i < 8; ++i) {
-    const int d = Dir[i];
     const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
-    int s = cell + d;
+    const int s = cell + Dir[i];
+    const PieceCode x = s == ignore ? Empty : p.cell[s];
+    if (((step[x] | slide[x]) & towards) != 0) return true;
+    if (x == Empty) walk = static_cast<std::uint8_t>(walk | (1u << i));
+  }
+  const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(by));
+  if (p.cell[cell - KnightJump[by][0]] == knight || p.cell[cell - KnightJump[by][1]] == knight) return true;
+  for (int i = 0; walk != 0; ++i, walk = static_cast<std::uint8_t>(walk >> 1)) {
+    if ((walk & 1) == 0) continue;
+    const int d = Dir[i];
+    int s = cell + d + d;
     PieceCode x = s == ignore ? Empty : p.cell[s];
-    if ((step[x] & towards) != 0) return true;
     while (x == Empty) {
       s += d;
       x = s == ignore ? Empty : p.cell[s];
     }
-    if ((slide[x] & towards) != 0) return true;
+    if ((slide[x] & (1u << Opposite(i))) != 0) return true;
   }
-  const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(by));
-  return p.cell[cell - KnightJump[by][0]] == knight || p.cell[cell - KnightJump[by][1]] == knight;
+  return false;
 }
 
 // The direction index from one cell to another on the same line, or -1.
