@@ -209,7 +209,7 @@ class Generator {
         if (!ChooseFilter(from, c)) continue;
       if ((c & TypeMask) == KingType) {
         KingMoves(from);
-      } else if (checkers_ < 2) {
+      } else if (checkers_ == 0 || (checkers_ == 1 && MayAnswer(from, c))) {
         PieceMoves(from, c);
       }
     }
@@ -292,6 +292,18 @@ class Generator {
       if (checkLine_ < 0)
         for (int a = 0, b = betweenCount_ - 1; a < b; ++a, --b) std::swap(between_[a], between_[b]);
     }
+  }
+
+  // Whether the piece on from may reach the checker or a cell between: a
+  // slider on a line with one of them, another piece a step or a jump away.
+  bool MayAnswer(int from, PieceCode c) const {
+    const bool slides = Tables.slide[c] != 0;
+    for (int k = -1; k < betweenCount_; ++k) {
+      const int t = k < 0 ? checker_ : between_[k];
+      const int df = std::abs(FileOf(t) - FileOf(from)), dr = std::abs(RankOf(t) - RankOf(from));
+      if ((df <= 1 && dr <= 2) || (slides && (df == 0 || dr == 0 || df == dr))) return true;
+    }
+    return false;
   }
 
   void AddChecker(int cell, int line) {
