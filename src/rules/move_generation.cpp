@@ -189,8 +189,7 @@ enum class Keep : std::uint8_t {
 template <Keep keep>
 class Generator {
  public:
-  Generator(const ShogiPosition& p, MoveList& out)
-      : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
+  Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
     out_.count = 0;
     king_ = p.kingCell[us_];
     if (king_ != 0) FindPinsAndCheckers();
@@ -443,11 +442,15 @@ bool InCheck(const ShogiPosition& position) {
   return king != 0 && IsAttacked(position, king, Opponent(position.toMove));
 }
 
-void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) { Generator<Keep::All>(position, list).Generate(); }
+void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) {
+  Generator<Keep::All>(position, list).Generate();
+}
 
 // In check the generator keeps to the checker's square and the squares
 // between already: the evasions are its moves there.
-void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator<Keep::All>(position, list).Generate(); }
+void GenerateEvasions(const ShogiPosition& position, MoveList& list) {
+  Generator<Keep::All>(position, list).Generate();
+}
 
 void GenerateChecks(const ShogiPosition& position, MoveList& list) {
   list.count = 0;

@@ -135,9 +135,7 @@ void BM_GenerateEvasions(benchmark::State& state) {
 BENCHMARK(BM_GenerateEvasions)->Unit(benchmark::kMillisecond);
 
 // The same sample through the whole generator, for comparison.
-void BM_GenerateLegalMoves(benchmark::State& state) {
-  MeasureGenerator(state, SamplePositions(), GenerateLegalMoves);
-}
+void BM_GenerateLegalMoves(benchmark::State& state) { MeasureGenerator(state, SamplePositions(), GenerateLegalMoves); }
 BENCHMARK(BM_GenerateLegalMoves)->Unit(benchmark::kMillisecond);
 
 // The attacker's positions along the built-in problem's line, and those one
@@ -186,5 +184,29 @@ void BM_GenerateEvasionsOfATsume(benchmark::State& state) {
   MeasureGenerator(state, positions, GenerateEvasions);
 }
 BENCHMARK(BM_GenerateEvasionsOfATsume)->Unit(benchmark::kMillisecond);
+
+// Whether the defender has a reply, as the test for 打ち歩詰め and for mate asks:
+// after each check of the built-in problem's positions.
+void BM_HasLegalMoveOfATsume(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  MoveList checks;
+  for (const ShogiPosition& p : BuiltInAttackerPositions()) {
+    GenerateChecks(p, checks);
+    for (const ShogiMove& m : checks) {
+      positions.push_back(p);
+      MakeMove(positions.back(), m);
+    }
+  }
+  std::int64_t mates = 0;
+  for (auto _ : state) {
+    mates = 0;
+    for (const ShogiPosition& p : positions) mates += HasLegalMove(p) ? 0 : 1;
+    benchmark::DoNotOptimize(mates);
+  }
+  state.counters["mates"] = static_cast<double>(mates);
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HasLegalMoveOfATsume)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -394,12 +394,14 @@ TEST(MoveGenerationTest, EvasionsKeepTheLegalOrderAndHasLegalMoveAgrees) {
       }
     }
   }
+  // The set also holds positions where a pawn dropped before the king would
+  // mate (打ち歩詰め), which both generators must leave out.
   for (const ShogiPosition& position : OrderSet()) {
     const int king = position.kingCell[Opponent(position.toMove)];
     if (king == 0 || position.hand[position.toMove][Pawn] == 0) continue;
     const int front = king + (position.toMove == Sente ? 10 : -10);
-    ShogiMove drop{0, static_cast<std::uint8_t>(front), static_cast<PieceCode>(Pawn | SideBit(position.toMove)),
-                   false};
+    const ShogiMove drop{0, static_cast<std::uint8_t>(front), static_cast<PieceCode>(Pawn | SideBit(position.toMove)),
+                         false};
     if (position.cell[front] != Empty || RankOf(front) == (position.toMove == Sente ? 1 : 9)) continue;
     ShogiPosition next = position;
     MakeMove(next, drop);
