@@ -227,6 +227,7 @@ class Generator {
       const PieceCode c = p_.cell[from];
       if (!Tables.own[us_][c] || from == king_) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
+      if (checkers_ == 1 && !MayAnswer(from, c)) continue;
       PieceMoves(from, c);
       if (out_.count != 0) return true;
     }
