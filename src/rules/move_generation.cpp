@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace yaxo::rules {
 namespace {
@@ -88,23 +90,32 @@ bool DeadDrop(int type, int to, Side side) {
 
 // Whether a piece of side `by` attacks cell, with the cell `ignore` taken as
 // empty: a king that steps away along a slider's line is still on it otherwise.
+// The pieces next to cell and the knights come first, as they cost least.
 bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
   const std::uint8_t* step = Tables.sideStep[by];
   const std::uint8_t* slide = Tables.sideSlide[by];
+  std::uint8_t walk = 0;
   for (int i = 0; i < 8; ++i) {
-    const int d = Dir[i];
     const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
-    int s = cell + d;
+    const int s = cell + Dir[i];
+    const PieceCode x = s == ignore ? Empty : p.cell[s];
+    if (((step[x] | slide[x]) & towards) != 0) return true;
+    if (x == Empty) walk = static_cast<std::uint8_t>(walk | (1u << i));
+  }
+  const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(by));
+  if (p.cell[cell - KnightJump[by][0]] == knight || p.cell[cell - KnightJump[by][1]] == knight) return true;
+  for (int i = 0; walk != 0; ++i, walk = static_cast<std::uint8_t>(walk >> 1)) {
+    if ((walk & 1) == 0) continue;
+    const int d = Dir[i];
+    int s = cell + d + d;
     PieceCode x = s == ignore ? Empty : p.cell[s];
-    if ((step[x] & towards) != 0) return true;
     while (x == Empty) {
       s += d;
       x = s == ignore ? Empty : p.cell[s];
     }
-    if ((slide[x] & towards) != 0) return true;
+    if ((slide[x] & (1u << Opposite(i))) != 0) return true;
   }
-  const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(by));
-  return p.cell[cell - KnightJump[by][0]] == knight || p.cell[cell - KnightJump[by][1]] == knight;
+  return false;
 }
 
 // The direction index from one cell to another on the same line, or -1.
@@ -118,14 +129,72 @@ int LineDirection(int from, int to) {
   return -1;
 }
 
+// Where the opponent's king can be checked from: for each cell on one of its
+// open lines (the empty cells up to and with the first piece) the line's
+// direction from the king, whether it is next to the king, and the cells a
+// knight of ours checks from. A piece of ours that is the first on a line is
+// marked when leaving it may check otherwise than from its new cell.
+class CheckMap {
+ public:
+  static constexpr std::uint8_t DirectionBits = 0x07, Line = 0x08, Next = 0x10, KnightCell = 0x20, Opener = 0x40;
+
+  CheckMap(const ShogiPosition& p, Side us, int king) : us_(us) {
+    for (std::uint8_t& a : at_) a = 0;
+    for (int i = 0; i < 8; ++i) {
+      const int d = Dir[i];
+      const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
+      int s = king + d;
+      at_[s] = static_cast<std::uint8_t>(i | Line | Next);
+      while (p.cell[s] == Empty) {
+        s += d;
+        at_[s] = static_cast<std::uint8_t>(i | Line);
+      }
+      const PieceCode first = p.cell[s];
+      if (!Tables.own[us][first]) continue;
+      // A slider of ours beyond it checks once it leaves; one that checks
+      // already (no legal position) is left to the exact test too.
+      bool opens = (Tables.slide[first] & towards) != 0;
+      int beyond = s + d;
+      while (p.cell[beyond] == Empty) beyond += d;
+      opens = opens || (Tables.sideSlide[us][p.cell[beyond]] & towards) != 0;
+      if (opens) at_[s] = static_cast<std::uint8_t>(at_[s] | Opener);
+    }
+    for (int jump : KnightJump[us]) at_[king - jump] = static_cast<std::uint8_t>(at_[king - jump] | KnightCell);
+  }
+
+  bool Opens(int from) const { return (at_[from] & Opener) != 0; }
+  // Whether a drop or a move of a piece that opens no line to `to`, leaving
+  // `after` there, checks: the map's lines are those of the board before it.
+  bool Checks(PieceCode after, int to) const {
+    const std::uint8_t a = at_[to];
+    if ((a & Line) != 0) {
+      const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(a & DirectionBits));
+      return (Tables.slide[after] & towards) != 0 || ((a & Next) != 0 && (Tables.step[after] & towards) != 0);
+    }
+    return (a & KnightCell) != 0 && after == (Knight | SideBit(us_));
+  }
+  bool MayCheckFrom(int to) const { return (at_[to] & (Line | KnightCell)) != 0; }
+
+ private:
+  Side us_;
+  std::uint8_t at_[CellCount];
+};
+
+// Which moves of the side to move the generator keeps.
+enum class Keep : std::uint8_t {
+  All,
+  Checks,  // those that check the opponent's king
+};
+
+template <Keep keep>
 class Generator {
  public:
-  // dropTargets, when given, keeps the drops to the cells it marks.
-  Generator(const ShogiPosition& p, MoveList& out, const bool* dropTargets = nullptr)
-      : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)), dropTargets_(dropTargets) {
+  Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
     out_.count = 0;
     king_ = p.kingCell[us_];
     if (king_ != 0) FindPinsAndCheckers();
+    theirKing_ = p.kingCell[them_];
+    if constexpr (keep == Keep::Checks) checkMap_.emplace(p, us_, theirKing_);
   }
 
   void Generate() {
@@ -135,16 +204,53 @@ class Generator {
       const PieceCode c = p_.cell[from];
       if (!Tables.own[us_][c]) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
+      if constexpr (keep == Keep::Checks)
+        if (!ChooseFilter(from, c)) continue;
       if ((c & TypeMask) == KingType) {
         KingMoves(from);
-      } else if (checkers_ < 2) {
+      } else if (checkers_ == 0 || (checkers_ == 1 && MayAnswer(from, c))) {
         PieceMoves(from, c);
       }
     }
     if (checkers_ < 2) Drops(pawnFiles);
   }
 
+  // Whether there is any legal move, the king's tried first as the likeliest.
+  bool Any() {
+    if (king_ != 0) {
+      KingMoves(king_);
+      if (out_.count != 0 || checkers_ >= 2) return out_.count != 0;
+    }
+    std::uint16_t pawnFiles = 0;
+    const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
+    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+      const PieceCode c = p_.cell[from];
+      if (!Tables.own[us_][c] || from == king_) continue;
+      if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
+      if (checkers_ == 1 && !MayAnswer(from, c)) continue;
+      PieceMoves(from, c);
+      if (out_.count != 0) return true;
+    }
+    Drops(pawnFiles);
+    return out_.count != 0;
+  }
+
  private:
+  // How the moves of the piece on from are kept when only checks are wanted;
+  // false when none of them can check.
+  bool ChooseFilter(int from, PieceCode c) {
+    if (checkMap_->Opens(from)) {
+      filter_ = Filter::Exact;
+      return true;
+    }
+    filter_ = Filter::Direct;
+    if ((c & TypeMask) == KingType) return false;  // a king never checks a king by its own step
+    if (Tables.slide[c] != 0) return true;
+    // A stepping piece checks from next to the king or a knight's jump from
+    // it, so it stands within two files and four ranks of the king.
+    return std::abs(FileOf(from) - FileOf(theirKing_)) <= 2 && std::abs(RankOf(from) - RankOf(theirKing_)) <= 4;
+  }
+
   void FindPinsAndCheckers() {
     const std::uint8_t* theirStep = Tables.sideStep[them_];
     const std::uint8_t* theirSlide = Tables.sideSlide[them_];
@@ -176,13 +282,28 @@ class Generator {
       if (p_.cell[king_ - jump] == knight) AddChecker(king_ - jump, 0);
     if (checkers_ == 1) {
       // A single check is answered on the checker's square or, against a
-      // slider, on the squares between.
-      for (int s = king_ + checkLine_;; s += checkLine_) {
-        target_[s] = true;
-        if (s == checker_ || checkLine_ == 0) break;
-      }
+      // slider, on the squares between; drops go to those between, by cell.
+      for (bool& t : target_) t = false;
       target_[checker_] = true;
+      for (int s = king_ + checkLine_; checkLine_ != 0 && s != checker_; s += checkLine_) {
+        target_[s] = true;
+        between_[betweenCount_++] = static_cast<std::uint8_t>(s);
+      }
+      if (checkLine_ < 0)
+        for (int a = 0, b = betweenCount_ - 1; a < b; ++a, --b) std::swap(between_[a], between_[b]);
     }
+  }
+
+  // Whether the piece on from may reach the checker or a cell between: a
+  // slider on a line with one of them, another piece a step or a jump away.
+  bool MayAnswer(int from, PieceCode c) const {
+    const bool slides = Tables.slide[c] != 0;
+    for (int k = -1; k < betweenCount_; ++k) {
+      const int t = k < 0 ? checker_ : between_[k];
+      const int df = std::abs(FileOf(t) - FileOf(from)), dr = std::abs(RankOf(t) - RankOf(from));
+      if ((df <= 1 && dr <= 2) || (slides && (df == 0 || dr == 0 || df == dr))) return true;
+    }
+    return false;
   }
 
   void AddChecker(int cell, int line) {
@@ -199,7 +320,10 @@ class Generator {
   }
 
   void Push(int from, int to, PieceCode piece, bool promote) {
-    out_.moves[out_.count++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), piece, promote};
+    const ShogiMove m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), piece, promote};
+    if constexpr (keep == Keep::Checks)
+      if (!(filter_ == Filter::Direct ? checkMap_->Checks(PieceAfter(m), to) : GivesCheck(p_, m))) return;
+    out_.moves[out_.count++] = m;
   }
 
   void Add(int from, int to, PieceCode c) {
@@ -242,23 +366,31 @@ class Generator {
     for (int t = Rook; t >= Pawn; --t)
       if (p_.hand[us_][t] != 0) types[n++] = t;
     if (n == 0) return;
-    const PieceCode bit = SideBit(us_);
-    const int theirKing = p_.kingCell[them_];
-    const int pawnCheck = theirKing == 0 ? 0 : theirKing - Dir[us_ == Sente ? 0 : 1];
-    for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to) {
-      if (p_.cell[to] != Empty || (checkers_ == 1 && !target_[to])) continue;
-      if (dropTargets_ != nullptr && !dropTargets_[to]) continue;
-      for (int k = 0; k < n; ++k) {
-        const int t = types[k];
-        if (DeadDrop(t, to, us_)) continue;
-        if (t == Pawn) {
-          if ((pawnFiles & (1u << FileOf(to))) != 0) continue;
-          if (to == pawnCheck && PawnDropMates(to)) continue;
-        }
-        Push(0, to, static_cast<PieceCode>(t | bit), false);
-      }
+    filter_ = Filter::Direct;
+    if (checkers_ == 1) {
+      for (int k = 0; k < betweenCount_; ++k) DropsOn(between_[k], types, n, pawnFiles);
+    } else {
+      for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to)
+        if (p_.cell[to] == Empty) DropsOn(to, types, n, pawnFiles);
     }
   }
+
+  void DropsOn(int to, const int* types, int n, std::uint16_t pawnFiles) {
+    if constexpr (keep == Keep::Checks)
+      if (!checkMap_->MayCheckFrom(to)) return;
+    const PieceCode bit = SideBit(us_);
+    for (int k = 0; k < n; ++k) {
+      const int t = types[k];
+      if (DeadDrop(t, to, us_)) continue;
+      if (t == Pawn) {
+        if ((pawnFiles & (1u << FileOf(to))) != 0) continue;
+        if (PawnDropChecks(to) && PawnDropMates(to)) continue;
+      }
+      Push(0, to, static_cast<PieceCode>(t | bit), false);
+    }
+  }
+
+  bool PawnDropChecks(int to) const { return theirKing_ != 0 && to == theirKing_ - Dir[us_ == Sente ? 0 : 1]; }
 
   // 打ち歩詰め: the pawn dropped on to checks; it is illegal when the opponent has no reply.
   bool PawnDropMates(int to) const {
@@ -267,10 +399,11 @@ class Generator {
     return !HasLegalMove(next);
   }
 
+  enum class Filter : std::uint8_t { Direct, Exact };
+
   const ShogiPosition& p_;
   MoveList& out_;
   Side us_, them_;
-  const bool* dropTargets_;
   int king_ = 0;
   int checkers_ = 0;
   int checker_ = 0;
@@ -278,7 +411,12 @@ class Generator {
   int pins_ = 0;
   int pinCell_[8] = {};
   int pinDir_[8] = {};
-  bool target_[CellCount] = {};
+  int betweenCount_ = 0;
+  std::uint8_t between_[8];
+  bool target_[CellCount];  // set only in single check
+  int theirKing_ = 0;
+  std::optional<CheckMap> checkMap_;  // set when only checks are kept, the king they check on the board
+  Filter filter_ = Filter::Direct;
 };
 
 }  // namespace
@@ -305,38 +443,19 @@ bool InCheck(const ShogiPosition& position) {
   return king != 0 && IsAttacked(position, king, Opponent(position.toMove));
 }
 
-void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+void GenerateLegalMoves(const ShogiPosition& position, MoveList& list) {
+  Generator<Keep::All>(position, list).Generate();
+}
 
-// The legal generator already keeps to the checker's square and the squares
-// between when in check; the evasions are its moves there.
-void GenerateEvasions(const ShogiPosition& position, MoveList& list) { Generator(position, list).Generate(); }
+// In check the generator keeps to the checker's square and the squares
+// between already: the evasions are its moves there.
+void GenerateEvasions(const ShogiPosition& position, MoveList& list) {
+  Generator<Keep::All>(position, list).Generate();
+}
 
 void GenerateChecks(const ShogiPosition& position, MoveList& list) {
   list.count = 0;
-  const int king = position.kingCell[Opponent(position.toMove)];
-  if (king == 0) return;
-  // Only a piece that lands next to the king, a knight's jump from it or on
-  // one of its lines can check, and only a piece leaving one of its lines can
-  // open one: the rest are no checks and skip the full test.
-  const int kingFile = FileOf(king), kingRank = RankOf(king);
-  const auto onLine = [&](int c) {
-    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
-    return df == 0 || dr == 0 || df == dr;
-  };
-  const auto nearOrOnLine = [&](int c) {
-    const int df = std::abs(FileOf(c) - kingFile), dr = std::abs(RankOf(c) - kingRank);
-    return df == 0 || dr == 0 || df == dr || (df <= 1 && dr <= 2);
-  };
-  bool anyInHand = false;
-  for (int t = Pawn; t <= Rook; ++t) anyInHand = anyInHand || position.hand[position.toMove][t] != 0;
-  bool dropTargets[CellCount] = {};
-  if (anyInHand)
-    for (int c = CellOf(1, 1); c <= CellOf(9, 9); ++c) dropTargets[c] = position.cell[c] == Empty && nearOrOnLine(c);
-  MoveList all;
-  Generator(position, all, anyInHand ? dropTargets : nullptr).Generate();
-  for (const ShogiMove& m : all)
-    if ((nearOrOnLine(m.to) || (m.from != 0 && onLine(m.from))) && GivesCheck(position, m))
-      list.moves[list.count++] = m;
+  if (position.kingCell[Opponent(position.toMove)] != 0) Generator<Keep::Checks>(position, list).Generate();
 }
 
 bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {
@@ -348,8 +467,8 @@ bool FindLegalMove(const ShogiPosition& position, ShogiMove& move) {
 }
 
 bool HasLegalMove(const ShogiPosition& position) {
-  ShogiMove move;
-  return FindLegalMove(position, move);
+  MoveList list;
+  return Generator<Keep::All>(position, list).Any();
 }
 
 bool IsCheckmate(const ShogiPosition& position) { return InCheck(position) && !HasLegalMove(position); }

@@ -48,10 +48,11 @@ bool InCheck(const ShogiPosition& position);
 
 // Every legal move of the side to move, replacing list's contents.
 void GenerateLegalMoves(const ShogiPosition& position, MoveList& list);
-// The legal moves that check the opponent's king (none when it has no king).
+// The legal moves that check the opponent's king (none when it has no king),
+// in GenerateLegalMoves' order: a mate search takes the first of equals.
 void GenerateChecks(const ShogiPosition& position, MoveList& list);
 // The legal replies to a check: king moves, captures of the checker and
-// interpositions. Call it only when InCheck is true.
+// interpositions, in GenerateLegalMoves' order. Call it only when InCheck is true.
 void GenerateEvasions(const ShogiPosition& position, MoveList& list);
 
 // Whether the side to move has any legal move, and the first one found.

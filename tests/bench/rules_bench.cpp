@@ -1,16 +1,21 @@
 // The rules engine: perft 5 from the opening (19,861,490 leaves; the goal is
 // 2 s or less, 10 M leaves/s), the same with every leaf move made, and the
-// check and evasion generators over a set of positions.
+// check and evasion generators over a set of positions and over the positions
+// a mate search meets: the built-in problem's, along its line and one reply off it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "problem/builtin_problem.h"
+#include "problem/position.h"
 #include "rules/move_generation.h"
+#include "rules/move_judgement.h"
 #include "rules/sfen.h"
 
 namespace {
 
+using namespace yaxo;
 using namespace yaxo::rules;
 
 // Counts the last ply's moves without making them.
@@ -130,9 +135,78 @@ void BM_GenerateEvasions(benchmark::State& state) {
 BENCHMARK(BM_GenerateEvasions)->Unit(benchmark::kMillisecond);
 
 // The same sample through the whole generator, for comparison.
-void BM_GenerateLegalMoves(benchmark::State& state) {
-  MeasureGenerator(state, SamplePositions(), GenerateLegalMoves);
-}
+void BM_GenerateLegalMoves(benchmark::State& state) { MeasureGenerator(state, SamplePositions(), GenerateLegalMoves); }
 BENCHMARK(BM_GenerateLegalMoves)->Unit(benchmark::kMillisecond);
+
+// The attacker's positions along the built-in problem's line, and those one
+// defender's reply off it (every reply to each check of the line).
+std::vector<ShogiPosition> BuiltInAttackerPositions() {
+  ResetProblem();
+  std::vector<ShogiPosition> positions;
+  if (!LoadBuiltInProblem()) return positions;
+  Position start = problem.initial;
+  TrimDefenderHandToRemainder(start);
+  ShogiPosition p;
+  FromProblemPosition(start, Sente, p);
+  MoveList replies;
+  for (int i = 1; i <= problem.moveCount; ++i) {
+    if (p.toMove == Sente) {
+      positions.push_back(p);
+    } else {
+      GenerateEvasions(p, replies);
+      for (const ShogiMove& m : replies) {
+        positions.push_back(p);
+        MakeMove(positions.back(), m);
+      }
+    }
+    MakeMove(p, JudgeMove(p, problem.moves[i]).move);
+  }
+  ResetProblem();
+  return positions;
+}
+
+void BM_GenerateChecksOfATsume(benchmark::State& state) {
+  MeasureGenerator(state, BuiltInAttackerPositions(), GenerateChecks);
+}
+BENCHMARK(BM_GenerateChecksOfATsume)->Unit(benchmark::kMillisecond);
+
+// The defender's positions after each check of those.
+void BM_GenerateEvasionsOfATsume(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  MoveList checks;
+  for (const ShogiPosition& p : BuiltInAttackerPositions()) {
+    GenerateChecks(p, checks);
+    for (const ShogiMove& m : checks) {
+      positions.push_back(p);
+      MakeMove(positions.back(), m);
+    }
+  }
+  MeasureGenerator(state, positions, GenerateEvasions);
+}
+BENCHMARK(BM_GenerateEvasionsOfATsume)->Unit(benchmark::kMillisecond);
+
+// Whether the defender has a reply, as the test for 打ち歩詰め and for mate asks:
+// after each check of the built-in problem's positions.
+void BM_HasLegalMoveOfATsume(benchmark::State& state) {
+  std::vector<ShogiPosition> positions;
+  MoveList checks;
+  for (const ShogiPosition& p : BuiltInAttackerPositions()) {
+    GenerateChecks(p, checks);
+    for (const ShogiMove& m : checks) {
+      positions.push_back(p);
+      MakeMove(positions.back(), m);
+    }
+  }
+  std::int64_t mates = 0;
+  for (auto _ : state) {
+    mates = 0;
+    for (const ShogiPosition& p : positions) mates += HasLegalMove(p) ? 0 : 1;
+    benchmark::DoNotOptimize(mates);
+  }
+  state.counters["mates"] = static_cast<double>(mates);
+  state.counters["positions/s"] =
+      benchmark::Counter(static_cast<double>(positions.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HasLegalMoveOfATsume)->Unit(benchmark::kMillisecond);
 
 }  // namespace

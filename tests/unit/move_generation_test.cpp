@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "problem/builtin_problem.h"
+#include "problem/position.h"
+#include "rules/move_judgement.h"
 #include "rules/sfen.h"
+#include "solver/short_mate_generator.h"
 
 namespace yaxo::rules {
 namespace {
@@ -211,6 +217,199 @@ TEST(MoveGenerationTest, EvasionsAreTheLegalMovesInCheck) {
     ASSERT_EQ(Texts(evasions), PlainLegalMoves(position)) << WriteSfen(position);
   }
   EXPECT_GT(inCheck, 20);
+}
+
+// Positions for the order of the check and evasion generators: the built-in
+// problem along its line, a few generated short mates along theirs, random
+// positions of every kind, and two plies from each of those.
+std::vector<ShogiPosition> LinePositions(ShogiPosition p, const std::vector<ShogiMove>& line) {
+  std::vector<ShogiPosition> positions{p};
+  for (const ShogiMove& m : line) {
+    MakeMove(p, m);
+    positions.push_back(p);
+  }
+  return positions;
+}
+
+std::vector<ShogiPosition> BuiltInLine() {
+  ResetProblem();
+  EXPECT_TRUE(LoadBuiltInProblem());
+  Position start = problem.initial;
+  TrimDefenderHandToRemainder(start);
+  ShogiPosition root;
+  EXPECT_EQ(FromProblemPosition(start, Sente, root).fault, PositionFault::None);
+  std::vector<ShogiMove> line;
+  ShogiPosition p = root;
+  for (int i = 1; i <= problem.moveCount; ++i) {
+    const MoveJudgement j = JudgeMove(p, problem.moves[i]);
+    EXPECT_EQ(j.fault, MoveFault::None) << "move " << i;
+    line.push_back(j.move);
+    MakeMove(p, j.move);
+  }
+  ResetProblem();
+  return LinePositions(root, line);
+}
+
+// Any pieces anywhere, promoted or not, the rest in either hand; sometimes an
+// attacker's king, sometimes the defender to move. Kept when legal, which
+// leaves the side to move in check now and then.
+std::vector<ShogiPosition> RandomPositions(int count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> percent(0, 99), cell(0, 80);
+  const auto emptyCell = [&](const ShogiPosition& p) {
+    for (;;) {
+      const int s = cell(random), c = CellOf(s / 9 + 1, s % 9 + 1);
+      if (p.cell[c] == Empty) return c;
+    }
+  };
+  std::vector<ShogiPosition> positions;
+  while (static_cast<int>(positions.size()) < count) {
+    ShogiPosition p = EmptyPosition();
+    PutPiece(p, emptyCell(p), King | DefenderBit);
+    if (percent(random) < 40) PutPiece(p, emptyCell(p), King);
+    const int onBoard = percent(random) / 2 + 5;  // sparse tsume boards and crowded ones
+    for (int type = Pawn; type <= Rook; ++type)
+      for (int n = 0; n < SetCount[type]; ++n) {
+        const int where = percent(random);
+        if (where < onBoard) {
+          PieceCode piece = static_cast<PieceCode>(type | (percent(random) < 50 ? DefenderBit : 0));
+          if (CanPromoteKind(piece) && percent(random) < 30) piece |= PromotedBit;
+          PutPiece(p, emptyCell(p), piece);
+        } else if (where < 75) {
+          ++p.hand[Sente][type];
+        } else {
+          ++p.hand[Gote][type];
+        }
+      }
+    p.toMove = percent(random) < 20 ? Gote : Sente;
+    if (CheckPosition(p).fault == PositionFault::None) positions.push_back(p);
+  }
+  return positions;
+}
+
+std::vector<ShogiPosition> OrderPositions() {
+  std::vector<ShogiPosition> roots = BuiltInLine();
+  for (const solver::GeneratedMate& g : solver::GenerateShortMates(2, 5, 22)) {
+    const std::vector<ShogiPosition> line = LinePositions(g.position, g.line);
+    roots.insert(roots.end(), line.begin(), line.end());
+  }
+  for (const char* sfen : Positions) roots.push_back(Read(sfen));
+  // No legal position, but what a caller may hand over: the king they check
+  // is in check already, from a rook that may move along the line.
+  ShogiPosition checked = EmptyPosition();
+  PutPiece(checked, CellOf(5, 1), King | DefenderBit);
+  PutPiece(checked, CellOf(5, 5), Rook);
+  PutPiece(checked, CellOf(3, 3), Bishop);
+  checked.hand[Sente][Gold] = 1;
+  roots.push_back(checked);
+  const std::vector<ShogiPosition> random = RandomPositions(150, 22);
+  roots.insert(roots.end(), random.begin(), random.end());
+  // Two plies on, every eleventh move at each, to keep the set some tens of thousands.
+  std::vector<ShogiPosition> positions;
+  MoveList first, second;
+  for (const ShogiPosition& root : roots) {
+    positions.push_back(root);
+    GenerateLegalMoves(root, first);
+    for (int i = 0; i < first.count; i += 11) {
+      ShogiPosition one = root;
+      MakeMove(one, first.moves[i]);
+      positions.push_back(one);
+      GenerateLegalMoves(one, second);
+      for (int k = 0; k < second.count; k += 11) {
+        positions.push_back(one);
+        MakeMove(positions.back(), second.moves[k]);
+      }
+    }
+  }
+  return positions;
+}
+
+const std::vector<ShogiPosition>& OrderSet() {
+  static const std::vector<ShogiPosition> positions = OrderPositions();
+  return positions;
+}
+
+bool SameList(const MoveList& got, const MoveList& expected, std::string& why) {
+  for (int i = 0; i < std::max(got.count, expected.count); ++i) {
+    const std::string g = i < got.count ? UsiMove(got.moves[i]) : "(none)";
+    const std::string e = i < expected.count ? UsiMove(expected.moves[i]) : "(none)";
+    if (g != e) {
+      why = "move " + std::to_string(i) + ": " + g + ", expected " + e;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The checks come in the legal generator's order, the solver's first of equals.
+TEST(MoveGenerationTest, ChecksAreTheLegalMovesThatCheckInTheSameOrder) {
+  int withChecks = 0, attackerKing = 0, attackerInCheck = 0, discovered = 0;
+  MoveList legal, expected, checks;
+  for (const ShogiPosition& position : OrderSet()) {
+    GenerateLegalMoves(position, legal);
+    expected.count = 0;
+    for (const ShogiMove& m : legal)
+      if (GivesCheck(position, m)) {
+        expected.moves[expected.count++] = m;
+        if (m.from != 0 && !Reaches(position, m.from, position.kingCell[Opponent(position.toMove)])) {
+          ShogiPosition next = position;
+          MakeMove(next, m);
+          discovered += next.cell[m.to] != Empty && !Reaches(next, m.to, next.kingCell[next.toMove]) ? 1 : 0;
+        }
+      }
+    GenerateChecks(position, checks);
+    std::string why;
+    ASSERT_TRUE(SameList(checks, expected, why)) << WriteSfen(position) << ": " << why;
+    withChecks += expected.count > 0 ? 1 : 0;
+    attackerKing += position.kingCell[position.toMove] != 0 ? 1 : 0;
+    attackerInCheck += InCheck(position) ? 1 : 0;
+  }
+  // The set holds what the generator must get right.
+  EXPECT_GT(withChecks, 10000);
+  EXPECT_GT(attackerKing, 10000);
+  EXPECT_GT(attackerInCheck, 1000);
+  EXPECT_GT(discovered, 100);
+}
+
+// Board moves in the scan's order, then drops by cell and, on a cell, rook first.
+TEST(MoveGenerationTest, EvasionsKeepTheLegalOrderAndHasLegalMoveAgrees) {
+  int inCheck = 0, interpositions = 0, pawnMates = 0;
+  MoveList evasions;
+  for (const ShogiPosition& position : OrderSet()) {
+    GenerateLegalMoves(position, evasions);
+    ASSERT_EQ(HasLegalMove(position), evasions.count > 0) << WriteSfen(position);
+    if (!InCheck(position)) continue;
+    ++inCheck;
+    GenerateEvasions(position, evasions);
+    ASSERT_EQ(Texts(evasions), PlainLegalMoves(position)) << WriteSfen(position);
+    int lastDrop = -1;
+    for (const ShogiMove& m : evasions) {
+      if (m.from == 0) {
+        const int key = m.to * 16 + (15 - (m.piece & TypeMask));
+        ASSERT_GT(key, lastDrop) << WriteSfen(position) << ": " << UsiMove(m);
+        lastDrop = key;
+        ++interpositions;
+      } else {
+        ASSERT_EQ(lastDrop, -1) << WriteSfen(position) << ": a board move after a drop";
+      }
+    }
+  }
+  // The set also holds positions where a pawn dropped before the king would
+  // mate (打ち歩詰め), which both generators must leave out.
+  for (const ShogiPosition& position : OrderSet()) {
+    const int king = position.kingCell[Opponent(position.toMove)];
+    if (king == 0 || position.hand[position.toMove][Pawn] == 0) continue;
+    const int front = king + (position.toMove == Sente ? 10 : -10);
+    const ShogiMove drop{0, static_cast<std::uint8_t>(front), static_cast<PieceCode>(Pawn | SideBit(position.toMove)),
+                         false};
+    if (position.cell[front] != Empty || RankOf(front) == (position.toMove == Sente ? 1 : 9)) continue;
+    ShogiPosition next = position;
+    MakeMove(next, drop);
+    pawnMates += PlainLegalMoves(next).empty() ? 1 : 0;
+  }
+  EXPECT_GT(inCheck, 1000);
+  EXPECT_GT(interpositions, 1000);
+  EXPECT_GT(pawnMates, 10);
 }
 
 TEST(MoveGenerationTest, CheckAndCheckmate) {
