@@ -23,6 +23,7 @@
 #include "text/cp932.h"
 #include "text/visible_text.h"
 #include "yaxo_check.h"
+#include "yaxo_check_line_end.h"
 
 namespace yaxo::check {
 namespace {
@@ -196,17 +197,15 @@ class RecordSolver {
     const int n = task.moveCount;
 
     // The record's positions, for the walk along its line.
-    std::vector<ShogiPosition> p{root_};
+    const std::vector<ShogiPosition> p =
+        LinePositions(task.initial, task.moves.data(), n, task.attackerKing, task.defenderKing);
     std::vector<ShogiMove> record;
-    for (int i = 1; i <= n; ++i) {
-      record.push_back(rules::JudgeMove(p.back(), task.moves[static_cast<std::size_t>(i)]).move);
-      p.push_back(p.back());
-      rules::MakeMove(p.back(), record.back());
-    }
+    for (int i = 1; i <= n; ++i)
+      record.push_back(rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
     if (futileEnd) {
-      const MateSearch end = solver_.Prove(p[n], 0, solver::History(p.begin(), p.begin() + n));
-      if (end.status == SolveStatus::Unknown) return Unknown(r);
-      if (end.status != SolveStatus::Mate)
+      const SolveStatus end = EndsInFutileDrops(solver_, p);
+      if (end == SolveStatus::Unknown) return Unknown(r);
+      if (end != SolveStatus::Mate)
         return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
     }
     if (r.mate < n) return Report(r, Kind::ShorterMate, "shorter " + mateText);
