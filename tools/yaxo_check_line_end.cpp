@@ -31,4 +31,20 @@ solver::SolveStatus EndsInFutileDrops(solver::TsumeSolver& solver, const std::ve
   return solver.Prove(end, 0, solver::History(line.begin(), line.end() - 1)).status;
 }
 
+void ConfirmFutileEnd(rules::TsumeVerdict& verdict, const Position& initial, const Move* moves, int moveCount,
+                      const char* attackerKingName, const char* defenderKingName) {
+  // A king move or a capture is named first as the escape: no search for those.
+  if (verdict.fault != rules::TsumeFault::NotMate || verdict.escape.from != 0) return;
+  // The end of a line needs few nodes to show that its drops are futile.
+  static solver::TsumeSolver solver(solver::SolverLimits{std::size_t{8} << 20, 200000, 0});
+  solver.Restart();
+  const std::vector<rules::ShogiPosition> line =
+      LinePositions(initial, moves, moveCount, attackerKingName, defenderKingName);
+  if (EndsInFutileDrops(solver, line) != solver::SolveStatus::Mate) return;
+  verdict.fault = rules::TsumeFault::None;
+  verdict.futileDropsLeft = true;
+  verdict.escape = rules::ShogiMove{};
+  verdict.reason = FutileEndNote;
+}
+
 }  // namespace yaxo::check

@@ -6,7 +6,6 @@
 #include "problem/builtin_problem.h"
 #include "problem/position.h"
 #include "rules/tsume_verification.h"
-#include "solver/tsume_solver.h"
 #include "text/convert.h"
 #include "yaxo_check.h"
 #include "yaxo_check_line_end.h"
@@ -15,30 +14,6 @@ namespace yaxo::check {
 namespace {
 
 const char TrimmedNote[] = "the defender's hand was taken as the pieces that remain";
-const char FutileNote[] = "the remaining replies are futile drops";
-
-// A small search, made once for the walk: the end of a line needs few nodes
-// to show that its drops are futile, and a fixed node count (no clock) gives
-// every machine the same verdict.
-solver::TsumeSolver& EndSolver() {
-  static solver::TsumeSolver solver(solver::SolverLimits{std::size_t{8} << 20, 200000, 0});
-  return solver;
-}
-
-// A line the rules find ends in a check answered only by drops: a mate by the
-// convention when every drop is futile, as --solve judges it too.
-void ConfirmFutileEnd(rules::TsumeVerdict& verdict) {
-  if (verdict.fault != rules::TsumeFault::NotMate || verdict.escape.from != 0) return;
-  solver::TsumeSolver& solver = EndSolver();
-  solver.Restart();
-  const std::vector<rules::ShogiPosition> line =
-      LinePositions(problem.initial, problem.moves, problem.moveCount, AttackerKingName, DefenderKingName);
-  if (EndsInFutileDrops(solver, line) != solver::SolveStatus::Mate) return;
-  verdict.fault = rules::TsumeFault::None;
-  verdict.futileDropsLeft = true;
-  verdict.escape = rules::ShogiMove{};
-  verdict.reason = FutileNote;
-}
 
 void AppendField(std::string& out, const char* name, const std::string& jsonValue) {
   out += out.size() > 1 ? ", \"" : "\"";
@@ -51,7 +26,7 @@ void AppendField(std::string& out, const char* name, const std::string& jsonValu
 
 rules::TsumeVerdict VerifyLoadedProblem(const char* rule, const std::vector<std::string>& moveTokens) {
   rules::TsumeVerdict verdict = rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount, rule);
-  ConfirmFutileEnd(verdict);
+  ConfirmFutileEnd(verdict, problem.initial, problem.moves, problem.moveCount, AttackerKingName, DefenderKingName);
   // The tokens match the moves one to one unless a reader fed none (the built-in problem).
   if (verdict.moveNumber > 0 && moveTokens.size() == static_cast<std::size_t>(problem.moveCount))
     verdict.moveText = moveTokens[static_cast<std::size_t>(verdict.moveNumber - 1)];
@@ -62,7 +37,7 @@ std::string VerdictText(const rules::TsumeVerdict& verdict) {
   std::string out = text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict));
   if (verdict.fault == rules::TsumeFault::None)
     out += ", " + std::to_string(verdict.moveCount) + (verdict.moveCount == 1 ? " move" : " moves");
-  if (verdict.futileDropsLeft) out += std::string(" (") + FutileNote + ")";
+  if (verdict.futileDropsLeft) out += std::string(" (") + FutileEndNote + ")";
   if (verdict.handTrimmed && rules::IsChecked(verdict.fault)) out += std::string("; ") + TrimmedNote;
   return out;
 }
@@ -84,7 +59,7 @@ std::string VerdictJson(long line, const std::string& title, const rules::TsumeV
     AppendField(out, "moveText", text::JsonString(text::Cp932ToUtf8(verdict->moveText)));
     AppendField(out, "reason", text::JsonString(text::Cp932ToUtf8(verdict->reason)));
     std::string message = text::Cp932ToUtf8(rules::DescribeTsumeVerdict(*verdict));
-    if (verdict->futileDropsLeft) message += std::string(" (") + FutileNote + ")";
+    if (verdict->futileDropsLeft) message += std::string(" (") + FutileEndNote + ")";
     AppendField(out, "message", text::JsonString(message));
     AppendField(out, "handTrimmed", verdict->handTrimmed ? "true" : "false");
   }
