@@ -222,7 +222,18 @@ class RecordSolver {
         if (sooner.status == SolveStatus::Mate) return ShorterLater(r, p[j], history, j, record);
       }
     }
-    if (r.mate > n) return Report(r, Kind::LongerDefence, "the defender can last longer: " + mateText);
+    if (r.mate > n) {
+      // The bounds held along the line, yet the exact search finds a longer mate: the reply where the
+      // solver's line leaves the record's is the one that lasts longer.
+      std::size_t k = 0;
+      while (k < record.size() && k < line.size() && line[k] == record[k]) ++k;
+      if (k % 2 == 1 && k < record.size() && k < line.size())
+        return Report(r, Kind::LongerDefence,
+                      "the defender can last longer: after move " + std::to_string(k) + ", " + Text(line[k]) +
+                          " (not " + Text(record[k]) + ") lasts " + Moves(r.mate - static_cast<int>(k)) + ", not " +
+                          Moves(n - static_cast<int>(k)));
+      return Report(r, Kind::LongerDefence, "the defender can last longer: " + mateText);
+    }
 
     // A cook: another first move that mates within the record's length.
     MoveList checks;
