@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "problem/position.h"
-#include "rules/tsume_verification.h"
 #include "rules/shogi_position.h"
+#include "rules/tsume_verification.h"
 #include "solver/tsume_solver.h"
 
 namespace yaxo::check {

@@ -201,7 +201,8 @@ class RecordSolver {
         LinePositions(task.initial, task.moves.data(), n, task.attackerKing, task.defenderKing);
     std::vector<ShogiMove> record;
     for (int i = 1; i <= n; ++i)
-      record.push_back(rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
+      record.push_back(
+          rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
     if (futileEnd) {
       const SolveStatus end = EndsInFutileDrops(solver_, p);
       if (end == SolveStatus::Unknown) return Unknown(r);
