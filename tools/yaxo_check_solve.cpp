@@ -351,15 +351,14 @@ class RecordSolver {
                           " (not " + Text(record[static_cast<std::size_t>(k)]) + ") " + longer.lasts + ", not " +
                           Moves(n - k));
       if (k + 2 >= n) break;
-      const MateSearch held = solver_.Prove(p[static_cast<std::size_t>(k + 2)], n - k - 2,
-                                            solver::History(p.begin(), p.begin() + k + 2));
+      const MateSearch held =
+          solver_.Prove(p[static_cast<std::size_t>(k + 2)], n - k - 2, solver::History(p.begin(), p.begin() + k + 2));
       if (held.status == SolveStatus::Unknown) return Unknown(r);
       if (held.status == SolveStatus::Mate) break;
       k += 2;
     }
     // The line holds after the record's reply to move k, by the bounds, yet the reply lasts longer.
-    const std::string lasts =
-        Lasts(p[static_cast<std::size_t>(k + 1)], solver::History(p.begin(), p.begin() + k + 1));
+    const std::string lasts = Lasts(p[static_cast<std::size_t>(k + 1)], solver::History(p.begin(), p.begin() + k + 1));
     return Report(r, Kind::LongerDefence,
                   "the defender can last longer: after move " + std::to_string(k) + ", " +
                       Text(record[static_cast<std::size_t>(k)]) + " " + lasts + ", not " + Moves(n - k));
