@@ -37,7 +37,8 @@ file(GLOB render_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/yaxo_render
 if(NOT render_sources)
   message(FATAL_ERROR "tools/yaxo_render*.cpp: the sources of yaxo-render are missing")
 endif()
-add_executable(yaxo-render ${render_sources})
+# It verifies a line's end as yaxo-check --verify does, with the same code.
+add_executable(yaxo-render ${render_sources} ${CMAKE_SOURCE_DIR}/tools/yaxo_check_line_end.cpp)
 target_link_libraries(yaxo-render PRIVATE yaxo_shell yaxo_display_x11 yaxo_lsan_suppressions)
 
 # Where XScreenSaver looks for hacks and their settings files (Debian's paths).

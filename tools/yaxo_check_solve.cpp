@@ -23,6 +23,7 @@
 #include "text/cp932.h"
 #include "text/visible_text.h"
 #include "yaxo_check.h"
+#include "yaxo_check_line_end.h"
 
 namespace yaxo::check {
 namespace {
@@ -196,17 +197,16 @@ class RecordSolver {
     const int n = task.moveCount;
 
     // The record's positions, for the walk along its line.
-    std::vector<ShogiPosition> p{root_};
+    const std::vector<ShogiPosition> p =
+        LinePositions(task.initial, task.moves.data(), n, task.attackerKing, task.defenderKing);
     std::vector<ShogiMove> record;
-    for (int i = 1; i <= n; ++i) {
-      record.push_back(rules::JudgeMove(p.back(), task.moves[static_cast<std::size_t>(i)]).move);
-      p.push_back(p.back());
-      rules::MakeMove(p.back(), record.back());
-    }
+    for (int i = 1; i <= n; ++i)
+      record.push_back(
+          rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
     if (futileEnd) {
-      const MateSearch end = solver_.Prove(p[n], 0, solver::History(p.begin(), p.begin() + n));
-      if (end.status == SolveStatus::Unknown) return Unknown(r);
-      if (end.status != SolveStatus::Mate)
+      const SolveStatus end = EndsInFutileDrops(solver_, p);
+      if (end == SolveStatus::Unknown) return Unknown(r);
+      if (end != SolveStatus::Mate)
         return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
     }
     if (r.mate < n) return Report(r, Kind::ShorterMate, "shorter " + mateText);
@@ -216,14 +216,25 @@ class RecordSolver {
       if (j % 2 == 1) {
         const MateSearch held = solver_.Prove(p[j], left, history);
         if (held.status == SolveStatus::Unknown) return Unknown(r);
-        if (held.status == SolveStatus::NoMate) return LongerDefence(r, p[j], history, j, record);
+        if (held.status == SolveStatus::NoMate) return LongerDefence(r, p, j, record);
       } else if (left >= 3) {
         const MateSearch sooner = solver_.Prove(p[j], left - 2, history);
         if (sooner.status == SolveStatus::Unknown) return Unknown(r);
         if (sooner.status == SolveStatus::Mate) return ShorterLater(r, p[j], history, j, record);
       }
     }
-    if (r.mate > n) return Report(r, Kind::LongerDefence, "the defender can last longer: " + mateText);
+    if (r.mate > n) {
+      // The bounds held along the line, yet the exact search finds a longer mate: the reply where the
+      // solver's line leaves the record's is the one that lasts longer.
+      std::size_t k = 0;
+      while (k < record.size() && k < line.size() && line[k] == record[k]) ++k;
+      if (k % 2 == 1 && k < record.size() && k < line.size())
+        return Report(r, Kind::LongerDefence,
+                      "the defender can last longer: after move " + std::to_string(k) + ", " + Text(line[k]) +
+                          " (not " + Text(record[k]) + ") lasts " + Moves(r.mate - static_cast<int>(k)) + ", not " +
+                          Moves(n - static_cast<int>(k)));
+      return Report(r, Kind::LongerDefence, "the defender can last longer: " + mateText);
+    }
 
     // A cook: another first move that mates within the record's length.
     MoveList checks;
@@ -254,34 +265,103 @@ class RecordSolver {
 
   SolveReport Unknown(SolveReport r) { return Report(std::move(r), Kind::Unknown, "unknown within the limit"); }
 
-  // After move j the defender, to move in at, holds out longer than the record says.
-  SolveReport LongerDefence(SolveReport r, const ShogiPosition& at, solver::History history, int j,
-                            const std::vector<ShogiMove>& record) {
-    const int left = static_cast<int>(record.size()) - j;
+  // A reply of the defender's that lasts longer than the record's line says.
+  struct Longer {
+    enum class Found { None, Reply, Unknown } found = Found::None;  // Unknown: a limit ran out
+    ShogiMove move{};
+    std::string lasts;  // "lasts 4 moves", counted from the position before the reply
+  };
+
+  // How long the defender holds out from next, the position after its reply, in words.
+  std::string Lasts(const ShogiPosition& next, const solver::History& history) {
+    const MateSearch exact = solver_.ShortestMate(next, history);
+    if (exact.status == SolveStatus::Mate) return "lasts " + Moves(exact.length + 1);
+    return exact.status == SolveStatus::NoMate ? "escapes the mate" : "lasts longer";
+  }
+
+  // Whether the drop, a reply of the defender's at `at`, is futile by the solver's convention: the checking
+  // piece takes it, and the attacker mates within the plies left at `at` without the piece taken.
+  SolveStatus Futile(const ShogiPosition& at, const ShogiMove& drop, int left, solver::History history) {
+    ShogiPosition next = at;
+    rules::MakeMove(next, drop);
     history.push_back(at);
+    history.push_back(next);
+    MoveList captures;
+    rules::GenerateLegalMoves(next, captures);
+    for (const ShogiMove& take : captures) {
+      if (take.to != drop.to || !rules::Reaches(at, take.from, at.kingCell[at.toMove])) continue;
+      ShogiPosition taken = next;
+      rules::MakeMove(taken, take);
+      --taken.hand[rules::Sente][drop.piece & TypeMask];
+      const MateSearch mated = solver_.Prove(taken, left, history);
+      if (mated.status != SolveStatus::NoMate) return mated.status;
+    }
+    return SolveStatus::NoMate;
+  }
+
+  // The first reply after move k (the record's own aside) that the attacker does not mate within the plies
+  // the record leaves; a drop that the convention takes as futile lasts no longer than the drop's line.
+  Longer LongerReply(const std::vector<ShogiPosition>& p, int k, const std::vector<ShogiMove>& record) {
+    const ShogiPosition& at = p[static_cast<std::size_t>(k)];
+    const int left = static_cast<int>(record.size()) - k;
+    solver::History history(p.begin(), p.begin() + k);
     MoveList replies;
     rules::GenerateEvasions(at, replies);
+    history.push_back(at);
+    Longer longer;
     // Replies that are not drops first: a drop on the line may be futile.
     for (const bool drops : {false, true}) {
       for (const ShogiMove& m : replies) {
-        if ((m.from == 0) != drops || m == record[static_cast<std::size_t>(j)]) continue;
+        if ((m.from == 0) != drops || m == record[static_cast<std::size_t>(k)]) continue;
         ShogiPosition next = at;
         rules::MakeMove(next, m);
-        const MateSearch mated = solver_.Prove(next, left - 1, history);
-        if (mated.status == SolveStatus::Unknown) return Unknown(r);
-        if (mated.status == SolveStatus::Mate) continue;
-        const MateSearch exact = solver_.ShortestMate(next, history);
-        std::string lasts = exact.status == SolveStatus::Mate
-                                ? "lasts " + Moves(exact.length + 1)
-                                : exact.status == SolveStatus::NoMate ? "escapes the mate" : "lasts longer";
-        return Report(r, Kind::LongerDefence,
-                      "the defender can last longer: after move " + std::to_string(j) + ", " + Text(m) + " (not " +
-                          Text(record[static_cast<std::size_t>(j)]) + ") " + lasts + ", not " + Moves(left));
+        SolveStatus held = solver_.Prove(next, left - 1, history).status;
+        if (held == SolveStatus::NoMate && drops) {
+          history.pop_back();
+          held = Futile(at, m, left, history);
+          history.push_back(at);
+        }
+        if (held == SolveStatus::Mate) continue;
+        if (held == SolveStatus::Unknown) {
+          longer.found = Longer::Found::Unknown;
+          return longer;
+        }
+        longer.found = Longer::Found::Reply;
+        longer.move = m;
+        longer.lasts = Lasts(next, history);
+        return longer;
       }
     }
+    return longer;
+  }
+
+  // After move j the defender holds out longer than the record says. When no other reply does, the
+  // record's own reply is the one that lasts longer, because a later reply of the defender's does: the
+  // walk follows the line down to the move where another reply outlasts the record's, and names it.
+  SolveReport LongerDefence(SolveReport r, const std::vector<ShogiPosition>& p, int j,
+                            const std::vector<ShogiMove>& record) {
+    const int n = static_cast<int>(record.size());
+    int k = j;
+    for (;;) {
+      const Longer longer = LongerReply(p, k, record);
+      if (longer.found == Longer::Found::Unknown) return Unknown(r);
+      if (longer.found == Longer::Found::Reply)
+        return Report(r, Kind::LongerDefence,
+                      "the defender can last longer: after move " + std::to_string(k) + ", " + Text(longer.move) +
+                          " (not " + Text(record[static_cast<std::size_t>(k)]) + ") " + longer.lasts + ", not " +
+                          Moves(n - k));
+      if (k + 2 >= n) break;
+      const MateSearch held =
+          solver_.Prove(p[static_cast<std::size_t>(k + 2)], n - k - 2, solver::History(p.begin(), p.begin() + k + 2));
+      if (held.status == SolveStatus::Unknown) return Unknown(r);
+      if (held.status == SolveStatus::Mate) break;
+      k += 2;
+    }
+    // The line holds after the record's reply to move k, by the bounds, yet the reply lasts longer.
+    const std::string lasts = Lasts(p[static_cast<std::size_t>(k + 1)], solver::History(p.begin(), p.begin() + k + 1));
     return Report(r, Kind::LongerDefence,
-                  "the defender can last longer: after move " + std::to_string(j) + " the line takes more than " +
-                      Moves(left));
+                  "the defender can last longer: after move " + std::to_string(k) + ", " +
+                      Text(record[static_cast<std::size_t>(k)]) + " " + lasts + ", not " + Moves(n - k));
   }
 
   // The attacker, to move in at after move j, mates sooner than the record.

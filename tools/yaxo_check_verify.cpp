@@ -8,6 +8,7 @@
 #include "rules/tsume_verification.h"
 #include "text/convert.h"
 #include "yaxo_check.h"
+#include "yaxo_check_line_end.h"
 
 namespace yaxo::check {
 namespace {
@@ -25,6 +26,7 @@ void AppendField(std::string& out, const char* name, const std::string& jsonValu
 
 rules::TsumeVerdict VerifyLoadedProblem(const char* rule, const std::vector<std::string>& moveTokens) {
   rules::TsumeVerdict verdict = rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount, rule);
+  ConfirmFutileEnd(verdict, problem.initial, problem.moves, problem.moveCount, AttackerKingName, DefenderKingName);
   // The tokens match the moves one to one unless a reader fed none (the built-in problem).
   if (verdict.moveNumber > 0 && moveTokens.size() == static_cast<std::size_t>(problem.moveCount))
     verdict.moveText = moveTokens[static_cast<std::size_t>(verdict.moveNumber - 1)];
@@ -35,6 +37,7 @@ std::string VerdictText(const rules::TsumeVerdict& verdict) {
   std::string out = text::Cp932ToUtf8(rules::DescribeTsumeVerdict(verdict));
   if (verdict.fault == rules::TsumeFault::None)
     out += ", " + std::to_string(verdict.moveCount) + (verdict.moveCount == 1 ? " move" : " moves");
+  if (verdict.futileDropsLeft) out += std::string(" (") + FutileEndNote + ")";
   if (verdict.handTrimmed && rules::IsChecked(verdict.fault)) out += std::string("; ") + TrimmedNote;
   return out;
 }
@@ -55,7 +58,9 @@ std::string VerdictJson(long line, const std::string& title, const rules::TsumeV
     AppendField(out, "move", std::to_string(verdict->moveNumber));
     AppendField(out, "moveText", text::JsonString(text::Cp932ToUtf8(verdict->moveText)));
     AppendField(out, "reason", text::JsonString(text::Cp932ToUtf8(verdict->reason)));
-    AppendField(out, "message", text::JsonString(text::Cp932ToUtf8(rules::DescribeTsumeVerdict(*verdict))));
+    std::string message = text::Cp932ToUtf8(rules::DescribeTsumeVerdict(*verdict));
+    if (verdict->futileDropsLeft) message += std::string(" (") + FutileEndNote + ")";
+    AppendField(out, "message", text::JsonString(message));
     AppendField(out, "handTrimmed", verdict->handTrimmed ? "true" : "false");
   }
   std::string list = "[";

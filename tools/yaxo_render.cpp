@@ -33,6 +33,7 @@
 #include "text/option_table.h"
 #include "text/text_file.h"
 #include "text/visible_text.h"
+#include "yaxo_check_line_end.h"
 #include "yaxo_render_png.h"
 #include "yaxo_version.h"
 
@@ -419,6 +420,9 @@ bool ConfirmedMate(const Options& o) {
   if (!o.collection) readRecord = RecordTexts{};
   rules::TsumeVerdict verdict =
       rules::VerifyTsume(problem.initial, problem.moves, problem.moveCount, readRecord.rule.c_str());
+  // As yaxo-check --verify judges it: a line may end where the defender has only futile drops.
+  check::ConfirmFutileEnd(verdict, problem.initial, problem.moves, problem.moveCount, AttackerKingName,
+                          DefenderKingName);
   if (verdict.fault == rules::TsumeFault::None) return true;
   if (verdict.moveNumber > 0 && readRecord.moveTokens.size() == static_cast<std::size_t>(problem.moveCount))
     verdict.moveText = readRecord.moveTokens[static_cast<std::size_t>(verdict.moveNumber - 1)];

@@ -48,6 +48,9 @@ struct TsumeVerdict {
   // The defender's hand held more than exists and was cut to the pieces that
   // remain: a whole set less the board and the attacker's hand.
   bool handTrimmed = false;
+  // None: the line ends where the defender's only replies are drops, which a
+  // caller with a mate search found futile (the rules alone cannot tell).
+  bool futileDropsLeft = false;
   std::string reason;  // the fault's own words, without the move: "the silver on 45 cannot reach 34"
 };
 

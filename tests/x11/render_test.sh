@@ -182,9 +182,14 @@ check "--verify shows an escape sequence in the title escaped" run 1 \
   --verify "$here/../data/control_texts.ykz" --problem 2 --output "$work/nv.png"
 no_raw_escape() { ! grep -q $'\e' "$work/err"; }
 check "and prints no raw ESC" no_raw_escape
+check "--verify draws a line that ends where only futile drops are left" run 0 "" \
+  --verify "$here/../data/futile_end.ykz" --problem 1 --move 1 --output "$work/vf.png"
+check "--verify refuses a line whose drop the king takes back" run 1 \
+  "problem 2 (玉が取り返す) is not a confirmed mate: after move 1 the defender can still move 12金打" \
+  --verify "$here/../data/futile_end.ykz" --problem 2 --output "$work/nv.png"
 check "--verify refuses a fairy record" run 1 "problem 1 (クイーンの詰) is not a confirmed mate: not checked: fairy pieces" \
   --verify "$here/../data/fairy.ykz" --output "$work/nv.png"
-check "no picture of a refused record" test ! -e "$work/nv.png" -a -s "$work/v.png" -a -s "$work/vb.png"
+check "no picture of a refused record" test ! -e "$work/nv.png" -a -s "$work/v.png" -a -s "$work/vb.png" -a -s "$work/vf.png"
 # A folder's problems are numbered across its files: B.sfen, a.ykz, b.kif, c.csa.
 folder="$here/../data/mixed_folder"
 check "problem 4 of a folder is its CSA file's" run 0 "" "$folder" --problem 4 --move 1 --output "$work/f4.png"
