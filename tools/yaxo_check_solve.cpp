@@ -279,26 +279,6 @@ class RecordSolver {
     return exact.status == SolveStatus::NoMate ? "escapes the mate" : "lasts longer";
   }
 
-  // Whether the drop, a reply of the defender's at `at`, is futile by the solver's convention: the checking
-  // piece takes it, and the attacker mates within the plies left at `at` without the piece taken.
-  SolveStatus Futile(const ShogiPosition& at, const ShogiMove& drop, int left, solver::History history) {
-    ShogiPosition next = at;
-    rules::MakeMove(next, drop);
-    history.push_back(at);
-    history.push_back(next);
-    MoveList captures;
-    rules::GenerateLegalMoves(next, captures);
-    for (const ShogiMove& take : captures) {
-      if (take.to != drop.to || !rules::Reaches(at, take.from, at.kingCell[at.toMove])) continue;
-      ShogiPosition taken = next;
-      rules::MakeMove(taken, take);
-      --taken.hand[rules::Sente][drop.piece & TypeMask];
-      const MateSearch mated = solver_.Prove(taken, left, history);
-      if (mated.status != SolveStatus::NoMate) return mated.status;
-    }
-    return SolveStatus::NoMate;
-  }
-
   // The first reply after move k (the record's own aside) that the attacker does not mate within the plies
   // the record leaves; a drop that the convention takes as futile lasts no longer than the drop's line.
   Longer LongerReply(const std::vector<ShogiPosition>& p, int k, const std::vector<ShogiMove>& record) {
@@ -307,20 +287,12 @@ class RecordSolver {
     solver::History history(p.begin(), p.begin() + k);
     MoveList replies;
     rules::GenerateEvasions(at, replies);
-    history.push_back(at);
     Longer longer;
-    // Replies that are not drops first: a drop on the line may be futile.
+    // Replies that are not drops first: a drop on the line may be futile, which the solver counts as such.
     for (const bool drops : {false, true}) {
       for (const ShogiMove& m : replies) {
         if ((m.from == 0) != drops || m == record[static_cast<std::size_t>(k)]) continue;
-        ShogiPosition next = at;
-        rules::MakeMove(next, m);
-        SolveStatus held = solver_.Prove(next, left - 1, history).status;
-        if (held == SolveStatus::NoMate && drops) {
-          history.pop_back();
-          held = Futile(at, m, left, history);
-          history.push_back(at);
-        }
+        const SolveStatus held = solver_.ProveAfter(at, m, left, history).status;
         if (held == SolveStatus::Mate) continue;
         if (held == SolveStatus::Unknown) {
           longer.found = Longer::Found::Unknown;
@@ -328,7 +300,11 @@ class RecordSolver {
         }
         longer.found = Longer::Found::Reply;
         longer.move = m;
-        longer.lasts = Lasts(next, history);
+        ShogiPosition next = at;
+        rules::MakeMove(next, m);
+        solver::History before = history;
+        before.push_back(at);
+        longer.lasts = Lasts(next, before);
         return longer;
       }
     }

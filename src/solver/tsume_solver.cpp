@@ -22,6 +22,21 @@ MateSearch TsumeSolver::Prove(const rules::ShogiPosition& position, int budget, 
   return impl_->search.Prove(Search::Root(position, budget), history);
 }
 
+MateSearch TsumeSolver::ProveAfter(const rules::ShogiPosition& at, const rules::ShogiMove& reply, int budget,
+                                   const History& history) {
+  Search& search = impl_->search;
+  const Node n = Search::Root(at, budget);
+  Frame f;
+  search.Children(n, f);
+  for (const Child& c : f.children) {
+    if (c.move != reply) continue;
+    History before = history;
+    before.push_back(at);
+    return search.Prove(Search::Make(n, c), before);
+  }
+  return {SolveStatus::NoMate, 0};  // no reply of the position: nothing to mate after
+}
+
 MateSearch TsumeSolver::ShortestMate(const rules::ShogiPosition& position, const History& history,
                                      const std::vector<rules::ShogiMove>& guide) {
   // Short mates are found soonest from below: a bounded refutation is cheap

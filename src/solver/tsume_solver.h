@@ -70,6 +70,12 @@ class TsumeSolver {
   // either side may be to move (the defender in check). NoMate here means no
   // mate within the budget; Unknown that a limit ran out.
   MateSearch Prove(const rules::ShogiPosition& position, int budget, const History& history = {});
+  // Whether the attacker mates within budget plies of `at`, the defender to
+  // move, after the defender's reply (a legal one), counted by the
+  // convention: a futile drop and its capture add nothing. history is the
+  // path before `at`.
+  MateSearch ProveAfter(const rules::ShogiPosition& at, const rules::ShogiMove& reply, int budget,
+                        const History& history = {});
   // The shortest mate against the longest defence, its length exact. A
   // guide, such as a record's own line from position, is where the search
   // for the length looks first: it pays when the guide is the longest
