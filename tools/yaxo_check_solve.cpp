@@ -96,8 +96,10 @@ struct Task {
 
 std::string Text(const ShogiMove& m) { return rules::MoveText(m); }
 
-void SetLine(SolveReport& r, const std::vector<ShogiMove>& line) {
-  r.mate = static_cast<int>(line.size());
+// The line as the report shows it, and the mate's length: the solver's count, which leaves out a futile drop and
+// its capture where the line must show them.
+void SetLine(SolveReport& r, const std::vector<ShogiMove>& line, int length) {
+  r.mate = length;
   r.line.clear();
   r.usi.clear();
   for (const ShogiMove& m : line) {
@@ -164,7 +166,7 @@ class RecordSolver {
     if (mate.status == SolveStatus::Unknown) return Unknown(r);
     const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
     if (line.empty()) return Unknown(r);
-    SetLine(r, line);
+    SetLine(r, line, mate.length);
     return Report(r, Kind::Mate,
                   "mate in " + std::to_string(r.mate) + ": " + Joined(r.line) + " (USI: " + Joined(r.usi) + ")");
   }
@@ -182,27 +184,30 @@ class RecordSolver {
     rules::TrimDefenderHandToRemainder(start);
     rules::FromProblemPosition(start, rules::Sente, root_, task.attackerKing, task.defenderKing);
 
-    const MateSearch mate = solver_.ShortestMate(root_);
+    // A line that ends where the defender can only drop futile pieces on the line is a mate by the convention:
+    // the walk below asks the solver about its end.
+    const bool futileEnd = verdict.fault == rules::TsumeFault::NotMate;
+    const bool legalLine = verdict.fault == rules::TsumeFault::None || futileEnd;
+    const int n = task.moveCount;
+
+    // The record's positions, for the walk along its line, which the solver also takes as its guide.
+    std::vector<ShogiPosition> p{root_};
+    std::vector<ShogiMove> record;
+    if (legalLine) {
+      p = LinePositions(task.initial, task.moves.data(), n, task.attackerKing, task.defenderKing);
+      for (int i = 1; i <= n; ++i)
+        record.push_back(
+            rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
+    }
+
+    const MateSearch mate = solver_.ShortestMate(root_, {}, record);
     if (mate.status == SolveStatus::NoMate) return Report(r, Kind::NoMate, "no mate");
     if (mate.status == SolveStatus::Unknown) return Unknown(r);
     const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
     if (line.empty() && mate.length > 0) return Unknown(r);
-    SetLine(r, line);
+    SetLine(r, line, mate.length);
     const std::string mateText = "mate in " + std::to_string(r.mate) + ": " + Joined(r.line);
-    // A line that ends where the defender can only drop futile pieces on the line is a mate by the convention:
-    // the walk below asks the solver about its end.
-    const bool futileEnd = verdict.fault == rules::TsumeFault::NotMate;
-    if (verdict.fault != rules::TsumeFault::None && !futileEnd)
-      return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
-    const int n = task.moveCount;
-
-    // The record's positions, for the walk along its line.
-    const std::vector<ShogiPosition> p =
-        LinePositions(task.initial, task.moves.data(), n, task.attackerKing, task.defenderKing);
-    std::vector<ShogiMove> record;
-    for (int i = 1; i <= n; ++i)
-      record.push_back(
-          rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
+    if (!legalLine) return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
     if (futileEnd) {
       const SolveStatus end = EndsInFutileDrops(solver_, p);
       if (end == SolveStatus::Unknown) return Unknown(r);
@@ -349,7 +354,7 @@ class RecordSolver {
     if (rest.empty()) return Unknown(r);
     std::vector<ShogiMove> line(record.begin(), record.begin() + j);
     line.insert(line.end(), rest.begin(), rest.end());
-    SetLine(r, line);
+    SetLine(r, line, j + exact.length);
     return Report(r, Kind::ShorterMate,
                   "shorter mate in " + std::to_string(r.mate) + " after move " + std::to_string(j) + ": " +
                       Joined(r.line));
