@@ -5,18 +5,8 @@
 # exactly what the command printed; CTest ignores a test's status when that
 # property is set, so such tests also set FAIL_REGULAR_EXPRESSION to
 # "expected exit status" to keep the check.
-set(command "")
-set(take OFF)
-foreach(i RANGE 1 ${CMAKE_ARGC})
-  if(i EQUAL CMAKE_ARGC)
-    break()
-  endif()
-  if(take)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+arguments_after_dashes(command)
 if(NOT command OR NOT DEFINED EXPECTED_STATUS)
   message(FATAL_ERROR "usage: cmake -DEXPECTED_STATUS=N -P expect_status.cmake -- COMMAND [ARG...]")
 endif()

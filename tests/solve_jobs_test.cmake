@@ -3,18 +3,8 @@
 # work (its nodes and seconds) may differ.
 #   cmake -DYAXO_CHECK=... [-DEMULATOR=...] -DWORK=DIR -DJOBS=N -DJSON=ON|OFF -P solve_jobs_test.cmake -- FILE...
 # The files are copied into the folder WORK, which is solved as one collection.
-set(files "")
-set(take OFF)
-foreach(i RANGE 1 ${CMAKE_ARGC})
-  if(i EQUAL CMAKE_ARGC)
-    break()
-  endif()
-  if(take)
-    list(APPEND files "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(take ON)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+arguments_after_dashes(files)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY ${files} DESTINATION "${WORK}")

@@ -171,7 +171,7 @@ void BM_GenerateChecksOfATsume(benchmark::State& state) {
 BENCHMARK(BM_GenerateChecksOfATsume)->Unit(benchmark::kMillisecond);
 
 // The defender's positions after each check of those.
-void BM_GenerateEvasionsOfATsume(benchmark::State& state) {
+std::vector<ShogiPosition> BuiltInDefenderPositions() {
   std::vector<ShogiPosition> positions;
   MoveList checks;
   for (const ShogiPosition& p : BuiltInAttackerPositions()) {
@@ -181,22 +181,18 @@ void BM_GenerateEvasionsOfATsume(benchmark::State& state) {
       MakeMove(positions.back(), m);
     }
   }
-  MeasureGenerator(state, positions, GenerateEvasions);
+  return positions;
+}
+
+void BM_GenerateEvasionsOfATsume(benchmark::State& state) {
+  MeasureGenerator(state, BuiltInDefenderPositions(), GenerateEvasions);
 }
 BENCHMARK(BM_GenerateEvasionsOfATsume)->Unit(benchmark::kMillisecond);
 
 // Whether the defender has a reply, as the test for 打ち歩詰め and for mate asks:
 // after each check of the built-in problem's positions.
 void BM_HasLegalMoveOfATsume(benchmark::State& state) {
-  std::vector<ShogiPosition> positions;
-  MoveList checks;
-  for (const ShogiPosition& p : BuiltInAttackerPositions()) {
-    GenerateChecks(p, checks);
-    for (const ShogiMove& m : checks) {
-      positions.push_back(p);
-      MakeMove(positions.back(), m);
-    }
-  }
+  const std::vector<ShogiPosition> positions = BuiltInDefenderPositions();
   std::int64_t mates = 0;
   for (auto _ : state) {
     mates = 0;
