@@ -75,7 +75,8 @@ mkdir -p "$work"
 
 # yaxo-check solves on one thread unless it can do more.
 jobs=()
-"$check" --help 2>&1 | grep -q -- '--jobs' && jobs=(--jobs 1)
+usage=$("$check" --help 2>&1 || true)
+[[ $usage == *--jobs* ]] && jobs=(--jobs 1)
 
 # Each side of a set, one after the other: the yardstick, yaxo's first proof, yaxo-check --solve.
 run_set() {  # name sfen-file solve-args...
@@ -159,7 +160,8 @@ def single(name, label, moves, goals):
         return
     o = f"{osl.get('verdict', '?')}, {osl.get('seconds', 0):.2f} s, {osl.get('nodes', 0):,} nodes"
     p = f"{prove.get('verdict', '?')} in {prove.get('length', 0)}, {prove.get('seconds', 0):.2f} s, {prove.get('nodes', 0):,} nodes"
-    y = f"{solve['verdict']}, {solve['mate'] if solve['mate'] is not None else '-'}, {solve['seconds']:.2f} s, {solve['nodes']:,} nodes"
+    y = (f"{solve['verdict']}, {solve.get('mate') if solve.get('mate') is not None else '-'}, "
+         f"{solve.get('seconds') or 0:.2f} s, {solve.get('nodes') or 0:,} nodes")
     for goal, ok in goals(osl, prove, solve, moves):
         table.append((label, o, p, y, goal, met(ok)))
         label = o = p = y = ""
@@ -170,11 +172,11 @@ def exact(solve, moves):
 if "builtin" in sets:
     single("builtin", "煙詰 (117 moves, built in)", 117, lambda o, p, s, m: [
         ("first proof ≤ half OpenShogiLib's time",
-         p.get("verdict") == "mate" and o.get("verdict") == "mate" and p["seconds"] <= o["seconds"] / 2),
-        ("--solve sound, exact, ≤ 60 s", exact(s, m) and s["seconds"] <= 60)])
+         p.get("verdict") == "mate" and o.get("verdict") == "mate" and p.get("seconds", 1e9) <= o.get("seconds", 0) / 2),
+        ("--solve sound, exact, ≤ 60 s", exact(s, m) and s.get("seconds", 1e9) <= 60)])
 if "after70" in sets:
     single("after70", "煙詰 after move 70 (47 left)", 47, lambda o, p, s, m: [
-        ("--solve exact in ≤ 1 s", exact(s, m) and s["seconds"] <= 1)])
+        ("--solve exact in ≤ 1 s", exact(s, m) and s.get("seconds", 1e9) <= 1)])
 if "after90" in sets:
     single("after90", "煙詰 after move 90 (27 left)", 27, lambda o, p, s, m: [
         ("(no goal of its own) --solve exact", exact(s, m))])
@@ -182,13 +184,13 @@ if "after90" in sets:
 if "mates" in sets and lines("mates", "solve"):
     osl, prove, solve = lines("mates", "osl"), lines("mates", "prove"), lines("mates", "solve")
     wall = open(os.path.join(out, "mates.solve.wall")).read().strip()
-    exacts = sum(1 for r in solve if exact(r, r["recordMoves"]))
+    exacts = sum(1 for r in solve if exact(r, r.get("recordMoves")))
     unknown = sum(1 for r in solve if r["verdict"] == "unknown")
-    slow = max(solve, key=lambda r: r["seconds"])
+    slow = max(solve, key=lambda r: r.get("seconds") or 0)
     o = f"{sum(1 for r in osl if r['verdict'] == 'mate')}/{len(osl)} mate, {total(osl, 'seconds'):.2f} s, {total(osl, 'nodes'):,} nodes"
     p = f"{sum(1 for r in prove if r['verdict'] == 'mate')}/{len(prove)} mate, {total(prove, 'seconds'):.2f} s, {total(prove, 'nodes'):,} nodes"
     y = (f"{exacts}/{len(solve)} exact, {unknown} unknown, {total(solve, 'seconds'):.2f} s ({wall} s wall), "
-         f"{total(solve, 'nodes'):,} nodes; slowest {slow['recordMoves']} moves {slow['seconds']:.2f} s")
+         f"{total(solve, 'nodes'):,} nodes; slowest {slow.get('recordMoves')} moves {slow.get('seconds') or 0:.2f} s")
     table.append(("50 generated mates (3–15 moves)", o, p, y, "every one exact, ≤ 2 s in all",
                   met(exacts == len(solve) == 50 and total(solve, "seconds") <= 2)))
 
@@ -198,7 +200,7 @@ if "classics" in sets and lines("classics", "solve"):
     # The yardstick and the first proof number their results by the line of the SFEN file, a line a file.
     byLine = lambda rows: [next((r for r in rows if r["line"] == i + 1), {}) for i in range(len(names))]
     osl, prove = byLine(lines("classics", "osl")), byLine(lines("classics", "prove"))
-    upTo163 = [r for r in solve if r["recordMoves"] <= 163]
+    upTo163 = [r for r in solve if (r.get("recordMoves") or 0) <= 163]
     settled = [r for r in upTo163 if r["verdict"] not in ("unknown", "does not load")]
     kinds = {}
     for r in solve:

@@ -2,7 +2,7 @@
 // (osl::checkmate::Dfpn, Debian's libosl-dev) on the same SFEN lines that
 // yaxo-check --solve reads. Built by the bench script alone; yaxo never links it.
 //
-//   osl_yardstick [--after N] [--max-seconds S] [--table-entries N] < LINES
+//   osl_yardstick [--after N] [--max-seconds S] [--max-nodes N] [--table-entries N] [--max-depth N] < LINES
 //
 // Each line "sfen <position> [moves <usi>...]" (lines starting with '#' are
 // skipped) gives one JSON line: {"line", "verdict" ("mate", "no mate",
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "osl/checkmate/dfpn.h"
+#include "osl/oslConfig.h"
 #include "osl/usi.h"
 
 namespace {
@@ -35,6 +36,8 @@ struct Options {
   double maxSeconds = 60;
   std::size_t tableEntries = 20'000'000;  // then the table collects its least useful entries
   std::size_t maxNodes = 1'000'000'000;
+  // OpenShogiLib stops a line at 256 plies by default, short of 寿's 611 moves.
+  int maxDepth = 1024;
 };
 
 // What the alarm's handler reports for the search it stops.
@@ -84,6 +87,7 @@ int Solve(int lineNumber, const std::string& text, const Options& options) {
   }
   for (int i = 0; i < options.after; ++i) state.makeMove(moves[static_cast<std::size_t>(i)]);
 
+  osl::OslConfig::setDfpnMaxDepth(options.maxDepth);
   osl::checkmate::DfpnTable table(state.turn());
   table.setGrowthLimit(options.tableEntries);
   osl::checkmate::Dfpn search;
@@ -123,12 +127,14 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.maxSeconds = std::atof(value);
     else if (arg == "--max-nodes")
       options.maxNodes = std::strtoull(value, nullptr, 10);
+    else if (arg == "--max-depth")
+      options.maxDepth = std::atoi(value);
     else if (arg == "--table-entries")
       options.tableEntries = std::strtoull(value, nullptr, 10);
     else
       return false;
   }
-  return options.after >= 0 && options.maxSeconds >= 0;
+  return options.after >= 0 && options.maxSeconds >= 0 && options.maxDepth > 0;
 }
 
 }  // namespace
@@ -136,7 +142,9 @@ bool ReadOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fputs("usage: osl_yardstick [--after N] [--max-seconds S] [--table-entries N] < SFEN-LINES\n", stderr);
+    std::fputs("usage: osl_yardstick [--after N] [--max-seconds S] [--max-nodes N] [--table-entries N] [--max-depth N]"
+               " < SFEN-LINES\n",
+               stderr);
     return 2;
   }
   std::string text;
