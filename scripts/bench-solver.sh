@@ -39,8 +39,9 @@ for s in ${sets//,/ }; do
 done
 
 out=$root/build/bench/solver-results
-if ! $reportOnly; then
 
+# Installs, builds and runs the sets asked for; their results land in $out.
+run_sets() {
 # What the build and the yardstick need: the bench preset (Google Benchmark)
 # and OpenShogiLib, whose headers include Boost's.
 packages=(g++ cmake make python3 libbenchmark-dev libosl-dev libboost-dev)
@@ -122,14 +123,17 @@ for s in ${sets//,/ }; do
       : >"$out/classics.solve.jsonl"
       while read -r name; do
         echo "classics: yaxo-check --solve $name" >&2
-        "$check" --solve --json "${jobs[@]}" --max-seconds "$maxSeconds" "$corpus/edo-norm/$name.kif" |
-          head -n 1 >>"$out/classics.solve.jsonl" || true
+        # The record's line alone (not the summary), and a line even when yaxo-check prints none.
+        result=$("$check" --solve --json "${jobs[@]}" --max-seconds "$maxSeconds" "$corpus/edo-norm/$name.kif" \
+                   </dev/null | head -n 1 || true)
+        echo "${result:-{\"verdict\": \"error\"\}}" >>"$out/classics.solve.jsonl"
       done <"$work/classics.files"
       cp "$work/classics.files" "$out/classics.files"
       ;;
   esac
 done
-fi
+}
+$reportOnly || run_sets
 
 python3 - "$out" "$maxSeconds" "${sets//,/ }" <<'EOF'
 import json, os, sys
@@ -159,7 +163,8 @@ def single(name, label, moves, goals):
     if not solve:
         return
     o = f"{osl.get('verdict', '?')}, {osl.get('seconds', 0):.2f} s, {osl.get('nodes', 0):,} nodes"
-    p = f"{prove.get('verdict', '?')} in {prove.get('length', 0)}, {prove.get('seconds', 0):.2f} s, {prove.get('nodes', 0):,} nodes"
+    proved = f"mate in {prove['length']}" if prove.get("verdict") == "mate" else prove.get("verdict", "?")
+    p = f"{proved}, {prove.get('seconds', 0):.2f} s, {prove.get('nodes', 0):,} nodes"
     y = (f"{solve['verdict']}, {solve.get('mate') if solve.get('mate') is not None else '-'}, "
          f"{solve.get('seconds') or 0:.2f} s, {solve.get('nodes') or 0:,} nodes")
     for goal, ok in goals(osl, prove, solve, moves):
