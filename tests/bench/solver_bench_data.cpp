@@ -24,7 +24,6 @@
 #include "rules/move_generation.h"
 #include "rules/sfen.h"
 #include "rules/shogi_position.h"
-#include "solver/short_mate_generator.h"
 #include "solver/tsume_solver.h"
 
 namespace {
@@ -140,12 +139,56 @@ int ProveEach(double seconds) {
   return status;
 }
 
+// A king on ranks 1 to 3, a few pieces of each side around it and a few in
+// the attacker's hand, the defender holding the rest: the first mates that
+// the steps back start from.
+constexpr PieceCode BoardKinds[] = {Pawn,  Lance, Knight, Silver, Gold, Bishop, Rook,
+                                    Pawn | PromotedBit, Silver | PromotedBit, Bishop | PromotedBit,
+                                    Rook | PromotedBit};
+
+int CountOf(const ShogiPosition& p, int type) {
+  int n = p.hand[rules::Sente][type];
+  for (int c = rules::CellOf(1, 1); c <= rules::CellOf(9, 9); ++c)
+    if (p.cell[c] != rules::Empty && p.cell[c] != rules::Wall && (p.cell[c] & TypeMask) == type) ++n;
+  return n;
+}
+
+bool Draw(std::mt19937_64& random, ShogiPosition& p) {
+  p = rules::EmptyPosition();
+  std::uniform_int_distribution<int> file(1, 9), rank(1, 3), kind(0, 10), defenders(0, 2), attackers(1, 3),
+      hand(1, 3), type(1, 7), step(-2, 2);
+  const int king = rules::CellOf(file(random), rank(random));
+  rules::PutPiece(p, king, static_cast<PieceCode>(KingType | DefenderBit));
+  const int d = defenders(random), a = attackers(random);
+  for (int i = 0; i < d + a; ++i) {
+    const int f = rules::FileOf(king) + step(random), r = rules::RankOf(king) + step(random);
+    if (f < 1 || f > 9 || r < 1 || r > 9) continue;
+    const int cell = rules::CellOf(f, r);
+    if (p.cell[cell] != rules::Empty) continue;
+    rules::PutPiece(p, cell, static_cast<PieceCode>(BoardKinds[kind(random)] | (i < d ? DefenderBit : 0)));
+  }
+  const int h = hand(random);
+  for (int i = 0; i < h; ++i) ++p.hand[rules::Sente][type(random)];
+  for (int t = 1; t < rules::HandTypes; ++t) {
+    const int left = rules::SetCount[t] - CountOf(p, t);
+    if (left < 0) return false;
+    p.hand[rules::Gote][t] = static_cast<std::uint8_t>(left);
+  }
+  return rules::CheckPosition(p).fault == rules::PositionFault::None;
+}
+
 // A defender's drop that the attacker takes at once: whether such a drop is
 // futile is what the solvers' conventions differ on, so those lines are left out.
 bool HasCapturedDrop(const std::vector<ShogiMove>& line) {
   for (std::size_t i = 1; i + 1 < line.size(); i += 2)
     if (line[i].from == 0 && line[i + 1].to == line[i].to) return true;
   return false;
+}
+
+// Where the line ends, the defender has no legal move at all (not only futile drops left).
+bool EndsInCheckmate(ShogiPosition p, const std::vector<ShogiMove>& line) {
+  for (const ShogiMove& m : line) rules::MakeMove(p, m);
+  return rules::IsCheckmate(p);
 }
 
 bool SameBoardAndHands(const ShogiPosition& a, const ShogiPosition& b) {
@@ -236,14 +279,14 @@ bool StepBack(std::mt19937_64& random, const ShogiPosition& p, ShogiPosition& ou
 
 struct Checked {
   int length = 0;  // the exact length, 0 when it is no mate of 3 to 15 moves within the limit
-  bool unique = false;  // one first move only, and no drop that the attacker takes at once
+  bool unique = false;  // one first move only, no drop that the attacker takes at once, a checkmate at the end
   std::vector<ShogiMove> line;
 };
 
-Checked CheckMate(const ShogiPosition& p) {
+Checked CheckMate(const ShogiPosition& p, std::uint64_t maxNodes) {
   solver::SolverLimits limits;
   limits.tableBytes = std::size_t{16} << 20;
-  limits.maxNodes = 2'000'000;  // a position that the solver cannot settle in this is dropped
+  limits.maxNodes = maxNodes;  // a position that the solver cannot settle in this is dropped
   limits.maxSeconds = 0;
   solver::TsumeSolver s(limits);
   Checked c;
@@ -252,7 +295,7 @@ Checked CheckMate(const ShogiPosition& p) {
   c.line = s.PrincipalLine(p, mate.length);
   if (static_cast<int>(c.line.size()) != mate.length) return c;
   c.length = mate.length;
-  if (HasCapturedDrop(c.line)) return c;
+  if (HasCapturedDrop(c.line) || !EndsInCheckmate(p, c.line)) return c;
   rules::MoveList checks;
   rules::GenerateChecks(p, checks);
   for (const ShogiMove& m : checks) {
@@ -265,12 +308,11 @@ Checked CheckMate(const ShogiPosition& p) {
   return c;
 }
 
-// Short mates from the solver's own generator, then longer ones made from
-// them backwards: a step back adds a check and a reply, and the solver keeps
-// the position when it mates in exactly two moves more with one first move
-// only. Random draws rarely mate in 13 or 15; steps back reach them. Each
-// attempt has a random stream of its own, so the result is the same for any
-// number of threads.
+// Short mates drawn at random first, then longer ones made from them
+// backwards: a step back adds a check and a reply, and the solver keeps the
+// position when it mates in exactly two moves more. Random draws rarely mate
+// in 13 or 15; steps back reach them. Each draw and attempt has a random
+// stream of its own, so the result is the same for any number of threads.
 int PrintMates(std::uint64_t seed, int count) {
   constexpr int Kinds = 7;  // 3, 5, ..., 15 moves
   std::array<int, Kinds> wanted{}, found{};
@@ -290,33 +332,88 @@ int PrintMates(std::uint64_t seed, int count) {
     ++total;
     lines[k].push_back(Line(p, line));
   };
-  for (const solver::GeneratedMate& g : solver::GenerateShortMates(40, 9, seed)) keep(g.position, g.line, true);
+  auto seen = [&](const ShogiPosition& p) {
+    for (const Known& k : pool)
+      if (SameBoardAndHands(k.position, p)) return true;
+    return false;
+  };
+  auto report = [&](const char* what, std::uint64_t round) {
+    std::fprintf(stderr, "%s %llu: %zu known, %d kept:", what, static_cast<unsigned long long>(round), pool.size(),
+                 total);
+    for (int k = 0; k < Kinds; ++k) std::fprintf(stderr, " %d:%d", 3 + 2 * k, found[static_cast<std::size_t>(k)]);
+    std::fputc('\n', stderr);
+  };
 
-  constexpr int Threads = 8, Batch = Threads * 8;
+  // The batch, not the number of threads, fixes what is drawn.
+  constexpr int Batch = 96;
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 12u));
+  // Draws until the 3-move mates are all there (steps back never make one) and a few longer ones to start from.
+  for (std::uint64_t round = 0; pool.size() < 12 || found[0] < wanted[0]; ++round) {
+    std::vector<ShogiPosition> drawn(Batch);
+    std::vector<Checked> results(Batch);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        for (int i = t; i < Batch; i += threads) {
+          const std::size_t at = static_cast<std::size_t>(i);
+          std::seed_seq seq{static_cast<std::uint32_t>(seed), 0u, static_cast<std::uint32_t>(round),
+                            static_cast<std::uint32_t>(i)};
+          std::mt19937_64 random(seq);
+          if (Draw(random, drawn[at])) results[at] = CheckMate(drawn[at], 300'000);
+        }
+      });
+    for (std::thread& w : workers) w.join();
+    for (int i = 0; i < Batch; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      if (results[at].length != 0 && !seen(drawn[at])) keep(drawn[at], results[at].line, results[at].unique);
+    }
+    report("draws", round);
+  }
+
+  int lastTotal = total, stalled = 0;
   for (std::uint64_t round = 0; total < count && round < 2000; ++round) {
-    // The longest known mates are stepped back from first.
-    std::vector<std::size_t> parents(pool.size());
-    for (std::size_t i = 0; i < parents.size(); ++i) parents[i] = i;
-    std::stable_sort(parents.begin(), parents.end(),
+    // Steps back from 13 to 15 moves often fail the limit: after 6 rounds without a new mate, the places
+    // still open at the longest length wanted go to the length below it.
+    stalled = total == lastTotal ? stalled + 1 : 0;
+    lastTotal = total;
+    if (stalled >= 6) {
+      for (int k = Kinds - 1; k > 0; --k) {
+        const std::size_t at = static_cast<std::size_t>(k);
+        if (found[at] >= wanted[at]) continue;
+        wanted[at - 1] += wanted[at] - found[at];
+        wanted[at] = found[at];
+        break;
+      }
+      stalled = 0;
+    }
+    // Three attempts in four step back from the 8 longest mates known, the rest from any; only from
+    // mates whose length two moves on is still wanted.
+    std::vector<std::size_t> longest;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+      const std::size_t k = static_cast<std::size_t>((pool[i].length - 1) / 2);
+      if (k < Kinds && found[k] < wanted[k]) longest.push_back(i);
+    }
+    if (longest.empty()) break;
+    const std::vector<std::size_t> parents = longest;
+    std::stable_sort(longest.begin(), longest.end(),
                      [&](std::size_t a, std::size_t b) { return pool[a].length > pool[b].length; });
-    parents.resize(std::min<std::size_t>(parents.size(), 16));
+    longest.resize(std::min<std::size_t>(longest.size(), 8));
     std::vector<ShogiPosition> tried(Batch);
     std::vector<Checked> results(Batch);
     std::vector<std::thread> workers;
-    for (int t = 0; t < Threads; ++t)
+    for (int t = 0; t < threads; ++t)
       workers.emplace_back([&, t] {
-        for (int i = t; i < Batch; i += Threads) {
-          std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(round),
+        for (int i = t; i < Batch; i += threads) {
+          std::seed_seq seq{static_cast<std::uint32_t>(seed), 1u, static_cast<std::uint32_t>(round),
                             static_cast<std::uint32_t>(i)};
           std::mt19937_64 random(seq);
-          const Known& parent = pool[parents[static_cast<std::size_t>(i) % parents.size()]];
+          const Known& parent = i % 4 != 0 ? pool[longest[static_cast<std::size_t>(i) % longest.size()]]
+                                           : pool[parents[static_cast<std::size_t>(RandomBelow(random, static_cast<int>(parents.size())))]];
           const std::size_t at = static_cast<std::size_t>(i);
           for (int attempt = 0; attempt < 200; ++attempt)
             if (StepBack(random, parent.position, tried[at])) {
-              if (parent.length + 2 <= 15) {
-                results[at] = CheckMate(tried[at]);
-                if (results[at].length != parent.length + 2) results[at] = {};
-              }
+              results[at] = CheckMate(tried[at], 2'000'000);
+              if (results[at].length != parent.length + 2) results[at] = {};
               break;
             }
         }
@@ -325,13 +422,9 @@ int PrintMates(std::uint64_t seed, int count) {
     for (int i = 0; i < Batch; ++i) {
       const Checked& c = results[static_cast<std::size_t>(i)];
       if (c.length == 0) continue;
-      bool seen = false;
-      for (const Known& k : pool) seen = seen || SameBoardAndHands(k.position, tried[static_cast<std::size_t>(i)]);
-      if (!seen) keep(tried[static_cast<std::size_t>(i)], c.line, c.unique);
+      if (!seen(tried[static_cast<std::size_t>(i)])) keep(tried[static_cast<std::size_t>(i)], c.line, c.unique);
     }
-    std::fprintf(stderr, "round %llu: %zu known, %d kept:", static_cast<unsigned long long>(round), pool.size(), total);
-    for (int k = 0; k < Kinds; ++k) std::fprintf(stderr, " %d:%d", 3 + 2 * k, found[static_cast<std::size_t>(k)]);
-    std::fputc('\n', stderr);
+    report("steps back", round);
   }
   if (total < count) {
     std::fprintf(stderr, "only %d of %d mates made\n", total, count);
