@@ -99,14 +99,14 @@ int Solve(int lineNumber, const std::string& text, const Options& options) {
   if (options.maxSeconds > 0) {
     itimerval timer{};
     timer.it_value.tv_sec = static_cast<time_t>(options.maxSeconds);
-    timer.it_value.tv_usec = static_cast<suseconds_t>((options.maxSeconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
+    timer.it_value.tv_usec =
+        static_cast<suseconds_t>((options.maxSeconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
     setitimer(ITIMER_REAL, &timer, nullptr);
   }
   osl::Move best;
   std::vector<osl::Move> pv;
-  const osl::checkmate::ProofDisproof result =
-      search.hasCheckmateMove(state, osl::HashKey(state), osl::PathEncoding(state.turn()),
-                              options.maxNodes, best, osl::Move::INVALID(), &pv);
+  const osl::checkmate::ProofDisproof result = search.hasCheckmateMove(
+      state, osl::HashKey(state), osl::PathEncoding(state.turn()), options.maxNodes, best, osl::Move::INVALID(), &pv);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
   const itimerval off{};
   setitimer(ITIMER_REAL, &off, nullptr);
@@ -142,9 +142,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fputs("usage: osl_yardstick [--after N] [--max-seconds S] [--max-nodes N] [--table-entries N] [--max-depth N]"
-               " < SFEN-LINES\n",
-               stderr);
+    std::fputs(
+        "usage: osl_yardstick [--after N] [--max-seconds S] [--max-nodes N] [--table-entries N] [--max-depth N]"
+        " < SFEN-LINES\n",
+        stderr);
     return 2;
   }
   std::string text;

@@ -33,8 +33,9 @@ using rules::ShogiMove;
 using rules::ShogiPosition;
 
 int Usage() {
-  std::fputs("usage: yaxo_solver_bench_data builtin | after N < SFEN-LINES | mates SEED COUNT | prove SECONDS < SFEN-LINES\n",
-             stderr);
+  std::fputs(
+      "usage: yaxo_solver_bench_data builtin | after N < SFEN-LINES | mates SEED COUNT | prove SECONDS < SFEN-LINES\n",
+      stderr);
   return 2;
 }
 
@@ -67,8 +68,8 @@ bool ReadLine(const std::string& text, ShogiPosition& start, std::vector<ShogiMo
   const std::string prefix = "sfen ";
   if (text.compare(0, prefix.size(), prefix) != 0) return false;
   const std::size_t movesAt = text.find(" moves");
-  const std::string sfen = text.substr(prefix.size(), movesAt == std::string::npos ? std::string::npos
-                                                                                   : movesAt - prefix.size());
+  const std::string sfen =
+      text.substr(prefix.size(), movesAt == std::string::npos ? std::string::npos : movesAt - prefix.size());
   if (rules::ReadSfen(sfen.c_str(), start).fault != rules::SfenFault::None) return false;
   moves.clear();
   if (movesAt == std::string::npos) return true;
@@ -131,8 +132,8 @@ int ProveEach(double seconds) {
     const char* verdict = mate.status == solver::SolveStatus::Mate     ? "mate"
                           : mate.status == solver::SolveStatus::NoMate ? "no mate"
                                                                        : "unknown";
-    std::printf("{\"line\": %d, \"verdict\": \"%s\", \"length\": %d, \"nodes\": %llu, \"seconds\": %.3f}\n",
-                lineNumber, verdict, mate.status == solver::SolveStatus::Mate ? mate.length : 0,
+    std::printf("{\"line\": %d, \"verdict\": \"%s\", \"length\": %d, \"nodes\": %llu, \"seconds\": %.3f}\n", lineNumber,
+                verdict, mate.status == solver::SolveStatus::Mate ? mate.length : 0,
                 static_cast<unsigned long long>(s.Nodes()), s.Seconds());
     std::fflush(stdout);
   }
@@ -142,8 +143,16 @@ int ProveEach(double seconds) {
 // A king on ranks 1 to 3, a few pieces of each side around it and a few in
 // the attacker's hand, the defender holding the rest: the first mates that
 // the steps back start from.
-constexpr PieceCode BoardKinds[] = {Pawn,  Lance, Knight, Silver, Gold, Bishop, Rook,
-                                    Pawn | PromotedBit, Silver | PromotedBit, Bishop | PromotedBit,
+constexpr PieceCode BoardKinds[] = {Pawn,
+                                    Lance,
+                                    Knight,
+                                    Silver,
+                                    Gold,
+                                    Bishop,
+                                    Rook,
+                                    Pawn | PromotedBit,
+                                    Silver | PromotedBit,
+                                    Bishop | PromotedBit,
                                     Rook | PromotedBit};
 
 int CountOf(const ShogiPosition& p, int type) {
@@ -155,8 +164,8 @@ int CountOf(const ShogiPosition& p, int type) {
 
 bool Draw(std::mt19937_64& random, ShogiPosition& p) {
   p = rules::EmptyPosition();
-  std::uniform_int_distribution<int> file(1, 9), rank(1, 3), kind(0, 10), defenders(0, 2), attackers(1, 3),
-      hand(1, 3), type(1, 7), step(-2, 2);
+  std::uniform_int_distribution<int> file(1, 9), rank(1, 3), kind(0, 10), defenders(0, 2), attackers(1, 3), hand(1, 3),
+      type(1, 7), step(-2, 2);
   const int king = rules::CellOf(file(random), rank(random));
   rules::PutPiece(p, king, static_cast<PieceCode>(KingType | DefenderBit));
   const int d = defenders(random), a = attackers(random);
@@ -278,7 +287,7 @@ bool StepBack(std::mt19937_64& random, const ShogiPosition& p, ShogiPosition& ou
 }
 
 struct Checked {
-  int length = 0;  // the exact length, 0 when it is no mate of 3 to 15 moves within the limit
+  int length = 0;       // the exact length, 0 when it is no mate of 3 to 15 moves within the limit
   bool unique = false;  // one first move only, no drop that the attacker takes at once, a checkmate at the end
   std::vector<ShogiMove> line;
 };
@@ -407,8 +416,10 @@ int PrintMates(std::uint64_t seed, int count) {
           std::seed_seq seq{static_cast<std::uint32_t>(seed), 1u, static_cast<std::uint32_t>(round),
                             static_cast<std::uint32_t>(i)};
           std::mt19937_64 random(seq);
-          const Known& parent = i % 4 != 0 ? pool[longest[static_cast<std::size_t>(i) % longest.size()]]
-                                           : pool[parents[static_cast<std::size_t>(RandomBelow(random, static_cast<int>(parents.size())))]];
+          const Known& parent =
+              i % 4 != 0
+                  ? pool[longest[static_cast<std::size_t>(i) % longest.size()]]
+                  : pool[parents[static_cast<std::size_t>(RandomBelow(random, static_cast<int>(parents.size())))]];
           const std::size_t at = static_cast<std::size_t>(i);
           for (int attempt = 0; attempt < 200; ++attempt)
             if (StepBack(random, parent.position, tried[at])) {
@@ -430,9 +441,10 @@ int PrintMates(std::uint64_t seed, int count) {
     std::fprintf(stderr, "only %d of %d mates made\n", total, count);
     return 1;
   }
-  std::printf("# %d mates of 3 to 15 moves, one first move only, made by tests/bench/solver_bench_data.cpp: "
-              "yaxo_solver_bench_data mates %llu %d\n",
-              count, static_cast<unsigned long long>(seed), count);
+  std::printf(
+      "# %d mates of 3 to 15 moves, one first move only, made by tests/bench/solver_bench_data.cpp: "
+      "yaxo_solver_bench_data mates %llu %d\n",
+      count, static_cast<unsigned long long>(seed), count);
   for (const std::vector<std::string>& group : lines)
     for (const std::string& l : group) std::puts(l.c_str());
   return 0;
