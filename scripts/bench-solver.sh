@@ -213,7 +213,7 @@ if "classics" in sets and lines("classics", "solve"):
     o = f"{sum(1 for r in osl if r.get('verdict') == 'mate')}/{len(osl)} mate, {total(osl, 'seconds'):.1f} s in all"
     p = f"{sum(1 for r in prove if r.get('verdict') == 'mate')}/{len(prove)} mate, {total(prove, 'seconds'):.1f} s in all"
     y = ", ".join(f"{n} {k}" for k, n in sorted(kinds.items())) + f"; {total(solve, 'seconds'):.1f} s in all"
-    table.append(("61 classics (図巧, 無双), ≤ 163 moves", o, p, y,
+    table.append((f"{len(names)} classics (図巧, 無双), ≤ 163 moves", o, p, y,
                   f"a verdict for every record ≤ 163 moves within {limit:.0f} s: {len(settled)}/{len(upTo163)}",
                   met(len(settled) == len(upTo163) and len(upTo163) > 0)))
     if "zukou-100" in names:
