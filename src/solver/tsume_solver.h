@@ -104,7 +104,7 @@ class TsumeSolver {
   // Searches longer than this are unbounded.
   static constexpr int Unbounded = 2000;
   // ShortestMate searches budgets up to this one by one before an unbounded search.
-  static constexpr int ShortBudget = 11;
+  static constexpr int ShortBudget = 15;
 
  private:
   // From a mate of length plies: the shortest, two plies at a time.
