@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace yaxo::solver {
 namespace {
@@ -208,6 +209,9 @@ bool Search::Expand(const Node& n, Frame& f) {
   const bool attacker = n.position.toMove == Sente;
   if (attacker && n.budget < 1 && n.bonusTo == 0) return Settle(n, Infinity, 0, 0, AnyRefutationHands);
   Children(n, f);
+  // The children's entries are looked up next, each most often a miss in
+  // memory: asked for together, they arrive together.
+  for (const Child& c : f.children) table.Prefetch(c.Key());
   if (attacker && f.children.empty()) {
     // More of what it holds gives the attacker no new check; a piece of another type might.
     const Hands refuted{n.budget >= 1 ? HeldTypes(n.hands.attacker) : FullHand(), 0};
@@ -289,9 +293,17 @@ Value Search::TakenForFree(const Node& n, const Child& c) const {
 // when it has a reply that no budget is left to answer; a guess of the work
 // by its number of replies otherwise.
 Value Search::StartOfDefence(const Node& n, const Child& c) {
+  Node next = Make(n, c);
+  if (c.budget < 2) {
+    // With no ply left to answer a reply, any move but a drop escapes: most
+    // checks are settled so, with neither the table nor the whole list of
+    // replies, which cost more than the test.
+    ShogiPosition bare = next.position;
+    std::fill(std::begin(bare.hand[Gote]), std::end(bare.hand[Gote]), std::uint8_t{0});
+    if (rules::HasLegalMove(bare)) return {Infinity, 0, 0, true, false, AnyRefutationHands};
+  }
   const Value known = table.Lookup(c.Key(), c.hands, c.budget, pathKey_);
   if (known.found) return known;
-  const Node next = Make(n, c);
   MoveList replies;
   rules::GenerateEvasions(next.position, replies);
   if (replies.count == 0) {
@@ -308,10 +320,6 @@ Value Search::StartOfDefence(const Node& n, const Child& c) {
     } else {
       ++count;
     }
-  }
-  if (c.budget < 2 && count > 0) {
-    table.Store(c.Key(), c.hands, c.budget, Infinity, 0, 0, 1, false, &AnyRefutationHands);
-    return {Infinity, 0, 0, true, false, AnyRefutationHands};
   }
   return {count + (drop ? 1u : 0u), 1, 0, false, false, c.hands};
 }

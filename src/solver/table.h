@@ -71,6 +71,12 @@ class Table {
   void Store(std::uint64_t key, const Hands& searched, int budget, std::uint32_t pn, std::uint32_t dn, int length,
              std::uint32_t work, bool repetition = false, const Hands* settled = nullptr, std::uint64_t path = 0);
 
+  // Asks for the cluster of key ahead of a Lookup or Store.
+  void Prefetch(std::uint64_t key) const {
+    const char* cluster = reinterpret_cast<const char*>(Cluster(key));
+    for (std::size_t at = 0; at < ClusterSize * sizeof(Entry); at += 64) __builtin_prefetch(cluster + at);
+  }
+
   double Use() const;
 
  private:
