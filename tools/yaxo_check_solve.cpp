@@ -200,34 +200,30 @@ class RecordSolver {
             rules::JudgeMove(p[static_cast<std::size_t>(i - 1)], task.moves[static_cast<std::size_t>(i)]).move);
     }
 
+    const SolveStatus end = futileEnd ? EndsInFutileDrops(solver_, p) : SolveStatus::Mate;
+    // The last moves of a line that ends in mate are checked by searches of a few moves: a fault found
+    // there is the verdict should the exact length be out of reach within the limit.
+    SolveReport tailFault = Unknown(r);
+    if (legalLine && end == SolveStatus::Mate) {
+      const int tail = FirstFault(p, std::max(1, n - TsumeSolver::ShortBudget), n);
+      if (tail > 0) tailFault = FaultAt(r, p, tail, record);
+    }
+
     const MateSearch mate = solver_.ShortestMate(root_, {}, record);
     if (mate.status == SolveStatus::NoMate) return Report(r, Kind::NoMate, "no mate");
-    if (mate.status == SolveStatus::Unknown) return Unknown(r);
+    if (mate.status == SolveStatus::Unknown) return tailFault;
     const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
     if (line.empty() && mate.length > 0) return Unknown(r);
     SetLine(r, line, mate.length);
     const std::string mateText = "mate in " + std::to_string(r.mate) + ": " + Joined(r.line);
     if (!legalLine) return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
-    if (futileEnd) {
-      const SolveStatus end = EndsInFutileDrops(solver_, p);
-      if (end == SolveStatus::Unknown) return Unknown(r);
-      if (end != SolveStatus::Mate)
-        return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
-    }
+    if (end == SolveStatus::Unknown) return Unknown(r);
+    if (end != SolveStatus::Mate)
+      return Report(r, Kind::LineFails, "the record's line fails (" + verified + "); " + mateText);
     if (r.mate < n) return Report(r, Kind::ShorterMate, "shorter " + mateText);
-    for (int j = 1; j < n; ++j) {
-      const solver::History history(p.begin(), p.begin() + j);
-      const int left = n - j;
-      if (j % 2 == 1) {
-        const MateSearch held = solver_.Prove(p[j], left, history);
-        if (held.status == SolveStatus::Unknown) return Unknown(r);
-        if (held.status == SolveStatus::NoMate) return LongerDefence(r, p, j, record);
-      } else if (left >= 3) {
-        const MateSearch sooner = solver_.Prove(p[j], left - 2, history);
-        if (sooner.status == SolveStatus::Unknown) return Unknown(r);
-        if (sooner.status == SolveStatus::Mate) return ShorterLater(r, p[j], history, j, record);
-      }
-    }
+    const int fault = FirstFault(p, 1, n);
+    if (fault < 0) return Unknown(r);
+    if (fault > 0) return FaultAt(r, p, fault, record);
     if (r.mate > n) {
       // The bounds held along the line, yet the exact search finds a longer mate: the reply where the
       // solver's line leaves the record's is the one that lasts longer.
@@ -343,6 +339,33 @@ class RecordSolver {
     return Report(r, Kind::LongerDefence,
                   "the defender can last longer: after move " + std::to_string(k) + ", " +
                       Text(record[static_cast<std::size_t>(k)]) + " " + lasts + ", not " + Moves(n - k));
+  }
+
+  // The first move j, from `from` on, after which the record's line fails by the bounds: the defender
+  // lasts longer than the n - j moves it leaves, or the attacker mates in fewer. 0 when it holds to the
+  // end, -1 when a limit ran out.
+  int FirstFault(const std::vector<ShogiPosition>& p, int from, int n) {
+    for (int j = from; j < n; ++j) {
+      const solver::History history(p.begin(), p.begin() + j);
+      const int left = n - j;
+      if (j % 2 == 1) {
+        const SolveStatus held = solver_.Prove(p[static_cast<std::size_t>(j)], left, history).status;
+        if (held == SolveStatus::Unknown) return -1;
+        if (held == SolveStatus::NoMate) return j;
+      } else if (left >= 3) {
+        const SolveStatus sooner = solver_.Prove(p[static_cast<std::size_t>(j)], left - 2, history).status;
+        if (sooner == SolveStatus::Unknown) return -1;
+        if (sooner == SolveStatus::Mate) return j;
+      }
+    }
+    return 0;
+  }
+
+  // The verdict on a line that fails after move j (see FirstFault).
+  SolveReport FaultAt(const SolveReport& r, const std::vector<ShogiPosition>& p, int j,
+                      const std::vector<ShogiMove>& record) {
+    if (j % 2 == 1) return LongerDefence(r, p, j, record);
+    return ShorterLater(r, p[static_cast<std::size_t>(j)], solver::History(p.begin(), p.begin() + j), j, record);
   }
 
   // The attacker, to move in at after move j, mates sooner than the record.
