@@ -201,17 +201,24 @@ class RecordSolver {
     }
 
     const SolveStatus end = futileEnd ? EndsInFutileDrops(solver_, p) : SolveStatus::Mate;
-    // The last moves of a line that ends in mate are checked by searches of a few moves: a fault found
-    // there is the verdict should the exact length be out of reach within the limit.
-    SolveReport tailFault = Unknown(r);
+    // Before the exact length, which may be out of reach within the limit, the line is checked where that
+    // is cheap: its last moves both ways by short searches, and further back each reply of the defender's
+    // by a proof that the attacker mates within what the line leaves, the proofs after it already in the
+    // table. A fault found so is the verdict should the exact length not be found.
+    SolveReport lineFault = Unknown(r);
     if (legalLine && end == SolveStatus::Mate) {
-      const int tail = FirstFault(p, std::max(1, n - TsumeSolver::ShortBudget), n);
-      if (tail > 0) tailFault = FaultAt(r, p, tail, record);
+      const int tail = std::max(1, n - TsumeSolver::ShortBudget);
+      int fault = FirstFault(p, tail, n);
+      for (int j = tail - 1; fault == 0 && j >= 1; --j)
+        if (j % 2 == 1 && solver_.Prove(p[static_cast<std::size_t>(j)], n - j, solver::History(p.begin(), p.begin() + j))
+                                  .status == SolveStatus::NoMate)
+          fault = j;
+      if (fault > 0) lineFault = FaultAt(r, p, fault, record);
     }
 
     const MateSearch mate = solver_.ShortestMate(root_, {}, record);
     if (mate.status == SolveStatus::NoMate) return Report(r, Kind::NoMate, "no mate");
-    if (mate.status == SolveStatus::Unknown) return tailFault;
+    if (mate.status == SolveStatus::Unknown) return lineFault;
     const std::vector<ShogiMove> line = solver_.PrincipalLine(root_, mate.length);
     if (line.empty() && mate.length > 0) return Unknown(r);
     SetLine(r, line, mate.length);
