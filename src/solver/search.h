@@ -18,6 +18,11 @@
 
 namespace yaxo::solver {
 
+// The table's key of a position: its board's, marked when the checker's capture on bonusTo may be free.
+inline std::uint64_t KeyOf(std::uint64_t board, std::uint8_t bonusTo) {
+  return bonusTo == 0 ? board : board ^ ZobristKeys().bonus[bonusTo];
+}
+
 // A position in the search, with the plies left for the mate. After a drop
 // on the line of a long-range check the checker's capture of the dropped
 // piece may be free (無駄合): bonusTo is the drop's square, bonusFrom the
@@ -29,7 +34,7 @@ struct Node {
   int budget = 0;
   std::uint8_t bonusTo = 0;
   std::uint8_t bonusFrom = 0;
-  std::uint64_t Key() const { return bonusTo == 0 ? board : board ^ ZobristKeys().bonus[bonusTo]; }
+  std::uint64_t Key() const { return KeyOf(board, bonusTo); }
 };
 
 // A move of a node. The free capture of a futile drop leaves the piece out
@@ -45,7 +50,7 @@ struct Child {
   bool waiting;   // a drop kept back until the drop before it on its square is proved
   std::uint8_t bonusTo, bonusFrom;
   Value start;    // its value when the table has none
-  std::uint64_t Key() const { return bonusTo == 0 ? board : board ^ ZobristKeys().bonus[bonusTo]; }
+  std::uint64_t Key() const { return KeyOf(board, bonusTo); }
 };
 
 struct Frame {
