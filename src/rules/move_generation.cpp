@@ -1,6 +1,8 @@
 #include "rules/move_generation.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -88,6 +90,29 @@ bool DeadDrop(int type, int to, Side side) {
   return ((type == Pawn || type == Lance) && ahead == 1) || (type == Knight && ahead <= 2);
 }
 
+// Calls visit(cell) for every piece on the board, in cell order. A tsume
+// board is mostly empty: eight cells of a rank are read as one word and
+// skipped together when all are empty.
+template <class Visit>
+void ForEachPiece(const ShogiPosition& p, Visit&& visit) {
+  for (int rank = 1; rank <= 9; ++rank) {
+    const int first = CellOf(1, rank);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t word;
+      std::memcpy(&word, &p.cell[first], sizeof word);
+      while (word != 0) {
+        const int at = std::countr_zero(word) / 8;
+        visit(first + at);
+        word &= ~(std::uint64_t{0xFF} << (8 * at));
+      }
+    } else {
+      for (int file = 1; file <= 8; ++file)
+        if (p.cell[first + file - 1] != Empty) visit(first + file - 1);
+    }
+    if (p.cell[first + 8] != Empty) visit(first + 8);
+  }
+}
+
 // Whether a piece of side `by` attacks cell, with the cell `ignore` taken as
 // empty: a king that steps away along a slider's line is still on it otherwise.
 // The pieces next to cell and the knights come first, as they cost least.
@@ -117,6 +142,24 @@ bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
   }
   return false;
 }
+
+// The direction index of a line that leads from one cell to another, by the
+// cells' difference, or -1. A difference of up to eight steps names one
+// direction only (no two of 1, 9, 10 and 11 share a multiple below 90); one
+// that is no line on the board (a step off the edge) meets a Wall on the way.
+struct DeltaTable {
+  std::int8_t dir[2 * CellCount - 1];
+};
+
+constexpr DeltaTable MakeDeltaTable() {
+  DeltaTable t{};
+  for (std::int8_t& d : t.dir) d = -1;
+  for (int i = 0; i < 8; ++i)
+    for (int k = 1; k <= 8; ++k) t.dir[CellCount - 1 + k * Dir[i]] = static_cast<std::int8_t>(i);
+  return t;
+}
+
+constexpr DeltaTable LineByDelta = MakeDeltaTable();
 
 // The direction index from one cell to another on the same line, or -1.
 int LineDirection(int from, int to) {
@@ -192,6 +235,7 @@ class Generator {
   Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
     out_.count = 0;
     king_ = p.kingCell[us_];
+    FindPieces();
     if (king_ != 0) FindPinsAndCheckers();
     theirKing_ = p.kingCell[them_];
     if constexpr (keep == Keep::Checks) checkMap_.emplace(p, us_, theirKing_);
@@ -200,9 +244,9 @@ class Generator {
   void Generate() {
     std::uint16_t pawnFiles = 0;
     const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
-    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+    for (int k = 0; k < ownCount_; ++k) {
+      const int from = own_[k];
       const PieceCode c = p_.cell[from];
-      if (!Tables.own[us_][c]) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
       if constexpr (keep == Keep::Checks)
         if (!ChooseFilter(from, c)) continue;
@@ -223,9 +267,10 @@ class Generator {
     }
     std::uint16_t pawnFiles = 0;
     const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
-    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+    for (int k = 0; k < ownCount_; ++k) {
+      const int from = own_[k];
       const PieceCode c = p_.cell[from];
-      if (!Tables.own[us_][c] || from == king_) continue;
+      if (from == king_) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
       if (checkers_ == 1 && !MayAnswer(from, c)) continue;
       PieceMoves(from, c);
@@ -249,6 +294,20 @@ class Generator {
     // A stepping piece checks from next to the king or a knight's jump from
     // it, so it stands within two files and four ranks of the king.
     return std::abs(FileOf(from) - FileOf(theirKing_)) <= 2 && std::abs(RankOf(from) - RankOf(theirKing_)) <= 4;
+  }
+
+  // The mover's pieces, in cell order, and the opponent's sliders, which the
+  // king's moves are tested against.
+  void FindPieces() {
+    const bool* own = Tables.own[us_];
+    const std::uint8_t* theirSlide = Tables.sideSlide[them_];
+    ForEachPiece(p_, [&](int s) {
+      const PieceCode c = p_.cell[s];
+      if (own[c])
+        own_[ownCount_++] = static_cast<std::uint8_t>(s);
+      else if (theirSlide[c] != 0)
+        sliders_[sliderCount_++] = static_cast<std::uint8_t>(s);
+    });
   }
 
   void FindPinsAndCheckers() {
@@ -352,12 +411,39 @@ class Generator {
         if (canLand[p_.cell[from + jump]]) Add(from, from + jump, c);
   }
 
+  // The king's destinations are tested against the opponent's sliders, found
+  // once, rather than by walking eight rays from each destination: in a tsume
+  // the attacker has few sliders and the board is open, so the rays are long.
   void KingMoves(int from) {
     const PieceCode king = p_.cell[from];
     for (int d : Dir) {
       const int to = from + d;
-      if (Tables.canLand[us_][p_.cell[to]] && !AttackedIgnoring(p_, to, them_, from)) Push(from, to, king, false);
+      if (Tables.canLand[us_][p_.cell[to]] && !KingWouldBeAttacked(to, from)) Push(from, to, king, false);
     }
+  }
+
+  // AttackedIgnoring(to, them, from) for the king that steps from `from` to
+  // `to`: the neighbours and knights of `to`, then a walk from each slider
+  // found that is on a line to `to` and slides along it.
+  bool KingWouldBeAttacked(int to, int from) const {
+    const std::uint8_t* step = Tables.sideStep[them_];
+    const std::uint8_t* slide = Tables.sideSlide[them_];
+    for (int i = 0; i < 8; ++i) {
+      const PieceCode x = p_.cell[to + Dir[i]];  // on `from` stands our king, which attacks nothing here
+      if (((step[x] | slide[x]) & (1u << Opposite(i))) != 0) return true;
+    }
+    const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(them_));
+    if (p_.cell[to - KnightJump[them_][0]] == knight || p_.cell[to - KnightJump[them_][1]] == knight) return true;
+    for (int k = 0; k < sliderCount_; ++k) {
+      const int s = sliders_[k];
+      const int i = LineByDelta.dir[CellCount - 1 + to - s];
+      if (i < 0 || (slide[p_.cell[s]] & (1u << i)) == 0) continue;
+      const int d = Dir[i];
+      int x = s + d;
+      while (x != to && (p_.cell[x] == Empty || x == from)) x += d;
+      if (x == to) return true;
+    }
+    return false;
   }
 
   void Drops(std::uint16_t pawnFiles) {
@@ -414,6 +500,10 @@ class Generator {
   int betweenCount_ = 0;
   std::uint8_t between_[8];
   bool target_[CellCount];  // set only in single check
+  int ownCount_ = 0;
+  std::uint8_t own_[81];
+  int sliderCount_ = 0;
+  std::uint8_t sliders_[81];  // the opponent's sliders on the board, when the king's moves need them
   int theirKing_ = 0;
   std::optional<CheckMap> checkMap_;  // set when only checks are kept, the king they check on the board
   Filter filter_ = Filter::Direct;
