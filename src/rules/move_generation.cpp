@@ -310,26 +310,29 @@ class Generator {
     });
   }
 
+  // The checks by a step come from the king's neighbours; those from afar and
+  // the pins, from the sliders found that are on a line to the king: the
+  // cells between, walked from the king, hold nothing (a check) or one piece
+  // of ours and nothing else (a pin).
   void FindPinsAndCheckers() {
     const std::uint8_t* theirStep = Tables.sideStep[them_];
     const std::uint8_t* theirSlide = Tables.sideSlide[them_];
-    for (int i = 0; i < 8; ++i) {
-      const int d = Dir[i];
-      const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
+    for (int i = 0; i < 8; ++i)
+      if ((theirStep[p_.cell[king_ + Dir[i]]] & (1u << Opposite(i))) != 0) AddChecker(king_ + Dir[i], 0);
+    for (int k = 0; k < sliderCount_; ++k) {
+      const int slider = sliders_[k];
+      const int i = LineByDelta.dir[CellCount - 1 + king_ - slider];
+      if (i < 0 || (theirSlide[p_.cell[slider]] & (1u << i)) == 0) continue;
+      const int d = -Dir[i];
       int s = king_ + d;
-      PieceCode x = p_.cell[s];
-      if ((theirStep[x] & towards) != 0) {
-        AddChecker(s, 0);
-        continue;
-      }
-      while (x == Empty) x = p_.cell[s += d];
-      if ((theirSlide[x] & towards) != 0) {
+      while (p_.cell[s] == Empty) s += d;
+      if (s == slider) {
         AddChecker(s, d);
-      } else if (Tables.own[us_][x]) {
+      } else if (Tables.own[us_][p_.cell[s]]) {
         const int pinned = s;
-        do x = p_.cell[s += d];
-        while (x == Empty);
-        if ((theirSlide[x] & towards) != 0) {
+        do s += d;
+        while (p_.cell[s] == Empty);
+        if (s == slider) {
           pinCell_[pins_] = pinned;
           pinDir_[pins_] = d;
           ++pins_;
