@@ -75,6 +75,23 @@ constexpr PieceTables MakeTables() {
 
 constexpr PieceTables Tables = MakeTables();
 
+// FileOf and RankOf by lookup, for the tests made for every piece.
+struct CoordTable {
+  std::int8_t file[CellCount];
+  std::int8_t rank[CellCount];
+};
+
+constexpr CoordTable MakeCoordTable() {
+  CoordTable t{};
+  for (int c = 0; c < CellCount; ++c) {
+    t.file[c] = static_cast<std::int8_t>(FileOf(c));
+    t.rank[c] = static_cast<std::int8_t>(RankOf(c));
+  }
+  return t;
+}
+
+constexpr CoordTable Coords = MakeCoordTable();
+
 // Ranks counted from the far edge a side moves towards: 1 is its last rank.
 constexpr int Ahead(int cell, Side side) { return side == Sente ? RankOf(cell) : 10 - RankOf(cell); }
 
@@ -189,6 +206,7 @@ class CheckMap {
       int s = king + d;
       at_[s] = static_cast<std::uint8_t>(i | Line | Next);
       while (p.cell[s] == Empty) {
+        MarkDropCell(s);
         s += d;
         at_[s] = static_cast<std::uint8_t>(i | Line);
       }
@@ -202,7 +220,18 @@ class CheckMap {
       opens = opens || (Tables.sideSlide[us][p.cell[beyond]] & towards) != 0;
       if (opens) at_[s] = static_cast<std::uint8_t>(at_[s] | Opener);
     }
-    for (int jump : KnightJump[us]) at_[king - jump] = static_cast<std::uint8_t>(at_[king - jump] | KnightCell);
+    for (int jump : KnightJump[us]) {
+      at_[king - jump] = static_cast<std::uint8_t>(at_[king - jump] | KnightCell);
+      if (p.cell[king - jump] == Empty) MarkDropCell(king - jump);
+    }
+  }
+
+  // Calls visit(cell) for each empty cell that a drop may check from, in cell
+  // order: a few of the board's cells, which the drops need not look for.
+  template <class Visit>
+  void ForEachDropCell(Visit&& visit) const {
+    for (int w = 0; w < 2; ++w)
+      for (std::uint64_t bits = dropCells_[w]; bits != 0; bits &= bits - 1) visit(64 * w + std::countr_zero(bits));
   }
 
   bool Opens(int from) const { return (at_[from] & Opener) != 0; }
@@ -219,8 +248,12 @@ class CheckMap {
   bool MayCheckFrom(int to) const { return (at_[to] & (Line | KnightCell)) != 0; }
 
  private:
+  // Empty cells are on the board, below 128.
+  void MarkDropCell(int cell) { dropCells_[cell / 64] |= std::uint64_t{1} << (cell % 64); }
+
   Side us_;
   std::uint8_t at_[CellCount];
+  std::uint64_t dropCells_[2] = {0, 0};
 };
 
 // Which moves of the side to move the generator keeps.
@@ -293,7 +326,8 @@ class Generator {
     if (Tables.slide[c] != 0) return true;
     // A stepping piece checks from next to the king or a knight's jump from
     // it, so it stands within two files and four ranks of the king.
-    return std::abs(FileOf(from) - FileOf(theirKing_)) <= 2 && std::abs(RankOf(from) - RankOf(theirKing_)) <= 4;
+    return std::abs(Coords.file[from] - Coords.file[theirKing_]) <= 2 &&
+           std::abs(Coords.rank[from] - Coords.rank[theirKing_]) <= 4;
   }
 
   // The mover's pieces, in cell order, and the opponent's sliders, which the
@@ -360,9 +394,10 @@ class Generator {
   // slider on a line with one of them, another piece a step or a jump away.
   bool MayAnswer(int from, PieceCode c) const {
     const bool slides = Tables.slide[c] != 0;
+    const int file = Coords.file[from], rank = Coords.rank[from];
     for (int k = -1; k < betweenCount_; ++k) {
       const int t = k < 0 ? checker_ : between_[k];
-      const int df = std::abs(FileOf(t) - FileOf(from)), dr = std::abs(RankOf(t) - RankOf(from));
+      const int df = std::abs(Coords.file[t] - file), dr = std::abs(Coords.rank[t] - rank);
       if ((df <= 1 && dr <= 2) || (slides && (df == 0 || dr == 0 || df == dr))) return true;
     }
     return false;
@@ -458,6 +493,8 @@ class Generator {
     filter_ = Filter::Direct;
     if (checkers_ == 1) {
       for (int k = 0; k < betweenCount_; ++k) DropsOn(between_[k], types, n, pawnFiles);
+    } else if constexpr (keep == Keep::Checks) {
+      checkMap_->ForEachDropCell([&](int to) { DropsOn(to, types, n, pawnFiles); });
     } else {
       for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to)
         if (p_.cell[to] == Empty) DropsOn(to, types, n, pawnFiles);
