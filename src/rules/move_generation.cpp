@@ -162,8 +162,9 @@ bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
 
 // The direction index of a line that leads from one cell to another, by the
 // cells' difference, or -1. A difference of up to eight steps names one
-// direction only (no two of 1, 9, 10 and 11 share a multiple below 90); one
-// that is no line on the board (a step off the edge) meets a Wall on the way.
+// direction only (eight steps of 1 stay below 9, and no two of 9, 10 and 11
+// share a multiple below 90); a difference that is no line on the board (it
+// would cross the edge) meets a Wall on the way, so a walk along it stops.
 struct DeltaTable {
   std::int8_t dir[2 * CellCount - 1];
 };
@@ -543,7 +544,7 @@ class Generator {
   int ownCount_ = 0;
   std::uint8_t own_[81];
   int sliderCount_ = 0;
-  std::uint8_t sliders_[81];  // the opponent's sliders on the board, when the king's moves need them
+  std::uint8_t sliders_[81];  // the opponent's sliders on the board: the checks from afar, the pins, the king's moves
   int theirKing_ = 0;
   std::optional<CheckMap> checkMap_;  // set when only checks are kept, the king they check on the board
   Filter filter_ = Filter::Direct;
