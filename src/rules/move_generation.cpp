@@ -1,6 +1,8 @@
 #include "rules/move_generation.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -73,6 +75,23 @@ constexpr PieceTables MakeTables() {
 
 constexpr PieceTables Tables = MakeTables();
 
+// FileOf and RankOf by lookup, for the tests made for every piece.
+struct CoordTable {
+  std::int8_t file[CellCount];
+  std::int8_t rank[CellCount];
+};
+
+constexpr CoordTable MakeCoordTable() {
+  CoordTable t{};
+  for (int c = 0; c < CellCount; ++c) {
+    t.file[c] = static_cast<std::int8_t>(FileOf(c));
+    t.rank[c] = static_cast<std::int8_t>(RankOf(c));
+  }
+  return t;
+}
+
+constexpr CoordTable Coords = MakeCoordTable();
+
 // Ranks counted from the far edge a side moves towards: 1 is its last rank.
 constexpr int Ahead(int cell, Side side) { return side == Sente ? RankOf(cell) : 10 - RankOf(cell); }
 
@@ -86,6 +105,29 @@ bool MustPromote(PieceCode piece, int to, Side side) {
 bool DeadDrop(int type, int to, Side side) {
   const int ahead = Ahead(to, side);
   return ((type == Pawn || type == Lance) && ahead == 1) || (type == Knight && ahead <= 2);
+}
+
+// Calls visit(cell) for every piece on the board, in cell order. A tsume
+// board is mostly empty: eight cells of a rank are read as one word and
+// skipped together when all are empty.
+template <class Visit>
+void ForEachPiece(const ShogiPosition& p, Visit&& visit) {
+  for (int rank = 1; rank <= 9; ++rank) {
+    const int first = CellOf(1, rank);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t word;
+      std::memcpy(&word, &p.cell[first], sizeof word);
+      while (word != 0) {
+        const int at = std::countr_zero(word) / 8;
+        visit(first + at);
+        word &= ~(std::uint64_t{0xFF} << (8 * at));
+      }
+    } else {
+      for (int file = 1; file <= 8; ++file)
+        if (p.cell[first + file - 1] != Empty) visit(first + file - 1);
+    }
+    if (p.cell[first + 8] != Empty) visit(first + 8);
+  }
 }
 
 // Whether a piece of side `by` attacks cell, with the cell `ignore` taken as
@@ -118,6 +160,25 @@ bool AttackedIgnoring(const ShogiPosition& p, int cell, Side by, int ignore) {
   return false;
 }
 
+// The direction index of a line that leads from one cell to another, by the
+// cells' difference, or -1. A difference of up to eight steps names one
+// direction only (eight steps of 1 stay below 9, and no two of 9, 10 and 11
+// share a multiple below 90); a difference that is no line on the board (it
+// would cross the edge) meets a Wall on the way, so a walk along it stops.
+struct DeltaTable {
+  std::int8_t dir[2 * CellCount - 1];
+};
+
+constexpr DeltaTable MakeDeltaTable() {
+  DeltaTable t{};
+  for (std::int8_t& d : t.dir) d = -1;
+  for (int i = 0; i < 8; ++i)
+    for (int k = 1; k <= 8; ++k) t.dir[CellCount - 1 + k * Dir[i]] = static_cast<std::int8_t>(i);
+  return t;
+}
+
+constexpr DeltaTable LineByDelta = MakeDeltaTable();
+
 // The direction index from one cell to another on the same line, or -1.
 int LineDirection(int from, int to) {
   const int df = FileOf(to) - FileOf(from), dr = RankOf(to) - RankOf(from);
@@ -146,6 +207,7 @@ class CheckMap {
       int s = king + d;
       at_[s] = static_cast<std::uint8_t>(i | Line | Next);
       while (p.cell[s] == Empty) {
+        MarkDropCell(s);
         s += d;
         at_[s] = static_cast<std::uint8_t>(i | Line);
       }
@@ -159,7 +221,18 @@ class CheckMap {
       opens = opens || (Tables.sideSlide[us][p.cell[beyond]] & towards) != 0;
       if (opens) at_[s] = static_cast<std::uint8_t>(at_[s] | Opener);
     }
-    for (int jump : KnightJump[us]) at_[king - jump] = static_cast<std::uint8_t>(at_[king - jump] | KnightCell);
+    for (int jump : KnightJump[us]) {
+      at_[king - jump] = static_cast<std::uint8_t>(at_[king - jump] | KnightCell);
+      if (p.cell[king - jump] == Empty) MarkDropCell(king - jump);
+    }
+  }
+
+  // Calls visit(cell) for each empty cell that a drop may check from, in cell
+  // order: a few of the board's cells, which the drops need not look for.
+  template <class Visit>
+  void ForEachDropCell(Visit&& visit) const {
+    for (int w = 0; w < 2; ++w)
+      for (std::uint64_t bits = dropCells_[w]; bits != 0; bits &= bits - 1) visit(64 * w + std::countr_zero(bits));
   }
 
   bool Opens(int from) const { return (at_[from] & Opener) != 0; }
@@ -176,8 +249,12 @@ class CheckMap {
   bool MayCheckFrom(int to) const { return (at_[to] & (Line | KnightCell)) != 0; }
 
  private:
+  // Empty cells are on the board, below 128.
+  void MarkDropCell(int cell) { dropCells_[cell / 64] |= std::uint64_t{1} << (cell % 64); }
+
   Side us_;
   std::uint8_t at_[CellCount];
+  std::uint64_t dropCells_[2] = {0, 0};
 };
 
 // Which moves of the side to move the generator keeps.
@@ -192,6 +269,7 @@ class Generator {
   Generator(const ShogiPosition& p, MoveList& out) : p_(p), out_(out), us_(p.toMove), them_(Opponent(p.toMove)) {
     out_.count = 0;
     king_ = p.kingCell[us_];
+    FindPieces();
     if (king_ != 0) FindPinsAndCheckers();
     theirKing_ = p.kingCell[them_];
     if constexpr (keep == Keep::Checks) checkMap_.emplace(p, us_, theirKing_);
@@ -200,9 +278,9 @@ class Generator {
   void Generate() {
     std::uint16_t pawnFiles = 0;
     const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
-    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+    for (int k = 0; k < ownCount_; ++k) {
+      const int from = own_[k];
       const PieceCode c = p_.cell[from];
-      if (!Tables.own[us_][c]) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
       if constexpr (keep == Keep::Checks)
         if (!ChooseFilter(from, c)) continue;
@@ -223,9 +301,10 @@ class Generator {
     }
     std::uint16_t pawnFiles = 0;
     const PieceCode pawn = static_cast<PieceCode>(Pawn | SideBit(us_));
-    for (int from = CellOf(1, 1); from <= CellOf(9, 9); ++from) {
+    for (int k = 0; k < ownCount_; ++k) {
+      const int from = own_[k];
       const PieceCode c = p_.cell[from];
-      if (!Tables.own[us_][c] || from == king_) continue;
+      if (from == king_) continue;
       if (c == pawn) pawnFiles = static_cast<std::uint16_t>(pawnFiles | (1u << FileOf(from)));
       if (checkers_ == 1 && !MayAnswer(from, c)) continue;
       PieceMoves(from, c);
@@ -248,29 +327,47 @@ class Generator {
     if (Tables.slide[c] != 0) return true;
     // A stepping piece checks from next to the king or a knight's jump from
     // it, so it stands within two files and four ranks of the king.
-    return std::abs(FileOf(from) - FileOf(theirKing_)) <= 2 && std::abs(RankOf(from) - RankOf(theirKing_)) <= 4;
+    return std::abs(Coords.file[from] - Coords.file[theirKing_]) <= 2 &&
+           std::abs(Coords.rank[from] - Coords.rank[theirKing_]) <= 4;
   }
 
+  // The mover's pieces, in cell order, and the opponent's sliders, which the
+  // king's moves are tested against.
+  void FindPieces() {
+    const bool* own = Tables.own[us_];
+    const std::uint8_t* theirSlide = Tables.sideSlide[them_];
+    ForEachPiece(p_, [&](int s) {
+      const PieceCode c = p_.cell[s];
+      if (own[c])
+        own_[ownCount_++] = static_cast<std::uint8_t>(s);
+      else if (theirSlide[c] != 0)
+        sliders_[sliderCount_++] = static_cast<std::uint8_t>(s);
+    });
+  }
+
+  // The checks by a step come from the king's neighbours; those from afar and
+  // the pins, from the sliders found that are on a line to the king: the
+  // cells between, walked from the king, hold nothing (a check) or one piece
+  // of ours and nothing else (a pin).
   void FindPinsAndCheckers() {
     const std::uint8_t* theirStep = Tables.sideStep[them_];
     const std::uint8_t* theirSlide = Tables.sideSlide[them_];
-    for (int i = 0; i < 8; ++i) {
-      const int d = Dir[i];
-      const std::uint8_t towards = static_cast<std::uint8_t>(1u << Opposite(i));
+    for (int i = 0; i < 8; ++i)
+      if ((theirStep[p_.cell[king_ + Dir[i]]] & (1u << Opposite(i))) != 0) AddChecker(king_ + Dir[i], 0);
+    for (int k = 0; k < sliderCount_; ++k) {
+      const int slider = sliders_[k];
+      const int i = LineByDelta.dir[CellCount - 1 + king_ - slider];
+      if (i < 0 || (theirSlide[p_.cell[slider]] & (1u << i)) == 0) continue;
+      const int d = -Dir[i];
       int s = king_ + d;
-      PieceCode x = p_.cell[s];
-      if ((theirStep[x] & towards) != 0) {
-        AddChecker(s, 0);
-        continue;
-      }
-      while (x == Empty) x = p_.cell[s += d];
-      if ((theirSlide[x] & towards) != 0) {
+      while (p_.cell[s] == Empty) s += d;
+      if (s == slider) {
         AddChecker(s, d);
-      } else if (Tables.own[us_][x]) {
+      } else if (Tables.own[us_][p_.cell[s]]) {
         const int pinned = s;
-        do x = p_.cell[s += d];
-        while (x == Empty);
-        if ((theirSlide[x] & towards) != 0) {
+        do s += d;
+        while (p_.cell[s] == Empty);
+        if (s == slider) {
           pinCell_[pins_] = pinned;
           pinDir_[pins_] = d;
           ++pins_;
@@ -298,9 +395,10 @@ class Generator {
   // slider on a line with one of them, another piece a step or a jump away.
   bool MayAnswer(int from, PieceCode c) const {
     const bool slides = Tables.slide[c] != 0;
+    const int file = Coords.file[from], rank = Coords.rank[from];
     for (int k = -1; k < betweenCount_; ++k) {
       const int t = k < 0 ? checker_ : between_[k];
-      const int df = std::abs(FileOf(t) - FileOf(from)), dr = std::abs(RankOf(t) - RankOf(from));
+      const int df = std::abs(Coords.file[t] - file), dr = std::abs(Coords.rank[t] - rank);
       if ((df <= 1 && dr <= 2) || (slides && (df == 0 || dr == 0 || df == dr))) return true;
     }
     return false;
@@ -352,12 +450,39 @@ class Generator {
         if (canLand[p_.cell[from + jump]]) Add(from, from + jump, c);
   }
 
+  // The king's destinations are tested against the opponent's sliders, found
+  // once, rather than by walking eight rays from each destination: in a tsume
+  // the attacker has few sliders and the board is open, so the rays are long.
   void KingMoves(int from) {
     const PieceCode king = p_.cell[from];
     for (int d : Dir) {
       const int to = from + d;
-      if (Tables.canLand[us_][p_.cell[to]] && !AttackedIgnoring(p_, to, them_, from)) Push(from, to, king, false);
+      if (Tables.canLand[us_][p_.cell[to]] && !KingWouldBeAttacked(to, from)) Push(from, to, king, false);
     }
+  }
+
+  // AttackedIgnoring(to, them, from) for the king that steps from `from` to
+  // `to`: the neighbours and knights of `to`, then a walk from each slider
+  // found that is on a line to `to` and slides along it.
+  bool KingWouldBeAttacked(int to, int from) const {
+    const std::uint8_t* step = Tables.sideStep[them_];
+    const std::uint8_t* slide = Tables.sideSlide[them_];
+    for (int i = 0; i < 8; ++i) {
+      const PieceCode x = p_.cell[to + Dir[i]];  // on `from` stands our king, which attacks nothing here
+      if (((step[x] | slide[x]) & (1u << Opposite(i))) != 0) return true;
+    }
+    const PieceCode knight = static_cast<PieceCode>(Knight | SideBit(them_));
+    if (p_.cell[to - KnightJump[them_][0]] == knight || p_.cell[to - KnightJump[them_][1]] == knight) return true;
+    for (int k = 0; k < sliderCount_; ++k) {
+      const int s = sliders_[k];
+      const int i = LineByDelta.dir[CellCount - 1 + to - s];
+      if (i < 0 || (slide[p_.cell[s]] & (1u << i)) == 0) continue;
+      const int d = Dir[i];
+      int x = s + d;
+      while (x != to && (p_.cell[x] == Empty || x == from)) x += d;
+      if (x == to) return true;
+    }
+    return false;
   }
 
   void Drops(std::uint16_t pawnFiles) {
@@ -369,6 +494,8 @@ class Generator {
     filter_ = Filter::Direct;
     if (checkers_ == 1) {
       for (int k = 0; k < betweenCount_; ++k) DropsOn(between_[k], types, n, pawnFiles);
+    } else if constexpr (keep == Keep::Checks) {
+      checkMap_->ForEachDropCell([&](int to) { DropsOn(to, types, n, pawnFiles); });
     } else {
       for (int to = CellOf(1, 1); to <= CellOf(9, 9); ++to)
         if (p_.cell[to] == Empty) DropsOn(to, types, n, pawnFiles);
@@ -414,6 +541,10 @@ class Generator {
   int betweenCount_ = 0;
   std::uint8_t between_[8];
   bool target_[CellCount];  // set only in single check
+  int ownCount_ = 0;
+  std::uint8_t own_[81];
+  int sliderCount_ = 0;
+  std::uint8_t sliders_[81];  // the opponent's sliders on the board: the checks from afar, the pins, the king's moves
   int theirKing_ = 0;
   std::optional<CheckMap> checkMap_;  // set when only checks are kept, the king they check on the board
   Filter filter_ = Filter::Direct;

@@ -378,6 +378,8 @@ TEST(MoveGenerationTest, EvasionsKeepTheLegalOrderAndHasLegalMoveAgrees) {
   for (const ShogiPosition& position : OrderSet()) {
     GenerateLegalMoves(position, evasions);
     ASSERT_EQ(HasLegalMove(position), evasions.count > 0) << WriteSfen(position);
+    for (int i = 1; i < evasions.count && evasions.moves[i].from != 0; ++i)
+      ASSERT_GE(evasions.moves[i].from, evasions.moves[i - 1].from) << WriteSfen(position) << ": move " << i;
     if (!InCheck(position)) continue;
     ++inCheck;
     GenerateEvasions(position, evasions);
