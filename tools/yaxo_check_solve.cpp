@@ -210,9 +210,7 @@ class RecordSolver {
       const int tail = std::max(1, n - TsumeSolver::ShortBudget);
       int fault = FirstFault(p, tail, n);
       for (int j = tail - 1; fault == 0 && j >= 1; --j)
-        if (j % 2 == 1 && solver_.Prove(p[static_cast<std::size_t>(j)], n - j, solver::History(p.begin(), p.begin() + j))
-                                  .status == SolveStatus::NoMate)
-          fault = j;
+        if (j % 2 == 1 && Held(p, j, n) == SolveStatus::NoMate) fault = j;
       if (fault > 0) lineFault = FaultAt(r, p, fault, record);
     }
 
@@ -353,19 +351,24 @@ class RecordSolver {
   // end, -1 when a limit ran out.
   int FirstFault(const std::vector<ShogiPosition>& p, int from, int n) {
     for (int j = from; j < n; ++j) {
-      const solver::History history(p.begin(), p.begin() + j);
       const int left = n - j;
       if (j % 2 == 1) {
-        const SolveStatus held = solver_.Prove(p[static_cast<std::size_t>(j)], left, history).status;
+        const SolveStatus held = Held(p, j, n);
         if (held == SolveStatus::Unknown) return -1;
         if (held == SolveStatus::NoMate) return j;
       } else if (left >= 3) {
-        const SolveStatus sooner = solver_.Prove(p[static_cast<std::size_t>(j)], left - 2, history).status;
+        const SolveStatus sooner =
+            solver_.Prove(p[static_cast<std::size_t>(j)], left - 2, solver::History(p.begin(), p.begin() + j)).status;
         if (sooner == SolveStatus::Unknown) return -1;
         if (sooner == SolveStatus::Mate) return j;
       }
     }
     return 0;
+  }
+
+  // Whether the attacker mates within the n - j moves that the record's line leaves after move j.
+  SolveStatus Held(const std::vector<ShogiPosition>& p, int j, int n) {
+    return solver_.Prove(p[static_cast<std::size_t>(j)], n - j, solver::History(p.begin(), p.begin() + j)).status;
   }
 
   // The verdict on a line that fails after move j (see FirstFault).

@@ -317,6 +317,30 @@ Checked CheckMate(const ShogiPosition& p, std::uint64_t maxNodes) {
   return c;
 }
 
+// What names a random stream: the seed, the phase (draws or steps back) and the round.
+struct StreamName {
+  std::uint64_t seed;
+  std::uint32_t phase;
+  std::uint64_t round;
+};
+
+// work(i, random) for each i of a batch, spread over the threads; the stream
+// of item i depends on its name and i alone, not on the thread that runs it.
+template <class Work>
+void InBatch(int threads, int batch, StreamName name, Work work) {
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      for (int i = t; i < batch; i += threads) {
+        std::seed_seq seq{static_cast<std::uint32_t>(name.seed), name.phase, static_cast<std::uint32_t>(name.round),
+                          static_cast<std::uint32_t>(i)};
+        std::mt19937_64 random(seq);
+        work(i, random);
+      }
+    });
+  for (std::thread& w : workers) w.join();
+}
+
 // Short mates drawn at random first, then longer ones made from them
 // backwards: a step back adds a check and a reply, and the solver keeps the
 // position when it mates in exactly two moves more. Random draws rarely mate
@@ -360,18 +384,10 @@ int PrintMates(std::uint64_t seed, int count) {
   for (std::uint64_t round = 0; pool.size() < 12 || found[0] < wanted[0]; ++round) {
     std::vector<ShogiPosition> drawn(Batch);
     std::vector<Checked> results(Batch);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (int i = t; i < Batch; i += threads) {
-          const std::size_t at = static_cast<std::size_t>(i);
-          std::seed_seq seq{static_cast<std::uint32_t>(seed), 0u, static_cast<std::uint32_t>(round),
-                            static_cast<std::uint32_t>(i)};
-          std::mt19937_64 random(seq);
-          if (Draw(random, drawn[at])) results[at] = CheckMate(drawn[at], 300'000);
-        }
-      });
-    for (std::thread& w : workers) w.join();
+    InBatch(threads, Batch, {seed, 0, round}, [&](int i, std::mt19937_64& random) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      if (Draw(random, drawn[at])) results[at] = CheckMate(drawn[at], 300'000);
+    });
     for (int i = 0; i < Batch; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);
       if (results[at].length != 0 && !seen(drawn[at])) keep(drawn[at], results[at].line, results[at].unique);
@@ -409,27 +425,18 @@ int PrintMates(std::uint64_t seed, int count) {
     longest.resize(std::min<std::size_t>(longest.size(), 8));
     std::vector<ShogiPosition> tried(Batch);
     std::vector<Checked> results(Batch);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        for (int i = t; i < Batch; i += threads) {
-          std::seed_seq seq{static_cast<std::uint32_t>(seed), 1u, static_cast<std::uint32_t>(round),
-                            static_cast<std::uint32_t>(i)};
-          std::mt19937_64 random(seq);
-          const Known& parent =
-              i % 4 != 0
-                  ? pool[longest[static_cast<std::size_t>(i) % longest.size()]]
-                  : pool[parents[static_cast<std::size_t>(RandomBelow(random, static_cast<int>(parents.size())))]];
-          const std::size_t at = static_cast<std::size_t>(i);
-          for (int attempt = 0; attempt < 200; ++attempt)
-            if (StepBack(random, parent.position, tried[at])) {
-              results[at] = CheckMate(tried[at], 2'000'000);
-              if (results[at].length != parent.length + 2) results[at] = {};
-              break;
-            }
+    InBatch(threads, Batch, {seed, 1, round}, [&](int i, std::mt19937_64& random) {
+      const Known& parent =
+          i % 4 != 0 ? pool[longest[static_cast<std::size_t>(i) % longest.size()]]
+                     : pool[parents[static_cast<std::size_t>(RandomBelow(random, static_cast<int>(parents.size())))]];
+      const std::size_t at = static_cast<std::size_t>(i);
+      for (int attempt = 0; attempt < 200; ++attempt)
+        if (StepBack(random, parent.position, tried[at])) {
+          results[at] = CheckMate(tried[at], 2'000'000);
+          if (results[at].length != parent.length + 2) results[at] = {};
+          break;
         }
-      });
-    for (std::thread& w : workers) w.join();
+    });
     for (int i = 0; i < Batch; ++i) {
       const Checked& c = results[static_cast<std::size_t>(i)];
       if (c.length == 0) continue;
